@@ -1,0 +1,56 @@
+#pragma once
+// The restricted expression language of filters, order keys, report fields and stored browse
+// filters. It has field names (plain or alias.field), global variables, literals (strings in
+// '..', ".." or [..], numbers, {^YYYY-MM-DD} and {MM/DD/YYYY} dates, .T./.F.), the operators
+// + - * / % ^, comparisons = == <> != # < <= > >= $, AND OR NOT (and .AND. .OR. .NOT. !),
+// parentheses, and a fixed set of functions:
+//   UPPER LOWER TRIM RTRIM LTRIM ALLTRIM SUBSTR LEFT RIGHT LEN AT PADL PADR PADC SPACE REPLICATE
+//   STR VAL DTOS DTOC CTOD DATE YEAR MONTH DAY DOW CDOW EMPTY BETWEEN INLIST IIF MIN MAX ABS INT
+//   ROUND RECNO DELETED TRANSFORM NVL
+// Anything else is refused with DataError(Syntax): a stored filter can never run a command.
+//
+// Text comparison with `=` follows the xBase rule: unless exact comparison is on, the
+// comparison runs over the length of the right-hand text, so "ABCD" = "AB" is true; `==`
+// compares whole texts (trailing blanks ignored only by `=` with exact on).
+
+#include "data/value.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+namespace data {
+
+class Cursor;
+class Globals;
+class Workspace;
+
+// Where names in an expression are looked up.
+struct EvalContext {
+    Cursor* cursor = nullptr;        // plain field names and RECNO()/DELETED() use this
+    Workspace* workspace = nullptr;  // alias.field names
+    Globals* globals = nullptr;      // variables, after fields
+    bool exact = false;              // the exact-comparison setting of the set of open tables
+};
+
+class Expression {
+public:
+    // Throws DataError(Syntax) with the position and the offending text.
+    static std::shared_ptr<const Expression> parse(const QString& text);
+    // Throws DataError(UnknownName / TypeMismatch) when evaluation fails.
+    virtual Value evaluate(const EvalContext& context) const = 0;
+    // Names (fields and variables) the expression reads, as written.
+    virtual QStringList names() const = 0;
+    const QString& text() const { return text_; }
+    virtual ~Expression() = default;
+
+protected:
+    QString text_;
+};
+
+// Compares two values by the language's rules; texts per `exact` as described above.
+// Returns <0, 0, >0. Throws DataError(TypeMismatch) for values of different types.
+int compareValues(const Value& a, const Value& b, bool exact);
+
+} // namespace data

@@ -1,0 +1,50 @@
+#pragma once
+// A typed value as screens, expressions and globals see it: the runtime's one currency for
+// field contents and variables.
+
+#include "dbf/decimal.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <variant>
+
+namespace data {
+
+using dbf::Decimal;
+
+class Value {
+public:
+    enum class Type { Null, Text, Number, Date, Logical, DateTime };
+
+    Value() = default;                                    // Null
+    static Value text(const QString& s) { Value v; v.v_ = s; return v; }
+    static Value number(const Decimal& d) { Value v; v.v_ = d; return v; }
+    static Value number(int64_t i) { return number(Decimal::fromInt(i)); }
+    static Value date(const QDate& d) { Value v; v.v_ = DateBox{d}; return v; }  // null QDate = empty date
+    static Value logical(bool b) { Value v; v.v_ = b; return v; }
+    static Value dateTime(const QDateTime& t) { Value v; v.v_ = t; return v; }
+
+    Type type() const;
+    bool isNull() const { return type() == Type::Null; }
+
+    // Typed access; each throws DataError when the value is of another type.
+    const QString& asText() const;
+    Decimal asNumber() const;
+    QDate asDate() const;
+    bool asLogical() const;
+    QDateTime asDateTime() const;
+
+    // The xBase idea of empty: blank text, zero, empty date, false, Null.
+    bool isEmpty() const;
+    // For messages and lists: text as is, numbers plainly, dates as MM/DD/YYYY, logicals .T./.F.
+    QString toDisplayString() const;
+
+    friend bool operator==(const Value& a, const Value& b);
+
+private:
+    struct DateBox { QDate d; bool operator==(const DateBox& o) const { return d == o.d; } };
+    std::variant<std::monostate, QString, Decimal, DateBox, bool, QDateTime> v_;
+};
+
+} // namespace data

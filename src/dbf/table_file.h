@@ -1,0 +1,119 @@
+#pragma once
+// One xBase table file (.dbf) with its memo file (.fpt or .dbt): header, field descriptors,
+// fixed-width records with their deletion flag, the end-of-file byte, and the locks that let
+// several users share the file.
+//
+// Sharing follows the usual xBase protocol so other programs can work beside us: writers take
+// single-byte locks at high offsets (header and append lock at 0x7FFFFFFE, record n at
+// 0x7FFFFFFE - n) as open-file-description locks; readers never lock and see what others append.
+
+#include "dbf/codepage.h"
+#include "dbf/field.h"
+
+#include <QByteArray>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace dbf {
+
+class MemoFile;
+
+enum class OpenMode { Shared, Exclusive };
+
+struct CreateOptions {
+    uint8_t version = 0x30;          // 0x30 is the only variant we create
+    uint8_t codePageByte = 0x03;     // Windows-1252
+    uint32_t memoBlockSize = 64;     // for the companion .fpt
+};
+
+struct HeaderInfo {
+    uint8_t version = 0;
+    int year = 0, month = 0, day = 0;    // last update
+    uint32_t recordCount = 0;
+    uint16_t headerLength = 0;
+    uint16_t recordLength = 0;
+    uint8_t tableFlags = 0;              // 0x01 structural index, 0x02 memo, 0x04 database container
+    uint8_t codePageByte = 0;
+};
+
+class TableFile {
+public:
+    // Opens an existing table. Throws DbfError naming the file when it is missing, damaged
+    // or of an unknown version. `readOnly` opens without write access; a table whose header
+    // flags a structural index (or that has a .cdx beside it) is always opened read-only and
+    // readOnlyReason() says why.
+    static std::unique_ptr<TableFile> open(const std::filesystem::path& path, OpenMode mode = OpenMode::Shared,
+                                           bool readOnly = false);
+    // Creates a new empty table (and its .fpt when a field needs one); fails if it exists.
+    // Field offsets are assigned here; names are upper-cased.
+    static void create(const std::filesystem::path& path, const FieldList& fields, const CreateOptions& options = {});
+    // Removes the table with its memo file and any index files beside it (.cdx, .idx, .mdx, .ntx).
+    static void drop(const std::filesystem::path& path);
+    // Writes a new table `target` with the source's fields other than memo and general
+    // fields, and every record (deleted ones stay marked deleted).
+    static void copyWithoutMemos(const std::filesystem::path& source, const std::filesystem::path& target);
+    // The companion memo file's path for a table path, found without regard to case; empty when none.
+    static std::filesystem::path memoPathFor(const std::filesystem::path& tablePath);
+
+    ~TableFile();
+    TableFile(const TableFile&) = delete;
+    TableFile& operator=(const TableFile&) = delete;
+
+    const std::filesystem::path& path() const;
+    std::string displayName() const;     // the file name, for messages
+    const HeaderInfo& header() const;
+    const FieldList& fields() const;
+    // Index of a field by name without regard to case, -1 when absent.
+    int fieldIndex(std::string_view name) const;
+    const CodePage& codePage() const;
+    bool readOnly() const;
+    const std::string& readOnlyReason() const;
+    OpenMode mode() const;
+    bool hasMemo() const;
+
+    // Record count from the header, refreshed from the file: when the header count
+    // disagrees with the file size (another program appended and died before updating
+    // the count) the size wins and, where we may write, the header is repaired under the
+    // header lock.
+    uint32_t recordCount();
+    // Re-reads the header count without repairing; cheap, for readers that want to see
+    // appends made by others.
+    uint32_t refreshCount();
+
+    // Raw record bytes (recordLength bytes, deletion flag first). recno is 1-based.
+    // Throws DbfError(Invalid) for a record number out of range, Damaged when short.
+    void readRecord(uint32_t recno, char* buffer) const;
+    QByteArray readRecord(uint32_t recno) const;
+    // Writes a whole record in place. The caller holds the record's lock in shared mode.
+    void writeRecord(uint32_t recno, const char* buffer);
+    // The append protocol: under the header lock recount from the file size, write the record
+    // and the end-of-file byte, then the header count and date. Returns the new record number.
+    uint32_t appendRecord(const char* buffer);
+    // A blank record of this layout: spaces, with binary fields zeroed as their types need.
+    QByteArray blankRecord() const;
+
+    // Memo access by block number (0 = empty memo).
+    QByteArray readMemo(uint32_t block) const;
+    // Stores `data` and returns its block; reuses `oldBlock` when the new text fits in its blocks.
+    uint32_t writeMemo(const QByteArray& data, uint32_t oldBlock = 0);
+
+    // Locks, retried for up to `timeoutMs` before giving up. Exclusive opens need none and
+    // these then always succeed.
+    bool lockRecord(uint32_t recno, int timeoutMs = 2000);
+    void unlockRecord(uint32_t recno);
+    bool lockHeader(int timeoutMs = 2000);
+    void unlockHeader();
+
+    // Forces written bytes to the disk.
+    void flush();
+
+private:
+    TableFile();
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace dbf
