@@ -1,0 +1,56 @@
+#pragma once
+// Seams to everything that would stop a test or leave the program: message boxes, file
+// dialogs, the printer dialog, the desktop's PDF viewer and spreadsheet application. The
+// program installs the real ones; tests install a scripted one and read what was asked.
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QWidget;
+class QPrinter;
+
+namespace forms {
+
+enum class MessageIcon { None, Information, Question, Warning, Stop };
+enum class MessageButtons { Ok, YesNo, YesNoCancel, OkCancel };
+enum class MessageAnswer { Ok, Yes, No, Cancel };
+
+class Seams {
+public:
+    virtual ~Seams() = default;
+
+    virtual MessageAnswer message(QWidget* parent, const QString& text, const QString& title, MessageIcon icon,
+                                  MessageButtons buttons) = 0;
+    // Empty when cancelled.
+    virtual QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                 const QString& filter) = 0;
+    virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& suggested,
+                                 const QString& filter) = 0;
+    // The printer dialog; false when cancelled.
+    virtual bool choosePrinter(QWidget* parent, QPrinter& printer) = 0;
+    // Opens a file in the desktop's viewer for its kind (PDF viewer, spreadsheet application).
+    virtual void openDocument(const QString& path) = 0;
+
+    static Seams& current();
+    // Takes ownership; the previous seams are destroyed.
+    static void install(std::unique_ptr<Seams> seams);
+};
+
+// A scripted stand-in for tests: answers from a queue (default Ok/Yes), records every call.
+class ScriptedSeams : public Seams {
+public:
+    MessageAnswer message(QWidget*, const QString& text, const QString& title, MessageIcon, MessageButtons) override;
+    QString openFileName(QWidget*, const QString& caption, const QString&, const QString&) override;
+    QString saveFileName(QWidget*, const QString& caption, const QString& suggested, const QString&) override;
+    bool choosePrinter(QWidget*, QPrinter&) override;
+    void openDocument(const QString& path) override;
+
+    QStringList messages;          // "title|text" of every message box asked
+    QStringList openedDocuments;   // paths given to openDocument
+    QList<MessageAnswer> answers;  // consumed front first
+    QStringList fileNames;         // answers to the file dialogs, consumed front first
+    bool printerAccepted = true;
+};
+
+} // namespace forms
