@@ -11,6 +11,13 @@ class QWidget;
 
 namespace frame {
 
+// The ids the menus use, one per top-level screen:
+//   sysvars (System Variables), filestat (table listing), tabexport (table export),
+//   hxroad (road sections), hxtown (townships), rdclass (road classes), rdtype (surface types),
+//   selrdmast, seltown, selclass, seltype (their report selections),
+//   oh1 (crash entry), impoh1 (crash file import), oh1sel (crash report selection),
+//   oh1sel2 (crash graph selection), oh1sum (day-of-week graph).
+
 struct ScreenEntry {
     QString id;        // e.g. "hxroad", "oh1", "filestat"
     QString caption;   // menu caption, e.g. "Road Sections"
