@@ -1,0 +1,88 @@
+#include "dbf/codepage.h"
+
+#include "dbf/codepage_tables.h"
+
+#include <QList>
+
+namespace dbf {
+
+namespace {
+
+// Function-local statics, so that code pages are usable from other files' static initialisers.
+const CodePage& dos437() {
+    static const CodePage cp(0x01, 437, tables::kCp437);
+    return cp;
+}
+
+const CodePage& dos850() {
+    static const CodePage cp(0x02, 850, tables::kCp850);
+    return cp;
+}
+
+} // namespace
+
+CodePage::CodePage(uint8_t headerByte, int number, const char16_t* upperHalf)
+    : headerByte_(headerByte), number_(number), upperHalf_(upperHalf) {}
+
+const CodePage& CodePage::windows1252() {
+    static const CodePage cp(0x03, 1252, tables::kCp1252);
+    return cp;
+}
+
+const CodePage& CodePage::forHeaderByte(uint8_t languageDriver) {
+    // The language driver ids that name one of these three code pages; the national
+    // variants differ only in collation, which this engine does not use.
+    switch (languageDriver) {
+    case 0x01: case 0x09: case 0x0B: case 0x0D: case 0x0F: case 0x11:
+    case 0x15: case 0x18: case 0x19: case 0x1B:
+        return dos437();
+    case 0x02: case 0x0A: case 0x0E: case 0x10: case 0x12: case 0x14:
+    case 0x16: case 0x1A: case 0x1D: case 0x25: case 0x37:
+        return dos850();
+    default:
+        return windows1252();
+    }
+}
+
+QString CodePage::decode(const char* bytes, int size) const {
+    QString out(size, Qt::Uninitialized);
+    QChar* dst = out.data();
+    for (int i = 0; i < size; ++i) {
+        auto b = static_cast<unsigned char>(bytes[i]);
+        dst[i] = b < 0x80 ? QChar(b) : QChar(upperHalf_[b - 0x80]);
+    }
+    return out;
+}
+
+QByteArray CodePage::encode(const QString& text, bool* lossless) const {
+    QByteArray out;
+    out.reserve(text.size());
+    bool allHeld = true;
+    const auto ucs4 = text.toUcs4();
+    for (char32_t cp : ucs4) {
+        if (cp < 0x80) {
+            out.append(static_cast<char>(cp));
+            continue;
+        }
+        int found = -1;
+        if (cp <= 0xFFFF) {
+            for (int i = 0; i < 128; ++i) {
+                if (upperHalf_[i] == cp) {
+                    found = i;
+                    break;
+                }
+            }
+        }
+        if (found < 0) {
+            allHeld = false;
+            out.append('?');
+        } else {
+            out.append(static_cast<char>(0x80 + found));
+        }
+    }
+    if (lossless)
+        *lossless = allHeld;
+    return out;
+}
+
+} // namespace dbf

@@ -1,0 +1,397 @@
+#include "dbf/field_codec.h"
+
+#include "dbf/dbf_error.h"
+
+#include <QList>
+#include <charconv>
+#include <endian.h>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <string>
+
+namespace dbf::codec {
+
+namespace {
+
+std::string typeText(const FieldDef& f) {
+    std::string t(1, static_cast<char>(f.type));
+    if (f.type == FieldType::Numeric || f.type == FieldType::Float)
+        t += "(" + std::to_string(f.length) + "," + std::to_string(f.decimals) + ")";
+    else if (f.type == FieldType::Character)
+        t += "(" + std::to_string(f.length) + ")";
+    return t;
+}
+
+[[noreturn]] void invalid(const FieldDef& f, const std::string& what) {
+    throw DbfError(DbfError::Kind::Invalid, {}, "field " + f.name + " " + typeText(f) + ": " + what);
+}
+
+[[noreturn]] void damaged(const FieldDef& f, const std::string& what) {
+    throw DbfError(DbfError::Kind::Damaged, {}, "field " + f.name + " " + typeText(f) + ": " + what);
+}
+
+// The field's bytes as they can be shown in a message: printable ASCII as is, the rest as \xNN.
+std::string shown(const char* p, int n) {
+    std::string s = "\"";
+    for (int i = 0; i < n; ++i) {
+        auto c = static_cast<unsigned char>(p[i]);
+        if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
+            s += static_cast<char>(c);
+        } else {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02X", c);
+            s += buf;
+        }
+    }
+    return s + "\"";
+}
+
+bool blankByte(char c) { return c == ' ' || c == '\0'; }
+
+bool allBlank(const char* p, int n) {
+    for (int i = 0; i < n; ++i)
+        if (!blankByte(p[i]))
+            return false;
+    return true;
+}
+
+uint32_t getLE32(const char* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return le32toh(v);
+}
+
+uint64_t getLE64(const char* p) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    return le64toh(v);
+}
+
+void putLE32(char* p, uint32_t v) {
+    v = htole32(v);
+    std::memcpy(p, &v, 4);
+}
+
+void putLE64(char* p, uint64_t v) {
+    v = htole64(v);
+    std::memcpy(p, &v, 8);
+}
+
+void needLength(const FieldDef& f, int length) {
+    if (f.length != length)
+        damaged(f, "a field of this type is " + std::to_string(length) + " bytes long, not " + std::to_string(f.length));
+}
+
+bool isTextStored(FieldType t) {
+    return t == FieldType::Character || t == FieldType::Numeric || t == FieldType::Float || t == FieldType::Date
+        || t == FieldType::Logical;
+}
+
+// A stored double as the shortest decimal that reads back as the same double.
+Decimal decimalFromDouble(const FieldDef& f, double v) {
+    if (!std::isfinite(v))
+        damaged(f, "holds a number that is not finite");
+    char buf[400];
+    auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+    std::string_view text(buf, res.ec == std::errc() ? static_cast<size_t>(res.ptr - buf) : 0);
+    auto point = text.find('.');
+    int scale = point == std::string_view::npos ? 0 : static_cast<int>(text.size() - point - 1);
+    for (scale = std::min(scale, 18); scale >= 0; --scale) {
+        try {
+            return Decimal::fromDouble(v, scale);
+        } catch (const DbfError&) {
+            // too many digits at this scale: try with fewer decimals
+        }
+    }
+    invalid(f, "holds " + std::string(text) + ", which is too large for this program");
+}
+
+} // namespace
+
+QString readText(const char* record, const FieldDef& f, const CodePage& cp) {
+    if (!isTextStored(f.type))
+        invalid(f, "is not a text field");
+    return cp.decode(record + f.offset, f.length);
+}
+
+void writeText(char* record, const FieldDef& f, const CodePage& cp, const QString& text, bool truncate) {
+    if (f.type != FieldType::Character)
+        invalid(f, "is not a character field");
+    bool lossless = true;
+    QByteArray bytes = cp.encode(text, &lossless);
+    if (!lossless) {
+        QString bad;
+        for (char32_t c : text.toUcs4()) {
+            bool ok = true;
+            cp.encode(QString::fromUcs4(&c, 1), &ok);
+            if (!ok) {
+                bad = QString::fromUcs4(&c, 1);
+                break;
+            }
+        }
+        invalid(f, "the character \"" + bad.toStdString() + "\" cannot be stored in code page " + std::to_string(cp.number()));
+    }
+    if (bytes.size() > f.length) {
+        if (!truncate)
+            invalid(f, "the text is " + std::to_string(bytes.size()) + " characters long, the field holds "
+                           + std::to_string(f.length));
+        bytes.truncate(f.length);
+    }
+    char* dst = record + f.offset;
+    std::memcpy(dst, bytes.constData(), static_cast<size_t>(bytes.size()));
+    std::memset(dst + bytes.size(), ' ', static_cast<size_t>(f.length - bytes.size()));
+}
+
+std::optional<Decimal> readNumber(const char* record, const FieldDef& f) {
+    const char* p = record + f.offset;
+    switch (f.type) {
+    case FieldType::Numeric:
+    case FieldType::Float: {
+        int b = 0, e = f.length;
+        while (b < e && blankByte(p[b]))
+            ++b;
+        while (e > b && blankByte(p[e - 1]))
+            --e;
+        if (b == e)
+            return std::nullopt;
+        std::string_view text(p + b, static_cast<size_t>(e - b));
+        auto value = Decimal::parse(text);
+        if (!value && f.type == FieldType::Float && text.find_first_of("eE") != std::string_view::npos) {
+            // Float fields written by some programs use exponent notation.
+            double d = 0;
+            auto res = std::from_chars(text.data(), text.data() + text.size(), d);
+            if (res.ec == std::errc() && res.ptr == text.data() + text.size())
+                value = decimalFromDouble(f, d);
+        }
+        if (!value)
+            damaged(f, "holds " + shown(p, f.length) + ", which is not a number");
+        if (value->scale() < f.decimals) {
+            if (auto r = value->rescaled(f.decimals))
+                value = r;
+        }
+        return value;
+    }
+    case FieldType::Integer:
+        needLength(f, 4);
+        return Decimal::fromInt(static_cast<int32_t>(getLE32(p)));
+    case FieldType::Currency:
+        needLength(f, 8);
+        return Decimal::fromUnits(static_cast<int64_t>(getLE64(p)), 4);
+    case FieldType::Double: {
+        if (f.length != 8)
+            invalid(f, "is a memo field in this table, not a number");
+        uint64_t bits = getLE64(p);
+        double d;
+        std::memcpy(&d, &bits, 8);
+        return decimalFromDouble(f, d);
+    }
+    default:
+        invalid(f, "is not a numeric field");
+    }
+}
+
+void writeNumber(char* record, const FieldDef& f, const std::optional<Decimal>& value) {
+    char* p = record + f.offset;
+    switch (f.type) {
+    case FieldType::Numeric:
+    case FieldType::Float: {
+        if (!value) {
+            std::memset(p, ' ', static_cast<size_t>(f.length));
+            return;
+        }
+        auto text = value->toFieldText(f.length, f.decimals);
+        if (!text)
+            invalid(f, "the value " + value->toString() + " does not fit");
+        std::memcpy(p, text->data(), static_cast<size_t>(f.length));
+        return;
+    }
+    case FieldType::Integer: {
+        needLength(f, 4);
+        int64_t v = 0;
+        if (value) {
+            auto r = value->rescaled(0);
+            if (!r || r->units() < std::numeric_limits<int32_t>::min() || r->units() > std::numeric_limits<int32_t>::max())
+                invalid(f, "the value " + value->toString() + " does not fit");
+            v = r->units();
+        }
+        putLE32(p, static_cast<uint32_t>(static_cast<int32_t>(v)));
+        return;
+    }
+    case FieldType::Currency: {
+        needLength(f, 8);
+        int64_t v = 0;
+        if (value) {
+            auto r = value->rescaled(4);
+            if (!r)
+                invalid(f, "the value " + value->toString() + " does not fit");
+            v = r->units();
+        }
+        putLE64(p, static_cast<uint64_t>(v));
+        return;
+    }
+    case FieldType::Double: {
+        if (f.length != 8)
+            invalid(f, "is a memo field in this table, not a number");
+        double d = value ? value->toDouble() : 0.0;
+        uint64_t bits;
+        std::memcpy(&bits, &d, 8);
+        putLE64(p, bits);
+        return;
+    }
+    default:
+        invalid(f, "is not a numeric field");
+    }
+}
+
+QDate readDate(const char* record, const FieldDef& f) {
+    if (f.type != FieldType::Date)
+        invalid(f, "is not a date field");
+    needLength(f, 8);
+    const char* p = record + f.offset;
+    bool blank = true;
+    bool digits = true;
+    for (int i = 0; i < 8; ++i) {
+        if (!blankByte(p[i]) && p[i] != '0')
+            blank = false;
+        if (p[i] < '0' || p[i] > '9')
+            digits = false;
+    }
+    // Some programs write zeros for an empty date.
+    if (blank)
+        return {};
+    if (!digits)
+        damaged(f, "holds " + shown(p, 8) + ", which is not a date");
+    auto num = [p](int from, int n) {
+        int v = 0;
+        for (int i = from; i < from + n; ++i)
+            v = v * 10 + (p[i] - '0');
+        return v;
+    };
+    QDate d(num(0, 4), num(4, 2), num(6, 2));
+    if (!d.isValid())
+        damaged(f, "holds " + shown(p, 8) + ", which is not a date in the calendar");
+    return d;
+}
+
+void writeDate(char* record, const FieldDef& f, const QDate& date) {
+    if (f.type != FieldType::Date)
+        invalid(f, "is not a date field");
+    needLength(f, 8);
+    char* p = record + f.offset;
+    if (date.isNull()) {
+        std::memset(p, ' ', 8);
+        return;
+    }
+    if (!date.isValid() || date.year() < 1 || date.year() > 9999)
+        invalid(f, "the date is outside the years 1 to 9999");
+    char buf[12];
+    std::snprintf(buf, sizeof buf, "%04d%02d%02d", date.year(), date.month(), date.day());
+    std::memcpy(p, buf, 8);
+}
+
+std::optional<bool> readLogical(const char* record, const FieldDef& f) {
+    if (f.type != FieldType::Logical)
+        invalid(f, "is not a logical field");
+    const char c = record[f.offset];
+    switch (c) {
+    case 'T': case 't': case 'Y': case 'y':
+        return true;
+    case 'F': case 'f': case 'N': case 'n':
+        return false;
+    case '?': case ' ': case '\0':
+        return std::nullopt;
+    default:
+        damaged(f, "holds " + shown(&c, 1) + ", which is not a logical value");
+    }
+}
+
+void writeLogical(char* record, const FieldDef& f, std::optional<bool> value) {
+    if (f.type != FieldType::Logical)
+        invalid(f, "is not a logical field");
+    record[f.offset] = value ? (*value ? 'T' : 'F') : ' ';
+}
+
+QDateTime readDateTime(const char* record, const FieldDef& f) {
+    if (f.type != FieldType::DateTime)
+        invalid(f, "is not a date-time field");
+    needLength(f, 8);
+    const char* p = record + f.offset;
+    if (allBlank(p, 8))
+        return {};
+    const auto day = static_cast<int32_t>(getLE32(p));
+    const auto ms = static_cast<int32_t>(getLE32(p + 4));
+    if (day == 0 && ms == 0)
+        return {};
+    if (day <= 0 || ms < 0 || ms >= 86'400'000)
+        damaged(f, "holds " + shown(p, 8) + ", which is not a date and time");
+    return QDateTime(QDate::fromJulianDay(day), QTime::fromMSecsSinceStartOfDay(ms));
+}
+
+void writeDateTime(char* record, const FieldDef& f, const QDateTime& value) {
+    if (f.type != FieldType::DateTime)
+        invalid(f, "is not a date-time field");
+    needLength(f, 8);
+    char* p = record + f.offset;
+    if (value.isNull()) {
+        std::memset(p, 0, 8);
+        return;
+    }
+    if (!value.isValid())
+        invalid(f, "the date and time are not valid");
+    const qint64 day = value.date().toJulianDay();
+    if (day <= 0 || day > std::numeric_limits<int32_t>::max())
+        invalid(f, "the date is outside the range of the field");
+    putLE32(p, static_cast<uint32_t>(day));
+    putLE32(p + 4, static_cast<uint32_t>(value.time().msecsSinceStartOfDay()));
+}
+
+uint32_t readMemoBlock(const char* record, const FieldDef& f) {
+    const bool memoType = f.type == FieldType::Memo || f.type == FieldType::General
+        || (f.type == FieldType::Double && f.length == 10);
+    if (!memoType)
+        invalid(f, "is not a memo field");
+    const char* p = record + f.offset;
+    if (f.length == 4)
+        return getLE32(p);
+    if (f.length != 10)
+        damaged(f, "a memo field is 4 or 10 bytes long, not " + std::to_string(f.length));
+    uint64_t v = 0;
+    int i = 0;
+    while (i < 10 && blankByte(p[i]))
+        ++i;
+    if (i == 10)
+        return 0;
+    for (; i < 10; ++i) {
+        if (p[i] < '0' || p[i] > '9')
+            damaged(f, "holds " + shown(p, 10) + ", which is not a memo block number");
+        v = v * 10 + static_cast<uint64_t>(p[i] - '0');
+    }
+    if (v > std::numeric_limits<uint32_t>::max())
+        damaged(f, "holds " + shown(p, 10) + ", which is not a memo block number");
+    return static_cast<uint32_t>(v);
+}
+
+void writeMemoBlock(char* record, const FieldDef& f, uint32_t block) {
+    const bool memoType = f.type == FieldType::Memo || f.type == FieldType::General
+        || (f.type == FieldType::Double && f.length == 10);
+    if (!memoType)
+        invalid(f, "is not a memo field");
+    char* p = record + f.offset;
+    if (f.length == 4) {
+        putLE32(p, block);
+        return;
+    }
+    if (f.length != 10)
+        invalid(f, "a memo field is 4 or 10 bytes long, not " + std::to_string(f.length));
+    if (block == 0) {
+        std::memset(p, ' ', 10);
+        return;
+    }
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%10u", block);
+    std::memcpy(p, buf, 10);
+}
+
+} // namespace dbf::codec

@@ -1,0 +1,62 @@
+#pragma once
+// The memo file beside a table: variable-length texts stored in fixed-size blocks, found
+// from a record by block number.
+//
+//  .fpt   big-endian header: next free block (0-3), block size (6-7); each memo starts a block
+//         with a big-endian type (1 = text) and length, then the bytes.
+//  .dbt   dBASE III: 512-byte blocks, the text ends with 0x1A 0x1A, next free block (0-3, LE).
+//  .dbt   dBASE IV: block size at 20-21 (LE); each memo starts with FF FF 08 00 and a
+//         little-endian length that counts those 8 header bytes.
+//
+// New memos go to the end of the file under a lock on the memo file, so that two users never
+// take the same block; a changed memo is written back over its old blocks when it still fits.
+
+#include "dbf/posix_file.h"
+
+#include <QByteArray>
+#include <cstdint>
+#include <filesystem>
+
+namespace dbf {
+
+class MemoFile {
+public:
+    enum class Format { Fpt, Dbt3, Dbt4 };
+
+    // Creates an empty .fpt; fails when the file exists.
+    static void createFpt(const std::filesystem::path& path, uint32_t blockSize);
+
+    // Throws DbfError(Damaged) when the header is impossible.
+    MemoFile(const std::filesystem::path& path, Format format, bool writable);
+
+    Format format() const { return format_; }
+    uint32_t blockSize() const { return blockSize_; }
+    const std::string& name() const { return file_.name(); }
+
+    // The memo at `block`; empty for block 0. Damaged when the block lies outside the file
+    // or its header contradicts the file.
+    QByteArray read(uint32_t block) const;
+    // Stores `data` and returns its block (0 for empty data). `oldBlock`'s blocks are reused
+    // when the data fits in them.
+    uint32_t write(const QByteArray& data, uint32_t oldBlock, int lockTimeoutMs);
+    void flush();
+
+private:
+    // Bytes a memo of `length` occupies including its block header / end marker.
+    uint64_t storedLength(uint64_t length) const;
+    uint64_t blocksFor(uint64_t bytes) const { return (bytes + blockSize_ - 1) / blockSize_; }
+    // Length of the memo stored at `block`, or -1 when it cannot be read.
+    int64_t lengthAt(uint32_t block) const;
+    void writeBlocks(uint32_t block, const QByteArray& data, uint64_t blocks);
+    uint32_t readNextFree() const;
+    void writeNextFree(uint32_t next);
+    uint64_t currentSize(uint64_t atLeast) const;
+    [[noreturn]] void damaged(uint32_t block, const std::string& what) const;
+
+    detail::PosixFile file_;
+    Format format_;
+    uint32_t blockSize_ = 512;
+    mutable uint64_t knownSize_ = 0;
+};
+
+} // namespace dbf

@@ -1,0 +1,598 @@
+#include "dbf/table_file.h"
+
+#include "dbf/dbf_error.h"
+#include "dbf/field_codec.h"
+#include "dbf/file_names.h"
+#include "dbf/memo_file.h"
+#include "dbf/ofd_lock.h"
+#include "dbf/posix_file.h"
+#include "dbf/record_cache.h"
+#include "dbf/table_header.h"
+
+#include <QDate>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <set>
+#include <unistd.h>
+#include <vector>
+
+namespace dbf {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// How a table is held open, so that an exclusive open can be refused while others have the
+// table open and the other way round. A shared open holds a read lock on one byte far beyond
+// any xBase lock offset (those stay below 2 GiB); an exclusive open holds a write lock on the
+// whole file, which conflicts with that byte, with every record and header lock of others,
+// and with another exclusive open. Open-file-description locks make this hold between two
+// TableFile objects of one process too.
+constexpr uint64_t kOpenMarkerOffset = 0x100000000ULL;
+constexpr int kOpenLockTimeoutMs = 300;
+constexpr int kAppendLockTimeoutMs = 2000;
+constexpr int kRepairLockTimeoutMs = 200;
+
+const char* const kIndexExtensions[] = {".cdx", ".idx", ".mdx", ".ntx"};
+
+uint32_t getLE32(const char* p) {
+    auto u = reinterpret_cast<const unsigned char*>(p);
+    return uint32_t(u[0]) | (uint32_t(u[1]) << 8) | (uint32_t(u[2]) << 16) | (uint32_t(u[3]) << 24);
+}
+
+void putLE32(char* p, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+bool hasMemoField(const FieldList& fields) {
+    return std::any_of(fields.begin(), fields.end(), [](const FieldDef& f) { return detail::isMemoType(f); });
+}
+
+// The memo file format a table's version byte implies; for a memo file found with the other
+// extension (some writers pair 0x03 tables with either), the extension decides.
+MemoFile::Format memoFormatFor(uint8_t version, const fs::path& memoPath) {
+    const bool dbt = detail::lowerAscii(memoPath.extension().string()) == ".dbt";
+    if (!dbt)
+        return MemoFile::Format::Fpt;
+    return version == 0x8B ? MemoFile::Format::Dbt4 : MemoFile::Format::Dbt3;
+}
+
+fs::path findMemo(const fs::path& tablePath, uint8_t version) {
+    const bool fptFirst = version != 0x83 && version != 0x8B;
+    const char* first = fptFirst ? ".fpt" : ".dbt";
+    const char* second = fptFirst ? ".dbt" : ".fpt";
+    fs::path p = detail::companionFile(tablePath, first);
+    if (p.empty())
+        p = detail::companionFile(tablePath, second);
+    return p;
+}
+
+// The table file itself, matched without regard to case when the exact name is missing.
+fs::path resolveTablePath(const fs::path& path) {
+    std::error_code ec;
+    if (fs::exists(path, ec))
+        return path;
+    fs::path found = detail::findIgnoringCase(path.parent_path(), path.filename().string());
+    return found.empty() ? path : found;
+}
+
+} // namespace
+
+struct TableFile::Impl {
+    fs::path path;
+    std::string name; // for messages
+    detail::PosixFile file;
+    HeaderInfo header;
+    FieldList fields;
+    FieldList systemFields;
+    const CodePage* codePage = nullptr;
+    bool readOnly = false;
+    std::string readOnlyReason;
+    OpenMode mode = OpenMode::Shared;
+    std::unique_ptr<MemoFile> memo;
+    bool memoFields = false;
+    uint32_t count = 0;        // records, the last one possibly cut short
+    bool lastCutShort = false; // the file ends inside record `count`
+    std::unique_ptr<detail::RecordCache> cache;
+    int headerLockDepth = 0;
+    std::set<uint32_t> lockedRecords;
+    bool dateWritten = false;
+    std::vector<char> appendBuffer;
+
+    uint64_t dataStart() const { return header.headerLength; }
+    uint64_t recordOffset(uint32_t recno) const { return dataStart() + uint64_t(recno - 1) * header.recordLength; }
+
+    [[noreturn]] void fail(DbfError::Kind kind, const std::string& what) const { throw DbfError(kind, name, what); }
+
+    void requireWritable() const {
+        if (readOnly)
+            fail(DbfError::Kind::ReadOnly, "the table cannot be changed: " + readOnlyReason);
+    }
+
+    struct SizeCount {
+        uint32_t whole = 0;
+        bool cutShort = false;
+    };
+
+    // Records present according to the file size. A trailing end-of-file byte is not a record.
+    SizeCount countFromSize() const {
+        const uint64_t size = file.size();
+        if (size < dataStart())
+            fail(DbfError::Kind::Damaged, "the file (" + std::to_string(size) + " bytes) is shorter than its header ("
+                                              + std::to_string(header.headerLength) + " bytes)");
+        const uint64_t data = size - dataStart();
+        SizeCount c;
+        uint64_t whole = data / header.recordLength;
+        const uint64_t rest = data % header.recordLength;
+        if (whole > 0xFFFFFFF0ULL)
+            fail(DbfError::Kind::Damaged, "the file holds more records than a table can");
+        c.whole = static_cast<uint32_t>(whole);
+        if (rest == 1) {
+            char last = 0;
+            file.readExactAt(size - 1, &last, 1, "the last byte");
+            c.cutShort = last != detail::kEndOfFile;
+        } else {
+            c.cutShort = rest > 1;
+        }
+        return c;
+    }
+
+    uint32_t readHeaderCount() const {
+        char buf[4];
+        file.readExactAt(4, buf, 4, "the header");
+        return getLE32(buf);
+    }
+
+    void writeHeaderCount(uint32_t n) {
+        char buf[7];
+        detail::putHeaderDate(buf, QDate::currentDate());
+        putLE32(buf + 3, n);
+        file.writeAt(1, buf, sizeof buf);
+        header.recordCount = n;
+        noteDate();
+    }
+
+    // Brings `count` up to date with the file; repairs a header count that disagrees with the
+    // size when `repair` is set and the table may be written.
+    uint32_t refresh(bool repair) {
+        cache->invalidate();
+        SizeCount c = countFromSize();
+        count = c.whole + (c.cutShort ? 1 : 0);
+        lastCutShort = c.cutShort;
+        uint32_t stored = readHeaderCount();
+        if (repair && !readOnly && !c.cutShort && stored != c.whole) {
+            // Another program appended and stopped before writing the count (or the count
+            // was never right): the size wins, as in other xBase programs. Whoever holds the
+            // header lock is appending and will write the count itself.
+            if (lockHeader(kRepairLockTimeoutMs)) {
+                try {
+                    c = countFromSize();
+                    stored = readHeaderCount();
+                    if (!c.cutShort && stored != c.whole)
+                        writeHeaderCount(c.whole);
+                    stored = readHeaderCount();
+                } catch (...) {
+                    unlockHeader();
+                    throw;
+                }
+                unlockHeader();
+                count = c.whole + (c.cutShort ? 1 : 0);
+                lastCutShort = c.cutShort;
+            }
+        }
+        header.recordCount = count;
+        return count;
+    }
+
+    void touchDate() {
+        if (dateWritten)
+            return;
+        char buf[3];
+        detail::putHeaderDate(buf, QDate::currentDate());
+        file.writeAt(1, buf, sizeof buf);
+        noteDate();
+    }
+
+    void noteDate() {
+        const QDate today = QDate::currentDate();
+        header.year = today.year();
+        header.month = today.month();
+        header.day = today.day();
+        dateWritten = true;
+    }
+
+    void checkRecno(uint32_t recno) const {
+        if (recno == 0 || recno > count)
+            fail(DbfError::Kind::Invalid,
+                 "record " + std::to_string(recno) + " does not exist (the table has " + std::to_string(count) + ")");
+    }
+
+    bool lockHeader(int timeoutMs) {
+        if (mode == OpenMode::Exclusive)
+            return true;
+        if (headerLockDepth == 0
+            && !detail::lockWithRetry(file.fd(), detail::kHeaderLockOffset, 1, detail::LockType::Exclusive, timeoutMs, name))
+            return false;
+        ++headerLockDepth;
+        return true;
+    }
+
+    void unlockHeader() {
+        if (mode == OpenMode::Exclusive || headerLockDepth == 0)
+            return;
+        if (--headerLockDepth == 0)
+            detail::unlock(file.fd(), detail::kHeaderLockOffset, 1);
+    }
+};
+
+TableFile::TableFile() : d(std::make_unique<Impl>()) {}
+TableFile::~TableFile() = default;
+
+std::unique_ptr<TableFile> TableFile::open(const fs::path& requested, OpenMode mode, bool readOnly) {
+    const fs::path path = resolveTablePath(requested);
+    std::unique_ptr<TableFile> t(new TableFile());
+    Impl& d = *t->d;
+    d.path = path;
+    d.name = path.string();
+    d.mode = mode;
+
+    // Keep a writable descriptor where the file allows it even for reading only: an exclusive
+    // open needs it for its write lock.
+    int err = 0;
+    if (!d.file.tryOpen(path, O_RDWR, err)) {
+        if (err != EACCES && err != EROFS && err != EPERM)
+            throw DbfError(DbfError::Kind::Io, d.name, std::string("cannot open the table: ") + std::strerror(err));
+        if (!d.file.tryOpen(path, O_RDONLY, err))
+            throw DbfError(DbfError::Kind::Io, d.name, std::string("cannot open the table: ") + std::strerror(err));
+        if (!readOnly)
+            d.readOnlyReason = "opened for reading only because the file may not be written";
+        readOnly = true;
+    }
+    if (readOnly && d.readOnlyReason.empty())
+        d.readOnlyReason = "opened for reading only";
+    d.readOnly = readOnly;
+
+    // Reading rights alone give no write lock; a read lock on the whole file still keeps
+    // every writer out (but does not notice other shared opens).
+    const bool exclusiveLock = mode == OpenMode::Exclusive;
+    const bool locked = exclusiveLock
+        ? detail::lockWithRetry(d.file.fd(), 0, 0, d.file.writable() ? detail::LockType::Exclusive : detail::LockType::Shared,
+                                kOpenLockTimeoutMs, d.name)
+        : detail::lockWithRetry(d.file.fd(), kOpenMarkerOffset, 1, detail::LockType::Shared, kOpenLockTimeoutMs, d.name);
+    if (!locked)
+        throw DbfError(DbfError::Kind::InUse, d.name,
+                       exclusiveLock ? "the table is in use by another user and cannot be opened exclusively"
+                                     : "the table is opened exclusively by another user");
+
+    const uint64_t size = d.file.size();
+    std::vector<char> head(static_cast<size_t>(std::min<uint64_t>(size, 65536 + 64)));
+    d.file.readAt(0, head.data(), head.size());
+    detail::TableLayout layout = detail::parseHeader(head.data(), head.size(), size, d.name);
+    d.header = layout.info;
+    d.fields = std::move(layout.fields);
+    d.systemFields = std::move(layout.systemFields);
+    d.codePage = &CodePage::forHeaderByte(d.header.codePageByte);
+    d.memoFields = hasMemoField(d.fields);
+    d.appendBuffer.resize(size_t(d.header.recordLength) + 1);
+    d.cache = std::make_unique<detail::RecordCache>(d.file, d.dataStart(), d.header.recordLength);
+
+    // Another program's structural index would go stale if we changed records.
+    fs::path cdx = detail::companionFile(path, ".cdx");
+    fs::path mdx = detail::companionFile(path, ".mdx");
+    std::string indexReason;
+    if (!cdx.empty())
+        indexReason = "opened for reading only because it has a structural index file (" + cdx.filename().string()
+            + ") that this program does not keep up to date";
+    else if (!mdx.empty())
+        indexReason = "opened for reading only because it has a production index file (" + mdx.filename().string()
+            + ") that this program does not keep up to date";
+    else if (d.header.tableFlags & 0x01)
+        indexReason = "opened for reading only because its header flags a structural index file that this program "
+                      "does not keep up to date";
+    if (!indexReason.empty()) {
+        d.readOnly = true;
+        d.readOnlyReason = indexReason;
+    }
+
+    if (d.memoFields) {
+        fs::path memoPath = findMemo(path, d.header.version);
+        if (memoPath.empty())
+            throw DbfError(DbfError::Kind::Damaged, d.name, "the table has memo fields but its memo file is missing");
+        d.memo = std::make_unique<MemoFile>(memoPath, memoFormatFor(d.header.version, memoPath), !d.readOnly);
+    }
+
+    d.refresh(/*repair=*/true);
+    return t;
+}
+
+void TableFile::create(const fs::path& path, const FieldList& fieldsIn, const CreateOptions& options) {
+    const std::string name = path.string();
+    FieldList fields = fieldsIn;
+    QByteArray header = detail::buildHeader(fields, options, name);
+    const bool memo = hasMemoField(fields);
+
+    // The shared folder is matched without regard to case, so a table that differs only in
+    // case already exists for every user of the folder.
+    fs::path existing = detail::findIgnoringCase(path.parent_path(), path.filename().string());
+    if (!existing.empty())
+        throw DbfError(DbfError::Kind::Invalid, name, "the table already exists");
+    fs::path memoPath;
+    if (memo) {
+        fs::path found = detail::companionFile(path, ".fpt");
+        if (!found.empty())
+            throw DbfError(DbfError::Kind::Invalid, found.string(), "a memo file of that name already exists");
+        memoPath = path.parent_path() / (path.stem().string() + ".fpt");
+    }
+
+    detail::PosixFile file(path, O_RDWR | O_CREAT | O_EXCL);
+    try {
+        header.append(detail::kEndOfFile);
+        file.writeAt(0, header.constData(), static_cast<size_t>(header.size()));
+        if (memo)
+            MemoFile::createFpt(memoPath, options.memoBlockSize);
+    } catch (...) {
+        file.close();
+        std::error_code ec;
+        fs::remove(path, ec);
+        throw;
+    }
+}
+
+void TableFile::drop(const fs::path& requested) {
+    const fs::path path = resolveTablePath(requested);
+    std::error_code ec;
+    detail::PosixFile probe;
+    if (fs::exists(path, ec)) {
+        // Refuse while anyone else has the table open (their open marker, exclusive lock or
+        // record locks show it): their next read would fail. The lock is held until the
+        // files are gone.
+        int err = 0;
+        if (!probe.tryOpen(path, O_RDWR, err) && !probe.tryOpen(path, O_RDONLY, err))
+            throw DbfError(DbfError::Kind::Io, path.string(), std::string("cannot open the table: ") + std::strerror(err));
+        const bool free = probe.writable() ? detail::tryLock(probe.fd(), 0, 0, detail::LockType::Exclusive, probe.name())
+                                           : !detail::lockedByOthers(probe.fd(), 0, 0, probe.name());
+        if (!free)
+            throw DbfError(DbfError::Kind::InUse, path.string(), "the table is in use and cannot be removed");
+    }
+    std::vector<fs::path> files;
+    if (fs::exists(path, ec))
+        files.push_back(path);
+    for (const char* ext : {".fpt", ".dbt"}) {
+        fs::path p = detail::companionFile(path, ext);
+        if (!p.empty())
+            files.push_back(p);
+    }
+    for (const char* ext : kIndexExtensions) {
+        fs::path p = detail::companionFile(path, ext);
+        if (!p.empty())
+            files.push_back(p);
+    }
+    for (const fs::path& p : files) {
+        if (!fs::remove(p, ec) && ec)
+            throw DbfError(DbfError::Kind::Io, p.string(), "cannot remove the file: " + ec.message());
+    }
+}
+
+void TableFile::copyWithoutMemos(const fs::path& source, const fs::path& target) {
+    auto src = open(source, OpenMode::Shared, /*readOnly=*/true);
+    FieldList kept;
+    for (const FieldDef& f : src->fields())
+        if (!detail::isMemoType(f))
+            kept.push_back(f);
+    if (kept.empty())
+        throw DbfError(DbfError::Kind::Invalid, src->d->name, "the table has only memo fields; there is nothing to copy");
+    for (const FieldDef& f : kept)
+        if (f.type == FieldType::Character && f.length > 254)
+            throw DbfError(DbfError::Kind::Invalid, src->d->name,
+                           "field " + f.name + " is wider than a new table's character field can be");
+
+    CreateOptions options;
+    // The record bytes are copied as they are, so the copy must name the same code page.
+    options.codePageByte = src->header().codePageByte;
+    create(target, kept, options);
+    try {
+        auto dst = open(target, OpenMode::Exclusive);
+        const FieldList& out = dst->fields();
+        const uint32_t n = src->recordCount();
+        const int inLength = src->header().recordLength;
+        const int outLength = dst->header().recordLength;
+        std::vector<char> in(static_cast<size_t>(inLength));
+        std::vector<int> fromOffset;
+        for (const FieldDef& f : out)
+            fromOffset.push_back(src->fields()[static_cast<size_t>(src->fieldIndex(f.name))].offset);
+        // Records go out in large writes; the count is written once at the end.
+        constexpr size_t kChunk = 256 * 1024;
+        const size_t perChunk = std::max<size_t>(1, kChunk / static_cast<size_t>(outLength));
+        std::vector<char> chunk(perChunk * static_cast<size_t>(outLength) + 1);
+        uint64_t at = dst->d->dataStart();
+        size_t filled = 0;
+        for (uint32_t recno = 1; recno <= n; ++recno) {
+            src->readRecord(recno, in.data());
+            char* rec = chunk.data() + filled * static_cast<size_t>(outLength);
+            rec[0] = in[0];
+            for (size_t i = 0; i < out.size(); ++i)
+                std::memcpy(rec + out[i].offset, in.data() + fromOffset[i], static_cast<size_t>(out[i].length));
+            if (++filled == perChunk || recno == n) {
+                chunk[filled * static_cast<size_t>(outLength)] = detail::kEndOfFile;
+                dst->d->file.writeAt(at, chunk.data(), filled * static_cast<size_t>(outLength) + 1);
+                at += filled * static_cast<uint64_t>(outLength);
+                filled = 0;
+            }
+        }
+        dst->d->writeHeaderCount(n);
+        dst->flush();
+    } catch (...) {
+        std::error_code ec;
+        fs::remove(target, ec);
+        throw;
+    }
+}
+
+fs::path TableFile::memoPathFor(const fs::path& tablePath) {
+    const fs::path path = resolveTablePath(tablePath);
+    uint8_t version = 0x30;
+    try {
+        detail::PosixFile f(path, O_RDONLY);
+        char v = 0;
+        if (f.readAt(0, &v, 1) == 1)
+            version = static_cast<uint8_t>(v);
+    } catch (const DbfError&) {
+        // no table (yet): look for either kind
+    }
+    return findMemo(path, version);
+}
+
+const fs::path& TableFile::path() const { return d->path; }
+std::string TableFile::displayName() const { return d->path.filename().string(); }
+const HeaderInfo& TableFile::header() const { return d->header; }
+const FieldList& TableFile::fields() const { return d->fields; }
+
+int TableFile::fieldIndex(std::string_view name) const {
+    const std::string wanted = detail::lowerAscii(std::string(name));
+    for (size_t i = 0; i < d->fields.size(); ++i)
+        if (detail::lowerAscii(d->fields[i].name) == wanted)
+            return static_cast<int>(i);
+    return -1;
+}
+
+const CodePage& TableFile::codePage() const { return *d->codePage; }
+bool TableFile::readOnly() const { return d->readOnly; }
+const std::string& TableFile::readOnlyReason() const { return d->readOnlyReason; }
+OpenMode TableFile::mode() const { return d->mode; }
+bool TableFile::hasMemo() const { return d->memoFields; }
+
+uint32_t TableFile::recordCount() { return d->refresh(/*repair=*/true); }
+uint32_t TableFile::refreshCount() { return d->refresh(/*repair=*/false); }
+
+void TableFile::readRecord(uint32_t recno, char* buffer) const {
+    d->checkRecno(recno);
+    if (recno == d->count && d->lastCutShort)
+        d->fail(DbfError::Kind::Damaged, "record " + std::to_string(recno) + " is cut short: the file ends inside it");
+    d->cache->read(recno, d->lastCutShort ? d->count - 1 : d->count, buffer);
+}
+
+QByteArray TableFile::readRecord(uint32_t recno) const {
+    QByteArray out(d->header.recordLength, Qt::Uninitialized);
+    readRecord(recno, out.data());
+    return out;
+}
+
+void TableFile::writeRecord(uint32_t recno, const char* buffer) {
+    d->requireWritable();
+    d->checkRecno(recno);
+    if (recno == d->count && d->lastCutShort)
+        d->fail(DbfError::Kind::Damaged, "record " + std::to_string(recno) + " is cut short: the file ends inside it");
+    d->file.writeAt(d->recordOffset(recno), buffer, d->header.recordLength);
+    d->cache->update(recno, buffer);
+    d->touchDate();
+}
+
+uint32_t TableFile::appendRecord(const char* buffer) {
+    d->requireWritable();
+    if (!d->lockHeader(kAppendLockTimeoutMs))
+        d->fail(DbfError::Kind::InUse, "the table is in use by another user; the record was not added");
+    try {
+        // Recount under the lock: others may have appended since we last looked.
+        const Impl::SizeCount c = d->countFromSize();
+        if (c.cutShort)
+            d->fail(DbfError::Kind::Damaged,
+                    "the last record is cut short; no record is added until the table is repaired");
+        if (c.whole >= 0xFFFFFFF0U)
+            d->fail(DbfError::Kind::Invalid, "the table is full");
+        const uint32_t recno = c.whole + 1;
+        std::memcpy(d->appendBuffer.data(), buffer, d->header.recordLength);
+        d->appendBuffer[d->header.recordLength] = detail::kEndOfFile;
+        d->file.writeAt(d->recordOffset(recno), d->appendBuffer.data(), d->appendBuffer.size());
+        d->writeHeaderCount(recno);
+        d->count = recno;
+        d->lastCutShort = false;
+        d->unlockHeader();
+        return recno;
+    } catch (...) {
+        d->unlockHeader();
+        throw;
+    }
+}
+
+QByteArray TableFile::blankRecord() const {
+    QByteArray rec(d->header.recordLength, ' ');
+    auto zero = [&rec](const FieldDef& f) { std::memset(rec.data() + f.offset, 0, static_cast<size_t>(f.length)); };
+    for (const FieldDef& f : d->fields) {
+        switch (f.type) {
+        case FieldType::Integer:
+        case FieldType::Currency:
+        case FieldType::DateTime:
+            zero(f);
+            break;
+        case FieldType::Double:
+        case FieldType::Memo:
+        case FieldType::General:
+            if (f.length != 10) // a binary number or block pointer; 10 is a blank block number
+                zero(f);
+            break;
+        default:
+            break;
+        }
+    }
+    for (const FieldDef& f : d->systemFields)
+        zero(f);
+    return rec;
+}
+
+QByteArray TableFile::readMemo(uint32_t block) const {
+    if (!d->memo) {
+        if (block == 0)
+            return {};
+        d->fail(DbfError::Kind::Invalid, "the table has no memo file");
+    }
+    return d->memo->read(block);
+}
+
+uint32_t TableFile::writeMemo(const QByteArray& data, uint32_t oldBlock) {
+    d->requireWritable();
+    if (!d->memo)
+        d->fail(DbfError::Kind::Invalid, "the table has no memo file");
+    return d->memo->write(data, oldBlock, kAppendLockTimeoutMs);
+}
+
+bool TableFile::lockRecord(uint32_t recno, int timeoutMs) {
+    d->requireWritable();
+    if (recno == 0 || recno >= detail::kHeaderLockOffset)
+        d->fail(DbfError::Kind::Invalid, "record " + std::to_string(recno) + " cannot be locked");
+    // Whoever locks a record is about to re-read it, and must see what others wrote.
+    d->cache->invalidate();
+    if (d->mode == OpenMode::Exclusive || d->lockedRecords.count(recno))
+        return true;
+    if (!detail::lockWithRetry(d->file.fd(), detail::recordLockOffset(recno), 1, detail::LockType::Exclusive, timeoutMs,
+                               d->name))
+        return false;
+    d->lockedRecords.insert(recno);
+    return true;
+}
+
+void TableFile::unlockRecord(uint32_t recno) {
+    if (d->mode == OpenMode::Exclusive || !d->lockedRecords.erase(recno))
+        return;
+    detail::unlock(d->file.fd(), detail::recordLockOffset(recno), 1);
+}
+
+bool TableFile::lockHeader(int timeoutMs) {
+    d->requireWritable();
+    d->cache->invalidate();
+    return d->lockHeader(timeoutMs);
+}
+
+void TableFile::unlockHeader() { d->unlockHeader(); }
+
+void TableFile::flush() {
+    if (d->readOnly)
+        return;
+    d->file.sync();
+    if (d->memo)
+        d->memo->flush();
+}
+
+} // namespace dbf
