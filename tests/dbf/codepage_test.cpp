@@ -1,0 +1,78 @@
+#include "dbf/codepage.h"
+
+#include <gtest/gtest.h>
+
+using dbf::CodePage;
+
+namespace {
+
+QByteArray bytes(std::initializer_list<int> list) {
+    QByteArray b;
+    for (int v : list)
+        b.append(static_cast<char>(v));
+    return b;
+}
+
+TEST(CodePage, HeaderByteNamesTheCodePage) {
+    EXPECT_EQ(CodePage::forHeaderByte(0x03).number(), 1252);
+    EXPECT_EQ(CodePage::forHeaderByte(0x01).number(), 437);
+    EXPECT_EQ(CodePage::forHeaderByte(0x02).number(), 850);
+    EXPECT_EQ(CodePage::forHeaderByte(0x00).number(), 1252);
+    EXPECT_EQ(CodePage::forHeaderByte(0x57).number(), 1252);
+    EXPECT_EQ(CodePage::forHeaderByte(0x1B).number(), 437);
+    EXPECT_EQ(CodePage::forHeaderByte(0x37).number(), 850);
+    EXPECT_EQ(CodePage::forHeaderByte(0xEE).number(), 1252);
+    EXPECT_EQ(CodePage::windows1252().headerByte(), 0x03);
+}
+
+TEST(CodePage, Windows1252HoldsAccentsAndTheEuroSign) {
+    const CodePage& cp = CodePage::windows1252();
+    const QString text = QStringLiteral("Café Ñandú €");
+    const QByteArray expected = bytes({'C', 'a', 'f', 0xE9, ' ', 0xD1, 'a', 'n', 'd', 0xFA, ' ', 0x80});
+    bool lossless = false;
+    EXPECT_EQ(cp.encode(text, &lossless), expected);
+    EXPECT_TRUE(lossless);
+    EXPECT_EQ(cp.decode(expected.constData(), int(expected.size())), text);
+    // Where 1252 differs from Latin-1.
+    const QByteArray upper = bytes({0x80, 0x8A, 0x92, 0x96, 0x9F});
+    EXPECT_EQ(cp.decode(upper.constData(), int(upper.size())), QString::fromUtf8("€Š’–Ÿ"));
+}
+
+TEST(CodePage, Dos437HoldsBoxDrawingAndItsOwnAccents) {
+    const CodePage& cp = CodePage::forHeaderByte(0x01);
+    const QByteArray box = bytes({0xC9, 0xCD, 0xBB, 0xBA, 0xB3, 0xDB, 0xC4, 0x82, 0xA4, 0xE1});
+    EXPECT_EQ(cp.decode(box.constData(), int(box.size())), QString::fromUtf8("╔═╗║│█─éñß"));
+    EXPECT_EQ(cp.encode(QString::fromUtf8("╚═╝ café")), bytes({0xC8, 0xCD, 0xBC, ' ', 'c', 'a', 'f', 0x82}));
+}
+
+TEST(CodePage, Dos850DiffersFrom437WhereItShould) {
+    const CodePage& cp = CodePage::forHeaderByte(0x02);
+    const QByteArray b = bytes({0x82, 0xA5, 0x9B, 0xD1, 0xB5});
+    EXPECT_EQ(cp.decode(b.constData(), int(b.size())), QString::fromUtf8("éÑøÐÁ"));
+}
+
+TEST(CodePage, EveryByteRoundTripsInEveryCodePage) {
+    QByteArray all;
+    for (int i = 0; i < 256; ++i)
+        all.append(static_cast<char>(i));
+    for (uint8_t id : {0x01, 0x02, 0x03}) {
+        const CodePage& cp = CodePage::forHeaderByte(id);
+        SCOPED_TRACE(cp.number());
+        const QString text = cp.decode(all.constData(), int(all.size()));
+        ASSERT_EQ(text.size(), 256);
+        bool lossless = false;
+        EXPECT_EQ(cp.encode(text, &lossless), all);
+        EXPECT_TRUE(lossless);
+    }
+}
+
+TEST(CodePage, CharactersOutsideTheCodePageBecomeQuestionMarks) {
+    const CodePage& cp = CodePage::windows1252();
+    bool lossless = true;
+    EXPECT_EQ(cp.encode(QString::fromUtf8("a日本b😀"), &lossless), QByteArray("a??b?"));
+    EXPECT_FALSE(lossless);
+    EXPECT_EQ(CodePage::forHeaderByte(0x01).encode(QString::fromUtf8("€"), &lossless), QByteArray("?"));
+    EXPECT_FALSE(lossless);
+}
+
+} // namespace
