@@ -53,14 +53,11 @@ BrowseFilterStore::Result failed(const QString& message)
 
 } // namespace
 
-BrowseFilterStore::BrowseFilterStore(QString folder)
-    : folder_(folder.isEmpty() ? data::paths::currentFolder() : std::move(folder))
-{
-}
+BrowseFilterStore::BrowseFilterStore(QString folder) : folder_(std::move(folder)) {}
 
 QString BrowseFilterStore::locate() const
 {
-    QDir dir(folder_);
+    QDir dir(folder_.isEmpty() ? data::paths::currentFolder() : folder_);
     if (!dir.exists()) return {};
     for (const QString& entry : dir.entryList(QDir::Files)) {
         if (entry.compare(kFileName, Qt::CaseInsensitive) == 0) return dir.filePath(entry);

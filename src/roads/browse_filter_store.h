@@ -29,7 +29,7 @@ public:
         bool failed() const { return outcome == Outcome::Failed; }
     };
 
-    // The store in `folder` (the current folder when empty).
+    // The store in `folder` (when empty, the current folder at the time of each call).
     explicit BrowseFilterStore(QString folder = {});
 
     // File-system path of the store, found without regard to case; empty when there is none.
