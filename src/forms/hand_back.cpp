@@ -1,0 +1,146 @@
+#include "forms/hand_back.h"
+
+#include "forms/field_values.h"
+
+#include "data/cursor.h"
+#include "data/data_error.h"
+#include "data/globals.h"
+#include "data/names.h"
+#include "dbf/dbf_error.h"
+
+namespace forms {
+
+namespace {
+
+// Thrown inside the hand-back to stop at the first refused write.
+struct Refused {
+    QString message;
+};
+
+template <typename F>
+bool guarded(F&& write)
+{
+    try {
+        return write();
+    } catch (const data::DataError& e) {
+        throw Refused{QString::fromStdString(e.what())};
+    } catch (const dbf::DbfError& e) {
+        throw Refused{QString::fromStdString(e.what())};
+    }
+}
+
+QString qualified(const QString& target, const QString& alias)
+{
+    return target.contains(QLatin1Char('.')) ? target : alias + QLatin1Char('.') + target;
+}
+
+} // namespace
+
+QString HandBackContext::targetAlias() const
+{
+    const int dot = popfield.indexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : popfield.left(dot).trimmed();
+}
+
+data::Value HandBackContext::column(const QString& name) const
+{
+    return row.value(name);
+}
+
+bool writeFieldTarget(const QString& name, const data::Value& value, HandBackContext& context)
+{
+    if (!name.contains(QLatin1Char('.')))
+        return false;
+    const data::Target target = data::Target::resolve(name, context.workspace, context.globals);
+    if (target.kind() != data::Target::Kind::Field)
+        return false;
+    const dbf::FieldDef& field = target.cursor()->fields().at(size_t(target.field()));
+    return guarded([&] { return target.write(coerceForField(value, field)); });
+}
+
+bool assignVariableTarget(const QString& name, const data::Value& value, HandBackContext& context)
+{
+    if (name.contains(QLatin1Char('.')))
+        return false;
+    const data::Target target = data::Target::resolve(name, context.workspace, context.globals);
+    if (target.kind() != data::Target::Kind::Variable)
+        return false;
+    return guarded([&] { return target.write(value); });
+}
+
+HandBackResult runHandBack(const HandBackRules& rules, const QString& key, HandBackContext& context)
+{
+    HandBackResult result;
+    const bool exact = context.exact();
+    const QString& popfield = context.popfield;
+    auto assign = [&](const QString& name, const data::Value& v) {
+        if (assignVariableTarget(name, v, context))
+            result.written.append(name);
+    };
+    auto write = [&](const QString& name, const data::Value& v) {
+        if (writeFieldTarget(name, v, context))
+            result.written.append(name);
+    };
+
+    try {
+        // Block 1: where the key goes.
+        const KeyRule* taken = nullptr;
+        for (const KeyRule& rule : rules.keyRules) {
+            if (rule.test.matches(popfield, exact)) {
+                taken = &rule;
+                break;
+            }
+        }
+        if (taken) {
+            if (taken->custom) {
+                taken->custom(context);
+            } else {
+                const data::Value v = context.column(taken->column.isEmpty() ? key : taken->column);
+                switch (taken->action) {
+                case KeyRule::Action::AssignVariable: assign(popfield, v); break;
+                case KeyRule::Action::WriteField: write(popfield, v); break;
+                case KeyRule::Action::None: break;
+                }
+            }
+            for (const SideAssignment& side : taken->side)
+                assign(side.variable, context.column(side.source));
+        } else {
+            switch (rules.fallback) {
+            case Fallback::WriteField: write(popfield, context.column(key)); break;
+            case Fallback::AssignVariable: assign(popfield, context.column(key)); break;
+            case Fallback::None: break;
+            }
+        }
+
+        // Block 2: companion columns into the same record.
+        const QString alias = context.targetAlias();
+        for (const CompanionCase& companion : rules.companions) {
+            if (!companion.test.matches(popfield, exact))
+                continue;
+            for (const CompanionFill& f : companion.fills) {
+                if (f.when && !f.when(context))
+                    continue;
+                const data::Value v = f.compute ? f.compute(context) : context.column(f.source);
+                const QString target = qualified(f.target, alias);
+                const bool single = f.blank == BlankTest::SingleBlank;
+                if (f.mode == CopyMode::WhenSourceNotBlank && !sourceHasValue(v, single, exact))
+                    continue;
+                if (f.mode == CopyMode::WhenTargetBlank) {
+                    const data::Target t = data::Target::resolve(target, context.workspace, context.globals);
+                    if (t.kind() != data::Target::Kind::Field || !targetIsBlank(t.read(), single, exact))
+                        continue;
+                }
+                write(target, v);
+            }
+            break;
+        }
+    } catch (const Refused& refused) {
+        result.error = refused.message;
+    } catch (const data::DataError& e) {
+        // An unknown column of the list's own row: a fault of the description, reported as such.
+        result.error = QString::fromStdString(e.what());
+    }
+    return result;
+}
+
+} // namespace forms

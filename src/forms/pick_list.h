@@ -1,0 +1,152 @@
+#pragma once
+// Pick-lists: modal lookup lists over one table that hand the chosen row back to the target.
+//
+// How a pick-list is described. A list is data, not a dialog: fill a PickListDescription and
+// register it by name, from the owning subsystem's registration function (called by main and
+// by that subsystem's tests; static libraries drop self-registering objects):
+//
+//     PickListDescription d;
+//     d.name = "gettwp";                       // the name dispatchers open it by
+//     d.caption = d.heading = "Select Township";
+//     d.table = {"town", "town", "tname", ""};  // alias, file, order tag, fixed filter
+//     d.key = "unit";                          // the column handed back
+//     d.columns = {{"unit", "Township", 70}, {"tname", "", 260}, {"city", "City", 150}};
+//     d.handBack.keyRules = {                  // block 1, first match wins
+//         assignVariable(stem("unit", 1)), assignVariable(stem("twp", 2)),
+//     };
+//     d.handBack.fallback = Fallback::WriteField;   // any other target: the field it names
+//     d.handBack.companions = {                     // block 2, first match wins
+//         {plain("oh1.unit"), {fill("city", "tname")}},
+//         {plain("mail.twp"), {fill("city", "city"), fill("state", "state"), fill("zip", "zip")}},
+//     };
+//     PickListRegistry::instance().add(d);
+//
+// The variants are settings of the same description:
+// - sort-order siblings: sortButtons, each with the order it shows; a button naming another
+//   list (sibling) closes this list and opens that one on the same target;
+// - the sign code-table lists (inverted block 1): keyRules writeField(plain(name)) for the
+//   names they know, fallback AssignVariable;
+// - the work-code lists: keyRules with side assignments (partner variables), a rule whose
+//   action is None for "dflt" with its two side variables, fallback None, and companions that
+//   write both codes;
+// - companion fills copy Always, WhenSourceNotBlank (text not blank, number > 0) or
+//   WhenTargetBlank; a fill may compute its value (compute) or apply only when a condition
+//   holds (when: the owner rule on cfcompany);
+// - a list's own way of writing for some names: a KeyRule with `custom`.
+// A fill's target without a point is a field of the target's own record (the alias of
+// `popfield`); "alias.field" names another open table. Values are cut to the target field's
+// width; a target that names nothing open is not written. Check every registered description
+// with findShadowedNames() (description_check.h); the hand-back runs without a window
+// (hand_back.h), the list itself through runPickList() (pick_list_runner.h).
+
+#include "forms/name_test.h"
+
+#include "data/value.h"
+#include "data/workspace.h"
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace data {
+class Cursor;
+class Globals;
+} // namespace data
+
+namespace forms {
+
+// What a hand-back sees: the target, the chosen row (the current record of the list's cursor)
+// and the caller's set.
+struct HandBackContext {
+    QString popfield;
+    data::Cursor& row;
+    data::Workspace& workspace;
+    data::Globals& globals;
+
+    bool exact() const { return workspace.exact(); }
+    // The alias part of the target ("oh1" of "oh1.unit"); empty for a variable name.
+    QString targetAlias() const;
+    // A column of the chosen row; throws DataError(UnknownName) for an unknown column.
+    data::Value column(const QString& name) const;
+};
+
+struct PickColumn {
+    QString field;
+    QString label; // heading above the column; may be empty where the list shows none
+    int width = 100; // pixels
+};
+
+struct SortButton {
+    QString caption;
+    QString order;   // the order this button shows
+    QString sibling; // empty: re-sort this list in place; else close and open this list
+};
+
+enum class CopyMode { Always, WhenSourceNotBlank, WhenTargetBlank };
+// How a text counts as blank in a copy condition: all blanks (the rule), or by the single-blank
+// comparison that some lists make (first character blank unless exact comparison is on).
+enum class BlankTest { AllBlanks, SingleBlank };
+
+struct CompanionFill {
+    QString target; // field of the target's record, or "alias.field"
+    QString source; // column of the chosen row (unused when compute is set)
+    CopyMode mode = CopyMode::Always;
+    BlankTest blank = BlankTest::AllBlanks;
+    std::function<data::Value(const HandBackContext&)> compute; // the value, when not a plain column
+    std::function<bool(const HandBackContext&)> when;           // extra condition, e.g. the owner rule
+};
+
+inline CompanionFill fill(const QString& target, const QString& source, CopyMode mode = CopyMode::Always)
+{
+    return {target, source, mode, BlankTest::AllBlanks, {}, {}};
+}
+
+struct CompanionCase {
+    NameTest test;
+    std::vector<CompanionFill> fills;
+};
+
+struct SideAssignment {
+    QString variable;
+    QString source; // column of the chosen row
+};
+
+struct KeyRule {
+    enum class Action { AssignVariable, WriteField, None };
+    NameTest test;
+    Action action = Action::AssignVariable;
+    QString column;                      // handed back instead of the list's key when set
+    std::vector<SideAssignment> side;    // partner variables assigned as well
+    std::function<void(HandBackContext&)> custom; // a list's own way; runs instead of `action`
+};
+
+inline KeyRule assignVariable(const NameTest& test, const QString& column = {}, std::vector<SideAssignment> side = {})
+{
+    return {test, KeyRule::Action::AssignVariable, column, std::move(side), {}};
+}
+inline KeyRule writeField(const NameTest& test, const QString& column = {})
+{
+    return {test, KeyRule::Action::WriteField, column, {}, {}};
+}
+
+// What block 1 does with a target that no key rule takes.
+enum class Fallback { WriteField, AssignVariable, None };
+
+struct HandBackRules {
+    std::vector<KeyRule> keyRules;         // block 1, first match wins
+    Fallback fallback = Fallback::WriteField;
+    std::vector<CompanionCase> companions; // block 2, first match wins
+};
+
+struct PickListDescription {
+    QString name;    // "gettwp"
+    QString caption; // window title
+    QString heading; // label above the list
+    data::TableDeclaration table; // alias, file, order tag, fixed filter
+    QString key;     // column handed back
+    std::vector<PickColumn> columns;
+    std::vector<SortButton> sortButtons; // next to "Sort by:"; none for most lists
+    HandBackRules handBack;
+};
+
+} // namespace forms

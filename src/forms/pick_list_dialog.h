@@ -1,0 +1,48 @@
+#pragma once
+// The window of a pick-list: caption, heading, the list of rows in the list's order and the
+// "Sort by:" buttons. It sees keys before its controls: Esc closes it without writing (so does
+// the close box); a double-click on a row, or Enter on the current row, hands that row back
+// and closes it. A double-click on an empty list does nothing.
+
+#include <QDialog>
+#include <QString>
+
+class QTableView;
+class QLabel;
+
+namespace forms {
+
+class PickListSession;
+
+class PickListDialog : public QDialog {
+    Q_OBJECT
+public:
+    enum class Outcome { Cancelled, HandedBack, Sibling };
+
+    PickListDialog(PickListSession& session, QWidget* parent = nullptr);
+
+    Outcome outcome() const { return outcome_; }
+    // The list to open in this one's place, after a sibling's button.
+    const QString& sibling() const { return sibling_; }
+    QTableView* view() const { return view_; }
+    PickListSession& session() const { return session_; }
+
+    // Hands back the row (a view position) and closes; false when there is no such row.
+    bool chooseRow(int row);
+    // What the "Sort by:" button of that order does.
+    void sortBy(int buttonIndex);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void goToFirstRow();
+
+    PickListSession& session_;
+    QTableView* view_ = nullptr;
+    Outcome outcome_ = Outcome::Cancelled;
+    QString sibling_;
+};
+
+} // namespace forms

@@ -1,0 +1,72 @@
+#include "forms/pick_list_runner.h"
+
+#include "forms/dispatcher.h"
+#include "forms/notices.h"
+#include "forms/pick_list_dialog.h"
+#include "forms/pick_list_registry.h"
+#include "forms/pick_list_session.h"
+
+#include "data/data_error.h"
+#include "dbf/dbf_error.h"
+
+#include <QFile>
+#include <functional>
+#include <memory>
+
+namespace forms {
+
+namespace {
+
+std::function<void(PickListDialog&)>& shownHook()
+{
+    static std::function<void(PickListDialog&)> hook;
+    return hook;
+}
+
+QString properCase(const QString& name)
+{
+    return name.isEmpty() ? name : name.left(1).toUpper() + name.mid(1).toLower();
+}
+
+} // namespace
+
+void setPickListShownHook(std::function<void(PickListDialog&)> hook)
+{
+    shownHook() = std::move(hook);
+}
+
+bool runPickList(const QString& name, LookupContext& context)
+{
+    QString current = name;
+    bool opened = false;
+    while (!current.isEmpty()) {
+        const PickListDescription* description = PickListRegistry::instance().find(current);
+        if (!description) {
+            Notices::instance().show(kPopupNotAvailable);
+            return opened;
+        }
+        if (!QFile::exists(PickListSession::tablePath(description->table, context.globals))) {
+            Notices::instance().show(QStringLiteral("%1 File not found").arg(properCase(description->table.file)));
+            return opened;
+        }
+        std::unique_ptr<PickListSession> session;
+        try {
+            session = std::make_unique<PickListSession>(*description, context);
+        } catch (const dbf::DbfError& e) {
+            Notices::instance().show(QString::fromStdString(e.what()));
+            return opened;
+        } catch (const data::DataError& e) {
+            Notices::instance().show(QString::fromStdString(e.what()));
+            return opened;
+        }
+        opened = true;
+        PickListDialog dialog(*session, context.parent);
+        if (shownHook())
+            shownHook()(dialog);
+        dialog.exec();
+        current = dialog.outcome() == PickListDialog::Outcome::Sibling ? dialog.sibling() : QString();
+    }
+    return opened;
+}
+
+} // namespace forms

@@ -1,0 +1,130 @@
+#include "forms/pick_list_session.h"
+
+#include "forms/notices.h"
+#include "forms/pick_list_model.h"
+
+#include "data/cursor.h"
+#include "data/expression.h"
+#include "data/globals.h"
+#include "data/paths.h"
+#include "data/table_catalog.h"
+#include "data/workspace.h"
+
+#include <QFileInfo>
+
+namespace forms {
+
+namespace {
+
+QString tableNameOf(const QString& file)
+{
+    QString name = file;
+    const int cut = std::max(name.lastIndexOf(QLatin1Char('\\')), name.lastIndexOf(QLatin1Char('/')));
+    if (cut >= 0)
+        name = name.mid(cut + 1);
+    name = name.trimmed();
+    if (name.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive))
+        name.chop(4);
+    return name.toLower();
+}
+
+} // namespace
+
+QString PickListSession::tablePath(const data::TableDeclaration& table, const data::Globals& globals)
+{
+    QString path = data::paths::applyDataFolderRule(table.file, globals);
+    if (QFileInfo(path.section(QLatin1Char('\\'), -1)).suffix().isEmpty())
+        path += QStringLiteral(".dbf");
+    return data::paths::toFileSystem(path);
+}
+
+PickListSession::PickListSession(const PickListDescription& description, LookupContext& context)
+    : description_(description), context_(context)
+{
+    data::Workspace& ws = context_.workspace;
+    const data::TableDeclaration& decl = description_.table;
+    callerSelected_ = ws.selected();
+    try {
+        if (ws.isOpen(decl.alias)) {
+            // The caller holds this alias: read a cursor of our own instead of moving theirs.
+            const data::TableSchema* schema = data::TableCatalog::instance().find(tableNameOf(decl.file));
+            private_ = std::make_unique<data::Cursor>(decl.alias, tablePath(decl, context_.globals), schema, false,
+                                                      true);
+            private_->setHideDeleted(ws.hideDeleted());
+            cursor_ = private_.get();
+        } else {
+            data::TableDeclaration readOnly = decl;
+            readOnly.order.clear();
+            readOnly.filter.clear();
+            readOnly.readOnly = true;
+            cursor_ = &ws.open(readOnly);
+            openedInSet_ = true;
+        }
+        cursor_->setOrder(decl.order);
+        if (!decl.filter.isEmpty()) {
+            data::EvalContext eval = ws.context();
+            eval.cursor = cursor_;
+            cursor_->setFilterExpression(decl.filter, eval);
+        }
+        cursor_->goTop();
+        model_ = std::make_unique<PickListModel>(*cursor_, description_.columns);
+    } catch (...) {
+        model_.reset();
+        if (openedInSet_)
+            ws.close(decl.alias);
+        restoreSelection();
+        throw;
+    }
+}
+
+PickListSession::~PickListSession()
+{
+    model_.reset();
+    if (openedInSet_ && context_.workspace.isOpen(description_.table.alias))
+        context_.workspace.close(description_.table.alias);
+    restoreSelection();
+}
+
+void PickListSession::restoreSelection()
+{
+    data::Workspace& ws = context_.workspace;
+    if (!callerSelected_.isEmpty() && ws.isOpen(callerSelected_))
+        ws.select(callerSelected_);
+}
+
+data::Cursor& PickListSession::cursor() const
+{
+    return *cursor_;
+}
+
+PickListModel& PickListSession::model() const
+{
+    return *model_;
+}
+
+QString PickListSession::order() const
+{
+    return cursor_->order();
+}
+
+bool PickListSession::handBack(int row, HandBackResult* result)
+{
+    if (!model_->goToRow(row))
+        return false;
+    HandBackContext hb{context_.popfield, *cursor_, context_.workspace, context_.globals};
+    HandBackResult r = runHandBack(description_.handBack, description_.key, hb);
+    if (!r.ok())
+        Notices::instance().show(r.error);
+    if (result)
+        *result = r;
+    return true;
+}
+
+void PickListSession::resort(const QString& order)
+{
+    cursor_->setOrder(order);
+    cursor_->goTop();
+    model_->reload();
+}
+
+} // namespace forms

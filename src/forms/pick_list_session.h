@@ -1,0 +1,59 @@
+#pragma once
+// A pick-list while it is open, without its window: its table opened in the caller's set, the
+// model over it, the hand-back of a row and the in-place re-sort. The list opens its table under
+// its own alias in the caller's set; where the caller already holds that alias, the list reads
+// a private cursor of its own, so the caller's cursor, order, filter and position stay as they
+// were. Whatever the list opened is closed when the session ends.
+
+#include "forms/hand_back.h"
+#include "forms/lookup_context.h"
+#include "forms/pick_list.h"
+
+#include <memory>
+
+namespace data {
+class Cursor;
+}
+
+namespace forms {
+
+class PickListModel;
+
+class PickListSession {
+public:
+    // Opens the list's table. Throws dbf::DbfError when the file cannot be opened and
+    // data::DataError for an order, filter or column the table does not have.
+    PickListSession(const PickListDescription& description, LookupContext& context);
+    ~PickListSession();
+    PickListSession(const PickListSession&) = delete;
+    PickListSession& operator=(const PickListSession&) = delete;
+
+    const PickListDescription& description() const { return description_; }
+    LookupContext& context() const { return context_; }
+    data::Cursor& cursor() const;
+    PickListModel& model() const;
+    bool usesPrivateCursor() const { return private_ != nullptr; }
+    QString order() const;
+
+    // Hands back the row at a view position (0-based). False, with nothing written, when the
+    // list has no such row (an empty list). A refused write is shown as a notice.
+    bool handBack(int row, HandBackResult* result = nullptr);
+    // The list's own order button: that order, the first row.
+    void resort(const QString& order);
+
+    // The file-system path of the list's table by the data-folder rule.
+    static QString tablePath(const data::TableDeclaration& table, const data::Globals& globals);
+
+private:
+    void restoreSelection();
+
+    PickListDescription description_;
+    LookupContext& context_;
+    std::unique_ptr<data::Cursor> private_;
+    data::Cursor* cursor_ = nullptr;
+    bool openedInSet_ = false;
+    QString callerSelected_;
+    std::unique_ptr<PickListModel> model_;
+};
+
+} // namespace forms

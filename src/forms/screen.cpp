@@ -1,0 +1,422 @@
+#include "forms/screen.h"
+
+#include "forms/dispatcher.h"
+#include "forms/field_values.h"
+#include "forms/key_router.h"
+#include "forms/notices.h"
+
+#include "data/cursor.h"
+#include "data/data_error.h"
+#include "data/globals.h"
+#include "data/paths.h"
+#include "data/runtime.h"
+#include "dbf/dbf_error.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace forms {
+
+namespace {
+
+struct FieldRef {
+    data::Cursor* cursor = nullptr;
+    int index = -1;
+    const dbf::FieldDef* def = nullptr;
+};
+
+FieldRef fieldOf(data::Workspace& ws, const QString& binding)
+{
+    FieldRef ref;
+    const int dot = binding.indexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return ref;
+    ref.cursor = ws.find(binding.left(dot).trimmed());
+    if (!ref.cursor)
+        return ref;
+    ref.index = ref.cursor->fieldIndex(binding.mid(dot + 1).trimmed());
+    if (ref.index >= 0)
+        ref.def = &ref.cursor->fields().at(size_t(ref.index));
+    return ref;
+}
+
+// A field definition standing in for a variable's kind, so that typed input is parsed alike.
+dbf::FieldDef variableField(const data::Value& current, int typedLength)
+{
+    using T = data::Value::Type;
+    switch (current.type()) {
+    case T::Number: return dbf::FieldDef{"", dbf::FieldType::Numeric, 20, std::max(0, current.asNumber().scale())};
+    case T::Date: return dbf::FieldDef::date("");
+    case T::Logical: return dbf::FieldDef::logical("");
+    default:
+        return dbf::FieldDef::character("", std::max<int>(typedLength, current.type() == T::Text ? int(current.asText().size()) : 0));
+    }
+}
+
+} // namespace
+
+bool isSingleLineTextBox(const QWidget* widget)
+{
+    const auto* edit = qobject_cast<const QLineEdit*>(widget);
+    if (!edit)
+        return false;
+    // The editor inside a combo or spin box is part of that control, not a text box.
+    const QWidget* parent = edit->parentWidget();
+    return !(qobject_cast<const QComboBox*>(parent) || qobject_cast<const QAbstractSpinBox*>(parent));
+}
+
+Screen::Screen(QWidget* parent, data::Workspace* workspace)
+    : QWidget(parent), workspace_(workspace ? workspace : &data::Runtime::current().shared())
+{
+    KeyRouter::ensureInstalled();
+}
+
+Screen::~Screen()
+{
+    release();
+}
+
+void Screen::declareTable(const data::TableDeclaration& table)
+{
+    tables_.push_back(table);
+}
+
+bool Screen::load()
+{
+    if (loaded_)
+        return true;
+    loaded_ = true;
+    bool ok = true;
+    for (const data::TableDeclaration& table : tables_) {
+        if (workspace_->isOpen(table.alias))
+            continue;
+        try {
+            workspace_->open(table);
+            opened_.append(table.alias);
+        } catch (const dbf::DbfError& e) {
+            Notices::instance().show(QString::fromStdString(e.what()));
+            ok = false;
+        } catch (const data::DataError& e) {
+            Notices::instance().show(QString::fromStdString(e.what()));
+            ok = false;
+        }
+    }
+    if (!tables_.empty() && workspace_->isOpen(tables_.front().alias))
+        workspace_->select(tables_.front().alias);
+    return ok;
+}
+
+void Screen::release()
+{
+    for (auto it = opened_.rbegin(); it != opened_.rend(); ++it) {
+        if (workspace_->isOpen(*it))
+            workspace_->close(*it);
+    }
+    opened_.clear();
+    loaded_ = false;
+}
+
+void Screen::bind(QWidget* control, const QString& binding)
+{
+    bindings_.emplace_back(control, binding);
+    control->setProperty("binding", binding);
+    connectWriteBack(control);
+    if (loaded_)
+        readControl(control, binding);
+}
+
+QString Screen::bindingOf(const QWidget* control) const
+{
+    for (const auto& [c, b] : bindings_) {
+        if (c == control)
+            return b;
+    }
+    return {};
+}
+
+QWidget* Screen::boundControl(const QString& binding) const
+{
+    for (const auto& [c, b] : bindings_) {
+        if (c && b.compare(binding, Qt::CaseInsensitive) == 0)
+            return c;
+    }
+    return nullptr;
+}
+
+QList<QWidget*> Screen::boundControls() const
+{
+    QList<QWidget*> out;
+    for (const auto& [c, b] : bindings_) {
+        if (c)
+            out.append(c);
+    }
+    return out;
+}
+
+void Screen::connectWriteBack(QWidget* control)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit] { writeBack(edit); });
+    } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
+        connect(box, &QCheckBox::clicked, this, [this, box] { writeBack(box); });
+    } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        connect(combo, &QComboBox::activated, this, [this, combo] { writeBack(combo); });
+        if (combo->isEditable() && combo->lineEdit())
+            connect(combo->lineEdit(), &QLineEdit::editingFinished, this, [this, combo] { writeBack(combo); });
+    } else if (qobject_cast<QPlainTextEdit*>(control) || qobject_cast<QTextEdit*>(control)) {
+        control->installEventFilter(this);
+    }
+}
+
+void Screen::redraw()
+{
+    for (const auto& [c, b] : bindings_) {
+        if (c)
+            readControl(c, b);
+    }
+}
+
+void Screen::readControl(QWidget* control, const QString& binding)
+{
+    redrawing_ = true;
+    data::Value value;
+    const dbf::FieldDef* def = nullptr;
+    int textWidth = 0;
+    if (binding.contains(QLatin1Char('.'))) {
+        const FieldRef ref = fieldOf(*workspace_, binding);
+        def = ref.def;
+        if (ref.def && !ref.cursor->eof())
+            value = ref.cursor->value(ref.index);
+        if (def && def->type != dbf::FieldType::Memo)
+            textWidth = def->length;
+    } else if (auto v = globals().find(binding)) {
+        value = *v;
+        if (value.type() == data::Value::Type::Text)
+            textWidth = int(value.asText().size());
+    }
+
+    const QString text = displayText(value, def);
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        if (textWidth > 0 && (!def || def->type == dbf::FieldType::Character))
+            edit->setMaxLength(textWidth);
+        edit->setText(text);
+        edit->setCursorPosition(0);
+    } else if (auto* plainEdit = qobject_cast<QPlainTextEdit*>(control)) {
+        plainEdit->setPlainText(value.type() == data::Value::Type::Text ? value.asText() : text);
+    } else if (auto* richEdit = qobject_cast<QTextEdit*>(control)) {
+        richEdit->setPlainText(value.type() == data::Value::Type::Text ? value.asText() : text);
+    } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
+        box->setChecked(value.type() == data::Value::Type::Logical && value.asLogical());
+    } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        int index = combo->findData(text);
+        if (index < 0)
+            index = combo->findText(text, Qt::MatchFixedString);
+        if (combo->isEditable())
+            combo->setEditText(index >= 0 ? combo->itemText(index) : text);
+        else
+            combo->setCurrentIndex(index);
+    } else if (auto* label = qobject_cast<QLabel*>(control)) {
+        label->setText(text);
+    }
+    redrawing_ = false;
+}
+
+bool Screen::writeBack(QWidget* control)
+{
+    if (redrawing_ || !control)
+        return true;
+    const QString binding = bindingOf(control);
+    if (binding.isEmpty() || qobject_cast<QLabel*>(control))
+        return true;
+
+    QString text;
+    std::optional<data::Value> direct;
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        if (edit->isReadOnly())
+            return true;
+        text = edit->text();
+    } else if (auto* plainEdit = qobject_cast<QPlainTextEdit*>(control)) {
+        if (plainEdit->isReadOnly())
+            return true;
+        text = plainEdit->toPlainText();
+    } else if (auto* richEdit = qobject_cast<QTextEdit*>(control)) {
+        if (richEdit->isReadOnly())
+            return true;
+        text = richEdit->toPlainText();
+    } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
+        direct = data::Value::logical(box->isChecked());
+    } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        const QVariant d = combo->currentData();
+        text = d.isValid() && !combo->isEditable() ? d.toString() : combo->currentText();
+    } else {
+        return true;
+    }
+
+    auto refuse = [&](const QString& message) {
+        Notices::instance().show(message);
+        readControl(control, binding);
+        return false;
+    };
+
+    try {
+        if (binding.contains(QLatin1Char('.'))) {
+            const FieldRef ref = fieldOf(*workspace_, binding);
+            if (!ref.def || ref.cursor->eof())
+                return false; // no record to write: nothing is stored
+            const ParsedInput parsed = direct ? ParsedInput{direct, {}} : parseInput(text, *ref.def, binding);
+            if (!parsed.ok())
+                return refuse(parsed.error);
+            const data::Value current = ref.cursor->value(ref.index);
+            if (displayText(current, ref.def) == displayText(*parsed.value, ref.def)
+                && current.type() == parsed.value->type())
+                return true;
+            ref.cursor->setValue(ref.index, coerceForField(*parsed.value, *ref.def));
+            return true;
+        }
+        const std::optional<data::Value> current = globals().find(binding);
+        const data::Value currentValue = current.value_or(data::Value::text(QString()));
+        const dbf::FieldDef def = variableField(currentValue, int(text.size()));
+        ParsedInput parsed = direct ? ParsedInput{direct, {}} : parseInput(text, def, binding);
+        if (!parsed.ok())
+            return refuse(parsed.error);
+        if (parsed.value->type() == data::Value::Type::Text && def.type == dbf::FieldType::Character)
+            parsed.value = data::Value::text(parsed.value->asText().leftJustified(def.length, QLatin1Char(' ')));
+        if (current && *current == *parsed.value)
+            return true;
+        globals().set(binding, *parsed.value);
+        return true;
+    } catch (const data::DataError& e) {
+        return refuse(QString::fromStdString(e.what()));
+    } catch (const dbf::DbfError& e) {
+        return refuse(QString::fromStdString(e.what()));
+    }
+}
+
+void Screen::setControlsEditable(bool editable)
+{
+    for (QWidget* c : boundControls()) {
+        if (auto* edit = qobject_cast<QLineEdit*>(c))
+            edit->setReadOnly(!editable);
+        else if (auto* plainEdit = qobject_cast<QPlainTextEdit*>(c))
+            plainEdit->setReadOnly(!editable);
+        else if (auto* richEdit = qobject_cast<QTextEdit*>(c))
+            richEdit->setReadOnly(!editable);
+        else if (qobject_cast<QCheckBox*>(c) || qobject_cast<QComboBox*>(c))
+            c->setEnabled(editable);
+    }
+}
+
+void Screen::setDispatcher(std::function<void(LookupContext&)> dispatcher)
+{
+    dispatcher_ = std::move(dispatcher);
+}
+
+void Screen::setRightClickLookup(QWidget* control)
+{
+    control->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(control, &QWidget::customContextMenuRequested, this, [this, control] {
+        control->setFocus(Qt::MouseFocusReason);
+        f10key();
+    });
+}
+
+bool Screen::screenKeyPress(QKeyEvent* event)
+{
+    lastKey_ = event->key();
+    if (event->key() == Qt::Key_F5) {
+        lookupKey();
+        return true;
+    }
+    if (event->key() == Qt::Key_F10) {
+        f10key();
+        return true;
+    }
+    return false;
+}
+
+void Screen::lookupKey()
+{
+    requestLookup();
+}
+
+void Screen::f10key()
+{
+    lookupKey();
+}
+
+QString Screen::lookupTargetOf(QWidget* focused) const
+{
+    return bindingOf(focused);
+}
+
+bool Screen::isLookupControl(QWidget* focused) const
+{
+    return isSingleLineTextBox(focused);
+}
+
+void Screen::afterLookup(QWidget*)
+{
+    if (redrawAfterLookup_)
+        redraw();
+}
+
+bool Screen::requestLookup()
+{
+    if (!lookupAllowed())
+        return false;
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && KeyRouter::screenOf(focused) != this)
+        focused = nullptr;
+    if (requireTextBox_ && !isLookupControl(focused)) {
+        Notices::instance().show(kPlaceCursor);
+        return false;
+    }
+    if (focused)
+        writeBack(focused); // what was typed counts before the list opens
+    const QString target = lookupTargetOf(focused);
+    globals().set(kLookupTarget, data::Value::text(target));
+    if (dispatcher_) {
+        LookupContext context{*workspace_, globals(), target, this};
+        dispatcher_(context);
+    } else {
+        Notices::instance().show(kPopupNotAvailable);
+    }
+    afterLookup(focused);
+    emit lookupFinished(target);
+    return true;
+}
+
+bool Screen::opensMaximised(const data::Globals& globals)
+{
+    return data::paths::fileExists(data::paths::programPath(globals, QStringLiteral("maxk")));
+}
+
+void Screen::showEvent(QShowEvent* event)
+{
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        load();
+        if (isWindow())
+            setWindowState(opensMaximised(globals()) ? (windowState() | Qt::WindowMaximized)
+                                                     : (windowState() & ~Qt::WindowMaximized));
+    }
+    redraw();
+    QWidget::showEvent(event);
+}
+
+bool Screen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        if (auto* w = qobject_cast<QWidget*>(watched))
+            writeBack(w);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace forms

@@ -1,0 +1,137 @@
+#pragma once
+// The screen base: a screen declares its tables and opens them, by the data-folder rule, in
+// its set of open tables when it loads, and closes them when it is released; its controls are
+// bound to `alias.field` or to a global variable, read on every redraw and written back through
+// the data layer (typed, within the field's width; a value that does not fit is refused with a
+// notice and the control shows the stored value again); it sees every key before its controls
+// (KeyRouter) and starts a lookup on F5, and on F10 through the program-wide binding.
+//
+// A screen of its own: derive, declare the tables in the constructor, build the controls and
+// bind them (object names as the screen names them, "ROUTE1"), give the dispatcher:
+//
+//     RoadReport::RoadReport(QWidget* parent) : forms::Screen(parent) {
+//         declareTable({"rdmast", "rdmast", "RR", ""});
+//         auto* route = new QLineEdit(this); route->setObjectName("ROUTE1");
+//         bind(route, "routeb2");                       // a criteria variable
+//         setRightClickLookup(route);                   // right-click presses F10
+//         setLookupRequiresTextBox(true);               // "Place cursor in textbox first"
+//         setDispatcher([](forms::LookupContext& c) { poproadr().run(c); });
+//     }
+
+#include "forms/lookup_context.h"
+
+#include "data/workspace.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+class QKeyEvent;
+
+namespace data {
+class Globals;
+}
+
+namespace forms {
+
+class Screen : public QWidget {
+    Q_OBJECT
+public:
+    // `workspace` is the set the screen works in: the program's shared set unless given.
+    explicit Screen(QWidget* parent = nullptr, data::Workspace* workspace = nullptr);
+    ~Screen() override;
+
+    data::Workspace& workspace() const { return *workspace_; }
+    data::Globals& globals() const { return workspace_->globals(); }
+
+    // ---- tables ----
+    void declareTable(const data::TableDeclaration& table);
+    const std::vector<data::TableDeclaration>& declaredTables() const { return tables_; }
+    // Opens the declared tables and selects the first (the first show does this). A table the
+    // set already holds under the alias is used as it is and left open on release. False, with
+    // a notice naming the file, when one cannot be opened.
+    bool load();
+    // Closes the tables this screen opened (the destructor does this too).
+    void release();
+    bool isLoaded() const { return loaded_; }
+
+    // ---- bound controls ----
+    // Line edits, plain text edits (memos), check boxes, combo boxes and labels.
+    void bind(QWidget* control, const QString& binding);
+    QString bindingOf(const QWidget* control) const;
+    QWidget* boundControl(const QString& binding) const;
+    QList<QWidget*> boundControls() const;
+    // Reads every bound control from its field or variable.
+    virtual void redraw();
+    // Writes one control's text back; false (with a notice, and the stored value shown again)
+    // when it is refused. Unchanged values are not written.
+    bool writeBack(QWidget* control);
+
+    // ---- lookups ----
+    void setDispatcher(std::function<void(LookupContext&)> dispatcher);
+    // On: a focused control that is not a single-line text box gets "Place cursor in textbox first".
+    void setLookupRequiresTextBox(bool on) { requireTextBox_ = on; }
+    // Off: the screen does not redraw after a lookup (the crash report and graph screens).
+    void setRedrawAfterLookup(bool on) { redrawAfterLookup_ = on; }
+    // A right-click on this control focuses it and presses F10.
+    void setRightClickLookup(QWidget* control);
+    // Keys before the controls; true when the screen took the key. F5 runs lookupKey, F10 f10key.
+    virtual bool screenKeyPress(QKeyEvent* event);
+    // The lookup key (F5): see requestLookup.
+    virtual void lookupKey();
+    // F10, bound program-wide: the same lookup as F5 unless a screen replaces it.
+    virtual void f10key();
+    // The lookup itself: the target of the focused control into `popfield1`, the dispatcher,
+    // then the redraw. Returns whether the dispatcher was called.
+    bool requestLookup();
+    // The last key the screen saw (Qt key code), for screens that act on how a dialog ended.
+    int lastKey() const { return lastKey_; }
+
+    // ---- window size ----
+    // Whether screens open maximised: the marker `maxk` exists in the program folder.
+    static bool opensMaximised(const data::Globals& globals);
+
+    inline static const QString kPlaceCursor = QStringLiteral("Place cursor in textbox first");
+
+signals:
+    void lookupFinished(const QString& target);
+
+protected:
+    // False where lookups are refused silently (an entry screen in view mode).
+    virtual bool lookupAllowed() const { return true; }
+    // Where the focused control's lookup points; the binding unless a screen knows better (a grid).
+    virtual QString lookupTargetOf(QWidget* focused) const;
+    // Whether the focused control counts as a text box for the lookup rule.
+    virtual bool isLookupControl(QWidget* focused) const;
+    // After the dispatcher returned: the whole screen redraws unless switched off.
+    virtual void afterLookup(QWidget* focused);
+    // Read-only state of every bound control (entry screens in view mode).
+    void setControlsEditable(bool editable);
+
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void readControl(QWidget* control, const QString& binding);
+    void connectWriteBack(QWidget* control);
+
+    data::Workspace* workspace_;
+    std::vector<data::TableDeclaration> tables_;
+    QStringList opened_;
+    bool loaded_ = false;
+    bool shownOnce_ = false;
+    std::vector<std::pair<QPointer<QWidget>, QString>> bindings_;
+    std::function<void(LookupContext&)> dispatcher_;
+    bool requireTextBox_ = false;
+    bool redrawAfterLookup_ = true;
+    bool redrawing_ = false;
+    int lastKey_ = 0;
+};
+
+// Whether a widget is a single-line text box (not a memo, button, combo or spin box).
+bool isSingleLineTextBox(const QWidget* widget);
+
+} // namespace forms

@@ -1,0 +1,21 @@
+#pragma once
+// The look shared by every screen and list, kept in one place so that screens stay thin and
+// alike: headings, lists, hints and entry fields.
+
+class QLabel;
+class QTableView;
+class QWidget;
+
+namespace forms::style {
+
+// A screen's or list's heading (Label1): larger, bold, the window's text colour.
+void makeHeading(QLabel* label);
+// A list of rows: whole-row selection, alternating rows, compact row height, no editing,
+// no row numbers, the last column taking the remaining width.
+void makeList(QTableView* view);
+// A small grey line of guidance under a list or a form.
+void makeHint(QLabel* label);
+// A field label on an entry form (right aligned, beside its field).
+void makeFieldLabel(QLabel* label);
+
+} // namespace forms::style

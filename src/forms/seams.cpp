@@ -1,0 +1,125 @@
+#include "forms/seams.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QUrl>
+
+namespace forms {
+
+namespace {
+
+// The seams the running program uses: the toolkit's own dialogs and the desktop's viewers.
+class DesktopSeams : public Seams {
+public:
+    MessageAnswer message(QWidget* parent, const QString& text, const QString& title, MessageIcon icon,
+                          MessageButtons buttons) override
+    {
+        QMessageBox box(parent);
+        box.setWindowTitle(title);
+        box.setText(text);
+        switch (icon) {
+        case MessageIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+        case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
+        case MessageIcon::Question: box.setIcon(QMessageBox::Question); break;
+        case MessageIcon::Warning: box.setIcon(QMessageBox::Warning); break;
+        case MessageIcon::Stop: box.setIcon(QMessageBox::Critical); break;
+        }
+        switch (buttons) {
+        case MessageButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+        case MessageButtons::YesNo:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            box.setDefaultButton(QMessageBox::No);
+            break;
+        case MessageButtons::YesNoCancel:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            box.setDefaultButton(QMessageBox::Cancel);
+            break;
+        case MessageButtons::OkCancel:
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            box.setDefaultButton(QMessageBox::Cancel);
+            break;
+        }
+        switch (box.exec()) {
+        case QMessageBox::Yes: return MessageAnswer::Yes;
+        case QMessageBox::No: return MessageAnswer::No;
+        case QMessageBox::Ok: return MessageAnswer::Ok;
+        default: return MessageAnswer::Cancel;
+        }
+    }
+
+    QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
+                         const QString& filter) override
+    {
+        return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+    }
+
+    QString saveFileName(QWidget* parent, const QString& caption, const QString& suggested,
+                         const QString& filter) override
+    {
+        return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
+    }
+
+    bool choosePrinter(QWidget* parent, QPrinter& printer) override
+    {
+        QPrintDialog dialog(&printer, parent);
+        return dialog.exec() == QDialog::Accepted;
+    }
+
+    void openDocument(const QString& path) override { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+};
+
+std::unique_ptr<Seams>& installed()
+{
+    static std::unique_ptr<Seams> seams;
+    return seams;
+}
+
+} // namespace
+
+Seams& Seams::current()
+{
+    auto& seams = installed();
+    if (!seams)
+        seams = std::make_unique<DesktopSeams>();
+    return *seams;
+}
+
+void Seams::install(std::unique_ptr<Seams> seams)
+{
+    installed() = std::move(seams);
+}
+
+MessageAnswer ScriptedSeams::message(QWidget*, const QString& text, const QString& title, MessageIcon,
+                                     MessageButtons buttons)
+{
+    messages.append(title + QLatin1Char('|') + text);
+    if (!answers.isEmpty())
+        return answers.takeFirst();
+    return (buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel) ? MessageAnswer::Yes
+                                                                                       : MessageAnswer::Ok;
+}
+
+QString ScriptedSeams::openFileName(QWidget*, const QString&, const QString&, const QString&)
+{
+    return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
+}
+
+QString ScriptedSeams::saveFileName(QWidget*, const QString&, const QString&, const QString&)
+{
+    return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
+}
+
+bool ScriptedSeams::choosePrinter(QWidget*, QPrinter&)
+{
+    return printerAccepted;
+}
+
+void ScriptedSeams::openDocument(const QString& path)
+{
+    openedDocuments.append(path);
+}
+
+} // namespace forms
