@@ -30,6 +30,8 @@ namespace dbf { class TableFile; }
 namespace data {
 
 class Expression;
+class Globals;
+class Workspace;
 struct EvalContext;
 
 enum class Buffering { None, Row, Table };
@@ -52,12 +54,18 @@ public:
     int fieldIndex(const QString& name) const; // without regard to case; -1 when absent
     bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
     bool readOnly() const;
+    // Where order keys and order conditions look up alias.field names and variables (the set
+    // of open tables that holds this cursor). Workspace::open sets it.
+    void setEvaluationContext(Workspace* workspace, Globals* globals);
 
     // ---- position ----
     bool bof() const;
     bool eof() const;
-    // Record number of the current record; count()+1 past the end, as xBase reports it.
+    // Record number of the current record; past the end, the number of records in the file
+    // plus one (recordCount()+1), as xBase reports it.
     int64_t recno() const;
+    // Records in the file as last seen (whatever the order, filter and deletion marks).
+    int64_t recordCount() const;
     void goTop();
     void goBottom();
     // Moves n records in the view (negative: backwards). Past either end sets eof/bof.
@@ -127,8 +135,9 @@ public:
     // user changed a record meanwhile and `force` is false.
     bool commit(bool force = false);
     bool commitAll(bool force = false);
-    // Drops pending changes; a buffered new record disappears and the cursor moves to the
-    // record it was on before, or past the end when none.
+    // Drops pending changes of the current record (Row) or of every record (Table), as
+    // commit() takes them; a buffered new record disappears and the cursor moves to the
+    // record it was on before, or past the end when none. Kept records show the file's bytes.
     void revert();
     void revertAll();
 
