@@ -358,12 +358,14 @@ uint32_t readMemoBlock(const char* record, const FieldDef& f) {
     if (f.length != 10)
         damaged(f, "a memo field is 4 or 10 bytes long, not " + std::to_string(f.length));
     uint64_t v = 0;
-    int i = 0;
-    while (i < 10 && blankByte(p[i]))
+    int i = 0, end = 10;
+    while (i < end && blankByte(p[i]))
         ++i;
-    if (i == 10)
+    while (end > i && blankByte(p[end - 1]))
+        --end;
+    if (i == end)
         return 0;
-    for (; i < 10; ++i) {
+    for (; i < end; ++i) {
         if (p[i] < '0' || p[i] > '9')
             damaged(f, "holds " + shown(p, 10) + ", which is not a memo block number");
         v = v * 10 + static_cast<uint64_t>(p[i] - '0');

@@ -143,6 +143,9 @@ TableLayout parseHeader(const char* bytes, size_t size, uint64_t fileSize, const
             layout.systemFields.push_back(f);
             continue;
         }
+        if (!(type >= 'A' && type <= 'Z') && !(type >= '0' && type <= '9') && type != '+' && type != '@')
+            throw damaged("field " + f.name + " has no valid type (byte " + hex(static_cast<unsigned char>(type))
+                          + "); the field list is damaged");
         if (!isKnownType(type))
             throw DbfError(DbfError::Kind::Unsupported, fileName,
                            "field " + f.name + " has the type '" + std::string(1, type) + "', which this program cannot read");
