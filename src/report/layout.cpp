@@ -1,0 +1,63 @@
+#include "report/layout.h"
+
+#include <algorithm>
+
+namespace report {
+
+QSizeF PageSetup::sizeMm() const
+{
+    const QSizeF portrait = QPageSize::size(size, QPageSize::Millimeter);
+    if (orientation == QPageLayout::Landscape)
+        return portrait.transposed();
+    return portrait;
+}
+
+std::vector<const Element*> Layout::detailColumns() const
+{
+    std::vector<const Element*> columns;
+    for (const Element& e : detail.elements)
+        if (e.kind == ElementKind::Field)
+            columns.push_back(&e);
+    std::stable_sort(columns.begin(), columns.end(), [](const Element* a, const Element* b) {
+        if (a->y + a->h <= b->y)  // a whole row above b
+            return true;
+        if (b->y + b->h <= a->y)
+            return false;
+        return a->x < b->x;
+    });
+    return columns;
+}
+
+namespace {
+
+bool readsName(const std::shared_ptr<const data::Expression>& e, const QString& name)
+{
+    if (!e)
+        return false;
+    const QStringList names = e->names();
+    return names.contains(name, Qt::CaseInsensitive);
+}
+
+bool bandReads(const Band& band, const QString& name)
+{
+    return std::any_of(band.elements.begin(), band.elements.end(),
+                       [&](const Element& e) { return readsName(e.expression, name); });
+}
+
+} // namespace
+
+bool Layout::readsPageTotal() const
+{
+    for (const Band* b : {&titleBand, &pageHeader, &detail, &summary, &pageFooter})
+        if (bandReads(*b, kPageTotal))
+            return true;
+    for (const Group& g : groups)
+        if (bandReads(g.header, kPageTotal) || bandReads(g.footer, kPageTotal))
+            return true;
+    for (const Variable& v : variables)
+        if (readsName(v.expression, kPageTotal))
+            return true;
+    return false;
+}
+
+} // namespace report

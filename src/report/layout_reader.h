@@ -1,0 +1,44 @@
+#pragma once
+// Reads a layout file (JSON) into a Layout. The format, in short:
+//
+//   { "title": "Table Listing",
+//     "page": { "size": "Letter", "orientation": "portrait",
+//               "margins": { "left": 15, "right": 15, "top": 12, "bottom": 12 } },
+//     "font": { "family": "DejaVu Sans", "size": 9 },
+//     "variables": [ { "name": "tables", "calc": "count" },
+//                    { "name": "miles", "expr": "length", "calc": "sum", "reset": "township" } ],
+//     "groups": [ { "name": "township", "expr": "twp", "header": BAND, "footer": BAND } ],
+//     "bands": { "title": BAND, "pageHeader": BAND, "detail": BAND, "summary": BAND,
+//                "pageFooter": BAND } }
+//
+//   BAND    = { "height": 6, "stripe": "#f2f2f2", "elements": [ ELEMENT, ... ] }
+//   ELEMENT = { "type": "text" | "field" | "line" | "box" | "image" | a registered kind,
+//               "x": 0, "y": 0, "w": 40, "h": 5,
+//               "text": "...",                      (text)
+//               "expr": "UPPER(roadname)",          (field and registered kinds)
+//               "caption": "Road Name",             (field: spreadsheet column heading)
+//               "decimals": 2, "thousands": true, "blankWhenZero": true, "dateFormat": "MM/dd/yyyy",
+//               "font": { "size": 8, "bold": true, "italic": false, "family": "..." },
+//               "align": "left" | "center" | "right", "wrap": false, "color": "#000000",
+//               "lineWidth": 0.25, "fill": "#e0e0e0",  (line, box)
+//               "file": "logo.png" }                (image, beside the layout file)
+//
+// Unknown keys are refused, so that a misspelt key is found when the layout is read rather
+// than as a report that silently lacks something.
+
+#include "report/layout.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace report {
+
+class LayoutReader {
+public:
+    // Throws ReportError(BadLayout) naming the file and the place of the fault.
+    static Layout readFile(const QString& path);
+    // `origin` names the layout in messages; images are looked for in `folder`.
+    static Layout read(const QByteArray& json, const QString& origin, const QString& folder);
+};
+
+} // namespace report

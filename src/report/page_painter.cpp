@@ -1,0 +1,172 @@
+#include "report/page_painter.h"
+
+#include "report/element_kinds.h"
+#include "report/report_error.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+#include <QPainter>
+
+namespace report {
+
+namespace {
+
+QFont qfont(const FontSpec& spec)
+{
+    QFont f(spec.family);
+    f.setPointSizeF(spec.size);
+    f.setBold(spec.bold);
+    f.setItalic(spec.italic);
+    f.setStyleHint(QFont::SansSerif);
+    return f;
+}
+
+Qt::Alignment qalign(HAlign a)
+{
+    switch (a) {
+    case HAlign::Left: return Qt::AlignLeft;
+    case HAlign::Center: return Qt::AlignHCenter;
+    case HAlign::Right: return Qt::AlignRight;
+    }
+    return Qt::AlignLeft;
+}
+
+class SheetPainter {
+public:
+    SheetPainter(QPainter& p, double dpi) : p_(p), scale_(dpi / 25.4) {}
+
+    QRectF px(const QRectF& mm) const
+    {
+        return QRectF(mm.left() * scale_, mm.top() * scale_, mm.width() * scale_, mm.height() * scale_);
+    }
+    double px(double mm) const { return mm * scale_; }
+
+    void paint(const Page& page)
+    {
+        for (const PageItem& item : page.items) {
+            switch (item.kind) {
+            case PageItem::Kind::Text: text(item); break;
+            case PageItem::Kind::Line: line(item); break;
+            case PageItem::Kind::Box: box(item); break;
+            case PageItem::Kind::Image: image(item); break;
+            case PageItem::Kind::Custom: custom(item); break;
+            }
+        }
+    }
+
+private:
+    void text(const PageItem& item)
+    {
+        const QFont font = qfont(item.font);
+        p_.setFont(font);
+        p_.setPen(item.color);
+        const QRectF r = px(item.rect);
+        if (item.wrap) {
+            p_.save();
+            p_.setClipRect(r);
+            p_.drawText(r, int(qalign(item.align) | Qt::AlignTop | Qt::TextWordWrap), item.text);
+            p_.restore();
+            return;
+        }
+        // One line: what does not fit ends in an ellipsis rather than running into the next
+        // column.
+        const QFontMetricsF metrics(font, p_.device());
+        const QString shown = metrics.elidedText(item.text, Qt::ElideRight, r.width());
+        p_.drawText(r, int(qalign(item.align) | Qt::AlignVCenter | Qt::TextSingleLine), shown);
+    }
+
+    QPen pen(const PageItem& item) const
+    {
+        QPen pen(item.color);
+        pen.setWidthF(std::max(px(item.lineWidth), 1.0));
+        pen.setCapStyle(Qt::FlatCap);
+        return pen;
+    }
+
+    void line(const PageItem& item)
+    {
+        p_.setPen(pen(item));
+        const QRectF r = px(item.rect);
+        p_.drawLine(r.topLeft(), r.bottomRight());
+    }
+
+    void box(const PageItem& item)
+    {
+        const QRectF r = px(item.rect);
+        if (item.fill.isValid())
+            p_.fillRect(r, item.fill);
+        if (item.lineWidth > 0) {
+            p_.setPen(pen(item));
+            p_.setBrush(Qt::NoBrush);
+            p_.drawRect(r);
+        }
+    }
+
+    void image(const PageItem& item)
+    {
+        if (item.image.isNull())
+            return;
+        const QRectF r = px(item.rect);
+        QSizeF size = item.image.size();
+        size.scale(r.size(), Qt::KeepAspectRatio);
+        const QRectF target(r.left() + (r.width() - size.width()) / 2, r.top() + (r.height() - size.height()) / 2,
+                            size.width(), size.height());
+        p_.drawImage(target, item.image);
+    }
+
+    void custom(const PageItem& item)
+    {
+        if (const ElementPainter* painter = ElementKinds::instance().find(item.customKind)) {
+            p_.save();
+            (*painter)(p_, px(item.rect), item.value);
+            p_.restore();
+        }
+    }
+
+    QPainter& p_;
+    double scale_;
+};
+
+} // namespace
+
+void PagePainter::preparePage(QPagedPaintDevice& device, const PageSetup& page)
+{
+    QPageLayout layout(QPageSize(page.size), page.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    layout.setMode(QPageLayout::FullPageMode);
+    device.setPageLayout(layout);
+}
+
+void PagePainter::paint(const Document& doc, QPagedPaintDevice& device,
+                        const std::function<void(int done, int total)>& progress)
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        throw ReportError(ReportError::Kind::Output, QStringLiteral("The report could not be started on its output"));
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const double dpi = device.logicalDpiX();
+    const int total = doc.pageCount();
+    for (int i = 0; i < total; ++i) {
+        if (i > 0 && !device.newPage()) {
+            painter.end();
+            throw ReportError(ReportError::Kind::Output, QStringLiteral("The output refused page %1").arg(i + 1));
+        }
+        SheetPainter(painter, dpi).paint(doc.pages[size_t(i)]);
+        if (progress)
+            progress(i + 1, total);
+    }
+    if (!painter.end())
+        throw ReportError(ReportError::Kind::Output, QStringLiteral("The report could not be finished on its output"));
+}
+
+void PagePainter::paintPage(const Document& doc, int page, QPainter& painter, double dpi)
+{
+    if (page < 0 || page >= doc.pageCount())
+        return;
+    SheetPainter(painter, dpi).paint(doc.pages[size_t(page)]);
+}
+
+} // namespace report

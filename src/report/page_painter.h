@@ -1,0 +1,29 @@
+#pragma once
+// Paints a laid-out report on any paged device (printer, preview printer, PDF writer) or on
+// one painter for a single page (pictures of a page). One painter for all, so the printer,
+// the preview and the PDF show the same pages.
+
+#include "report/document.h"
+
+#include <functional>
+
+class QPagedPaintDevice;
+class QPainter;
+
+namespace report {
+
+class PagePainter {
+public:
+    // Gives the device the document's sheet (size, orientation) in full-page mode: the
+    // layout's own margins place the bands, so the device adds none.
+    static void preparePage(QPagedPaintDevice& device, const PageSetup& page);
+    // Paints every page, each after the first on a new sheet. Throws ReportError(Output) when
+    // the device cannot be painted on (a file that cannot be created, a printer that fails).
+    static void paint(const Document& doc, QPagedPaintDevice& device,
+                      const std::function<void(int done, int total)>& progress = {});
+    // Paints one page with a painter whose device has `dpi` pixels per inch, the sheet's top
+    // left corner at the painter's origin.
+    static void paintPage(const Document& doc, int page, QPainter& painter, double dpi);
+};
+
+} // namespace report

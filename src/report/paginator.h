@@ -1,0 +1,32 @@
+#pragma once
+// Runs a layout over its data and lays the bands out into pages:
+//   first page: title band, then the page header; every further page: the page header;
+//   for each record: the footers of the groups that end before it (with the group's last
+//   record current), the headers of the groups that begin with it, then the detail band;
+//   after the last record: the footers of all groups, then the summary band;
+//   every page: the page footer at the foot of the sheet.
+// A band that does not fit above the page footer starts a new page. A layout that reads
+// `_pagetotal` is laid out twice, the first time only to count the pages.
+//
+// The cursor's position is restored afterwards; related cursors are left where the last row
+// put them.
+
+#include "report/document.h"
+#include "report/layout.h"
+#include "report/report_source.h"
+
+#include <functional>
+
+namespace report {
+
+// Told how far the run is: records laid out of the total.
+using ProgressFn = std::function<void(int64_t done, int64_t total)>;
+
+class Paginator {
+public:
+    // Throws ReportError(Data) when an expression cannot be evaluated over the data or a
+    // related table is not open.
+    static Document run(const Layout& layout, const ReportSource& source, const ProgressFn& progress = {});
+};
+
+} // namespace report
