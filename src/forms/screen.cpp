@@ -109,6 +109,7 @@ bool Screen::load()
     }
     if (!tables_.empty() && workspace_->isOpen(tables_.front().alias))
         workspace_->select(tables_.front().alias);
+    afterLoad();
     return ok;
 }
 

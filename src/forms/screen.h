@@ -108,6 +108,8 @@ protected:
     virtual bool isLookupControl(QWidget* focused) const;
     // After the dispatcher returned: the whole screen redraws unless switched off.
     virtual void afterLookup(QWidget* focused);
+    // Called at the end of load(), with the tables open.
+    virtual void afterLoad() {}
     // Read-only state of every bound control (entry screens in view mode).
     void setControlsEditable(bool editable);
 
