@@ -1,12 +1,76 @@
-#include <QApplication>
-#include <QMainWindow>
+// The program: records where it started, installs the error log, lets every subsystem
+// register its tables and screens, then runs the start-up (settings, single-instance lock,
+// first-start data folder, access password, application shell) and the event loop.
+
+#include "data/paths.h"
+#include "data/runtime.h"
+#include "data/table_catalog.h"
+#include "frame/app_shell_icon.h"
+#include "frame/app_shell_settings.h"
+#include "frame/data_folder_resources.h"
+#include "frame/error_log.h"
+#include "frame/error_log_guard.h"
+#include "frame/frame_tables.h"
+#include "frame/main_window.h"
+#include "frame/startup.h"
+#include "frame/startup_ui.h"
+
+#include <QDate>
+#include <QDir>
+
+#ifndef ROADOFFICE_BUILT_FROM_RESOURCES
+#define ROADOFFICE_BUILT_FROM_RESOURCES ""
+#endif
+
+namespace {
+
+// Each subsystem names the tables it owns; a first start creates the missing ones.
+void registerTables()
+{
+    frame::registerTables();
+}
+
+// Each subsystem registers the top-level screens it has built; the menus enable those.
+void registerScreens() {}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Crash Records"));
-    window.resize(1024, 700);
-    window.show();
-    return app.exec();
+    frame::GuardedApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromLatin1(frame::shell::kProductTitle));
+    QApplication::setOrganizationName(QString::fromLatin1(frame::shell::kCompany));
+    QApplication::setWindowIcon(frame::trafficIcon());
+
+    // The current folder is where the program started, whatever a dialog does later.
+    const QString currentFolder = QDir::currentPath();
+    data::paths::setCurrentFolder(currentFolder);
+
+    frame::ErrorLog errorLog(QDir(currentFolder).filePath(QString::fromLatin1(frame::kErrorLogFileName)));
+    frame::ErrorLog::install(&errorLog);
+    frame::installMessageLogging();
+
+    data::Runtime runtime;
+    data::Runtime::install(&runtime);
+    registerTables();
+    registerScreens();
+
+    frame::StartupEnvironment environment{
+        currentFolder,
+        frame::MachineIdentity::current(),
+        QDir::tempPath(),
+        frame::findResourcesFolder(QString::fromUtf8(ROADOFFICE_BUILT_FROM_RESOURCES)),
+        QDate::currentDate(),
+    };
+    frame::Startup startup(runtime.globals(), environment, data::TableCatalog::instance());
+    frame::SettingsFile::install(&startup.settingsFile());
+
+    frame::MainWindow window(runtime.globals());
+    frame::WindowStartupUi ui(window, runtime.globals());
+    if (startup.run(ui) != frame::StartupResult::Started)
+        return 1;
+    const int rc = app.exec();
+    frame::SettingsFile::install(nullptr);
+    frame::ErrorLog::install(nullptr);
+    return rc;
 }

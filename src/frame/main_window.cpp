@@ -1,0 +1,236 @@
+#include "frame/main_window.h"
+
+#include "data/globals.h"
+#include "forms/notices.h"
+#include "forms/seams.h"
+#include "frame/about_box.h"
+#include "frame/app_shell_icon.h"
+#include "frame/app_shell_menus.h"
+#include "frame/app_shell_navigation.h"
+#include "frame/app_shell_settings.h"
+#include "frame/app_shell_start_form.h"
+#include "frame/error_log.h"
+#include "frame/error_log_guard.h"
+#include "frame/error_log_viewer.h"
+#include "frame/help_topics.h"
+#include "frame/help_viewer.h"
+#include "frame/password_change_dialog.h"
+#include "frame/screen_registry.h"
+#include "frame/settings_file.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+
+namespace frame {
+
+MainWindow::MainWindow(data::Globals& globals, QWidget* parent) : QMainWindow(parent), globals_(globals)
+{
+    setObjectName(QStringLiteral("mainwindow"));
+    setWindowTitle(QString::fromLatin1(shell::kProductTitle));
+    setWindowIcon(trafficIcon());
+    resize(1100, 760);
+    statusBar()->setObjectName(QStringLiteral("statusbar"));
+    connect(&forms::Notices::instance(), &forms::Notices::shown, statusBar(),
+            [this](const QString& text) { statusBar()->showMessage(text); });
+}
+
+MainWindow::~MainWindow()
+{
+    if (built_)
+        HelpService::instance().setDisplay({});
+}
+
+QAction* MainWindow::screenAction(const QString& id) const
+{
+    auto it = screenActions_.find(id);
+    return it == screenActions_.end() ? nullptr : it->second;
+}
+
+void MainWindow::buildShell()
+{
+    if (built_)
+        return;
+    built_ = true;
+    buildMenus();
+    buildToolbars();
+    auto* start = new StartForm(screenActions_, globals_.text(QStringLiteral("cfcompany")), this);
+    setCentralWidget(start);
+    HelpService::instance().setDisplay([this](int requested, const std::vector<HelpTopic>& topics) {
+        auto* viewer = findChild<HelpViewer*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!viewer) {
+            viewer = new HelpViewer(this);
+            viewer->setAttribute(Qt::WA_DeleteOnClose);
+        }
+        viewer->showTopics(requested, topics);
+        viewer->show();
+        viewer->raise();
+    });
+    connect(qApp, &QApplication::focusChanged, this, [this] { updateNavigation(); });
+    updateNavigation();
+    statusBar()->showMessage(QStringLiteral("Ready"));
+}
+
+void MainWindow::buildMenus()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QString::fromLatin1(shell::kMainMenu));
+
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("menuFile"));
+    QAction* password = file->addAction(QStringLiteral("Set Access &Password..."), this, &MainWindow::setAccessPassword);
+    password->setObjectName(QStringLiteral("actSetPassword"));
+    file->addSeparator();
+    exit_ = file->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("E&xit"), this,
+                            &QWidget::close);
+    exit_->setObjectName(QStringLiteral("actExit"));
+    exit_->setShortcut(QKeySequence::Quit);
+
+    const ScreenRegistry& registry = ScreenRegistry::instance();
+    for (const shell::ScreenGroup& g : shell::screenGroups()) {
+        QMenu* menu = bar->addMenu(g.menuTitle);
+        menu->setObjectName(QStringLiteral("menu") + g.heading.simplified().remove(u' '));
+        for (const shell::ScreenItem& s : g.screens) {
+            const ScreenEntry* entry = registry.find(s.id);
+            const QString caption = entry && !entry->caption.isEmpty() ? entry->caption : s.caption;
+            QAction* action = menu->addAction(caption);
+            action->setObjectName(s.id);
+            action->setEnabled(entry != nullptr && bool(entry->open));
+            if (!action->isEnabled())
+                action->setToolTip(QStringLiteral("%1 is not available in this version").arg(caption));
+            const QString id = s.id;
+            connect(action, &QAction::triggered, this, [this, id] { openScreen(id); });
+            screenActions_[s.id] = action;
+        }
+    }
+
+    QMenu* go = bar->addMenu(QStringLiteral("&Go"));
+    go->setObjectName(QString::fromLatin1(shell::kGoMenu));
+    startPage_ = go->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), QStringLiteral("&Start Page"), this, [this] {
+        showNormal();
+        raise();
+        activateWindow();
+    });
+    startPage_->setObjectName(QStringLiteral("actStartPage"));
+    go->addSeparator();
+    auto navigate = [this](void (RecordNavigation::*step)()) {
+        return [this, step] {
+            if (RecordNavigation* nav = findRecordNavigation(QApplication::activeWindow()))
+                (nav->*step)();
+        };
+    };
+    navFirst_ = go->addAction(style()->standardIcon(QStyle::SP_MediaSkipBackward), QStringLiteral("&First Record"),
+                              this, navigate(&RecordNavigation::goFirst));
+    navPrevious_ = go->addAction(style()->standardIcon(QStyle::SP_MediaSeekBackward), QStringLiteral("&Previous Record"),
+                                 this, navigate(&RecordNavigation::goPrevious));
+    navNext_ = go->addAction(style()->standardIcon(QStyle::SP_MediaSeekForward), QStringLiteral("&Next Record"), this,
+                             navigate(&RecordNavigation::goNext));
+    navLast_ = go->addAction(style()->standardIcon(QStyle::SP_MediaSkipForward), QStringLiteral("&Last Record"), this,
+                             navigate(&RecordNavigation::goLast));
+    navFirst_->setObjectName(QStringLiteral("actFirst"));
+    navPrevious_->setObjectName(QStringLiteral("actPrevious"));
+    navNext_->setObjectName(QStringLiteral("actNext"));
+    navLast_->setObjectName(QStringLiteral("actLast"));
+    connect(go, &QMenu::aboutToShow, this, &MainWindow::updateNavigation);
+
+    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("menuHelp"));
+    help_ = help->addAction(style()->standardIcon(QStyle::SP_DialogHelpButton), QStringLiteral("&Help Topics"), this,
+                            [this] { showHelpTopic(1); });
+    help_->setObjectName(QStringLiteral("actHelp"));
+    help_->setShortcut(QKeySequence::HelpContents);
+    QAction* log = help->addAction(QStringLiteral("&Error Log..."), this, &MainWindow::showErrorLog);
+    log->setObjectName(QStringLiteral("actErrorLog"));
+    help->addSeparator();
+    QAction* about = help->addAction(QStringLiteral("&About %1...").arg(QString::fromLatin1(shell::kProductTitle)), this,
+                                     &MainWindow::showAbout);
+    about->setObjectName(QStringLiteral("actAbout"));
+}
+
+void MainWindow::buildToolbars()
+{
+    QToolBar* standard = addToolBar(QStringLiteral("Standard"));
+    standard->setObjectName(QString::fromLatin1(shell::kStandardToolbar));
+    standard->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    standard->addAction(startPage_);
+    standard->addSeparator();
+    for (const QString& id : shell::toolbarScreens())
+        if (QAction* a = screenAction(id))
+            standard->addAction(a);
+    standard->addSeparator();
+    standard->addAction(help_);
+    standard->addAction(exit_);
+
+    QToolBar* nav = addToolBar(QStringLiteral("Navigation"));
+    nav->setObjectName(QString::fromLatin1(shell::kNavigationToolbar));
+    nav->addAction(navFirst_);
+    nav->addAction(navPrevious_);
+    nav->addAction(navNext_);
+    nav->addAction(navLast_);
+}
+
+void MainWindow::updateNavigation()
+{
+    if (!navFirst_)
+        return;
+    const bool can = findRecordNavigation(QApplication::activeWindow()) != nullptr;
+    for (QAction* a : {navFirst_, navPrevious_, navNext_, navLast_})
+        a->setEnabled(can);
+}
+
+void MainWindow::openScreen(const QString& id)
+{
+    const ScreenEntry* entry = ScreenRegistry::instance().find(id);
+    if (!entry || !entry->open) {
+        forms::Notices::instance().show(QStringLiteral("%1 is not available in this version").arg(shell::defaultCaption(id)));
+        return;
+    }
+    // Report screens bind the PDF name; most of them release it when they close.
+    if (!globals_.has(QStringLiteral("pdffilename")))
+        globals_.set(QStringLiteral("pdffilename"), data::Value::text(QString()));
+    try {
+        entry->open(this);
+    } catch (const std::exception& e) {
+        reportUnexpectedError(QStringLiteral("opening %1").arg(id), &e);
+    } catch (...) {
+        reportUnexpectedError(QStringLiteral("opening %1").arg(id), nullptr);
+    }
+}
+
+void MainWindow::showHelpTopic(int topic)
+{
+    QString error;
+    if (!HelpService::instance().callHelpId(topic, globals_, &error))
+        forms::Notices::instance().show(error);
+}
+
+void MainWindow::showAbout()
+{
+    AboutBox box(globals_.text(QStringLiteral("cfcompany")), this);
+    box.exec();
+}
+
+void MainWindow::showErrorLog()
+{
+    ErrorLogViewer viewer(ErrorLog::current(), this);
+    viewer.exec();
+}
+
+void MainWindow::setAccessPassword()
+{
+    SettingsFile* settings = SettingsFile::current();
+    if (!settings) {
+        forms::Seams::current().message(this, QStringLiteral("The settings file is not known, so no password can be saved."),
+                                        QString::fromLatin1(kSetPasswordCaption), forms::MessageIcon::Warning,
+                                        forms::MessageButtons::Ok);
+        return;
+    }
+    PasswordChangeDialog dialog(globals_, *settings, this);
+    dialog.exec();
+}
+
+} // namespace frame

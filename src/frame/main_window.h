@@ -1,0 +1,55 @@
+#pragma once
+// The main window. Start-up creates it bare (the product's title, the status bar showing the
+// notices) so that `getmain` can dress it; the application object then builds the shell on
+// it: the main menu nrxhv9_main with the navigation menu nrxhv9_go, the standard and
+// navigation toolbars and the start form. A menu entry for a top-level screen is enabled only
+// when that screen is registered.
+
+#include <QMainWindow>
+#include <map>
+
+class QAction;
+class QMenu;
+
+namespace data { class Globals; }
+
+namespace frame {
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(data::Globals& globals, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    void buildShell();
+    bool shellBuilt() const { return built_; }
+
+    QAction* screenAction(const QString& id) const;
+    const std::map<QString, QAction*>& screenActions() const { return screenActions_; }
+
+    // Opens a registered top-level screen; an error while opening goes to the error log.
+    void openScreen(const QString& id);
+    // zcallhelpid through the help window.
+    void showHelpTopic(int topic);
+    void showAbout();
+    void showErrorLog();
+    void setAccessPassword();
+
+private:
+    void buildMenus();
+    void buildToolbars();
+    void updateNavigation();
+
+    data::Globals& globals_;
+    bool built_ = false;
+    std::map<QString, QAction*> screenActions_;
+    QAction* startPage_ = nullptr;
+    QAction* help_ = nullptr;
+    QAction* exit_ = nullptr;
+    QAction* navFirst_ = nullptr;
+    QAction* navPrevious_ = nullptr;
+    QAction* navNext_ = nullptr;
+    QAction* navLast_ = nullptr;
+};
+
+} // namespace frame

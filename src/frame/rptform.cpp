@@ -1,0 +1,353 @@
+#include "frame/rptform.h"
+
+#include "data/cursor.h"
+#include "data/globals.h"
+#include "data/workspace.h"
+#include "forms/screen_style.h"
+#include "forms/seams.h"
+#include "frame/rptform_names.h"
+#include "frame/rptform_progress.h"
+#include "report/layout_library.h"
+#include "report/page_painter.h"
+#include "report/paginator.h"
+#include "report/pdf_output.h"
+#include "report/report_error.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace frame {
+
+namespace {
+
+const QString kPdfNameVariable = QStringLiteral("pdffilename");
+const QString kInvalidPdfName = QStringLiteral("Please Enter a Valid Name of the PDF to Create");
+const QString kRunsTheReport = QStringLiteral("Runs the Report");
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, const QString& tip = {})
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    if (!tip.isEmpty()) {
+        b->setToolTip(tip);
+        b->setStatusTip(tip);
+    }
+    return b;
+}
+
+} // namespace
+
+RptForm::RptForm(QWidget* parent, data::Workspace* workspace) : forms::Screen(parent, workspace)
+{
+    setWindowFlag(Qt::Window);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 12, 16, 12);
+    layout->setSpacing(10);
+    Label1 = new QLabel(QStringLiteral("Report Selection"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setAlignment(Qt::AlignCenter);
+    forms::style::makeHeading(Label1);
+    layout->addWidget(Label1);
+    body_ = new QWidget(this);
+    body_->setObjectName(QStringLiteral("body"));
+    layout->addWidget(body_, 1);
+}
+
+RptForm::~RptForm()
+{
+    releaseGlobals();
+}
+
+void RptForm::exec()
+{
+    setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    connect(this, &RptForm::closed, &loop, &QEventLoop::quit);
+    show();
+    if (isVisible())
+        loop.exec();
+}
+
+void RptForm::redraw()
+{
+    forms::Screen::redraw();
+    refreshPdfName();
+}
+
+void RptForm::addOutputControls(const OutputControls& controls)
+{
+    if (outputs_)
+        return;
+    outputs_ = new QWidget(this);
+    outputs_->setObjectName(QStringLiteral("outputs"));
+    auto* column = new QVBoxLayout(outputs_);
+    column->setContentsMargins(0, 0, 0, 0);
+
+    auto* pdfRow = new QHBoxLayout;
+    QPushButton* getDir = makeButton(outputs_, "cmdGetDir", QStringLiteral("&PDF File to be Created"));
+    pdfName_ = new QLineEdit(outputs_);
+    pdfName_->setObjectName(kPdfNameVariable);
+    pdfRow->addWidget(getDir);
+    pdfRow->addWidget(pdfName_, 1);
+    column->addLayout(pdfRow);
+
+    auto* buttons = new QHBoxLayout;
+    QPushButton* createFile = makeButton(outputs_, "Command3", QStringLiteral("&Create File"), kRunsTheReport);
+    buttons->addWidget(createFile);
+    QPushButton* xls = nullptr;
+    if (controls.spreadsheet) {
+        xls = makeButton(outputs_, "XLSCOM", QStringLiteral("&Create XLS File"), kRunsTheReport);
+        buttons->addWidget(xls);
+    }
+    buttons->addStretch(1);
+    auto* group = new QFrame(outputs_);
+    group->setObjectName(QStringLiteral("cmdopts"));
+    auto* groupLayout = new QHBoxLayout(group);
+    groupLayout->setContentsMargins(0, 0, 0, 0);
+    QPushButton* print = makeButton(group, "cmdprint", QStringLiteral("&Printer"));
+    QPushButton* screen = makeButton(group, "cmdscreen", QStringLiteral("&Screen"));
+    QPushButton* exit = makeButton(group, "cmdexit", QStringLiteral("E&xit"));
+    groupLayout->addWidget(print);
+    groupLayout->addWidget(screen);
+    groupLayout->addWidget(exit);
+    buttons->addWidget(group);
+    column->addLayout(buttons);
+    static_cast<QVBoxLayout*>(layout())->addWidget(outputs_);
+
+    // The field shows the global and every edit goes back into it, so a run reads what the
+    // user sees and a lookup's answer shows after a redraw.
+    const QString initial = defaultPdfFile(controls.internalName);
+    if (controls.releasePdfName) {
+        globals().declare(kPdfNameVariable, data::Value::text(initial));
+        declaredPdfName_ = true;
+    } else {
+        globals().set(kPdfNameVariable, data::Value::text(initial));
+    }
+    pdfName_->setText(initial);
+    connect(pdfName_, &QLineEdit::textChanged, this,
+            [this](const QString& text) {
+                if (!released_)
+                    globals().set(kPdfNameVariable, data::Value::text(text));
+            });
+
+    connect(getDir, &QPushButton::clicked, this, [this] { choosePdfFile(); });
+    connect(createFile, &QPushButton::clicked, this, [this] { outputClicked(QStringLiteral("PDF")); });
+    if (xls)
+        connect(xls, &QPushButton::clicked, this, [this] { outputClicked(QStringLiteral("XLS")); });
+    connect(print, &QPushButton::clicked, this, [this] { outputClicked(QStringLiteral("Printer")); });
+    connect(screen, &QPushButton::clicked, this, [this] { outputClicked(QStringLiteral("Screen")); });
+    connect(exit, &QPushButton::clicked, this, [this] { outputClicked(QStringLiteral("Exit")); });
+}
+
+void RptForm::refreshPdfName()
+{
+    if (pdfName_ && !released_ && globals().has(kPdfNameVariable))
+        pdfName_->setText(globals().text(kPdfNameVariable));
+}
+
+report::ReportSource RptForm::reportData() const
+{
+    if (source_)
+        return *source_;
+    return report::ReportSource{&workspace(), workspace().selectedCursor(), {}};
+}
+
+void RptForm::outputClicked(const QString& target)
+{
+    prtwhere = target;
+    if (target == QLatin1String("XLS"))
+        xlsout1.dataAlias = properCase(workspace().selected());
+    bool produced = false;
+    if (prtwhere != QLatin1String("Exit"))
+        produced = runReport();
+    // A spreadsheet that could not be written leaves the screen open, with its criteria, for
+    // another try.
+    if (target == QLatin1String("Exit") || (target == QLatin1String("XLS") && produced))
+        close();
+}
+
+void RptForm::choosePdfFile()
+{
+    // A save-style dialog: the file to be created usually does not exist yet. Cancelling
+    // empties the field.
+    const QString chosen = forms::Seams::current().saveFileName(
+        this, QStringLiteral("PDF File to be Created"), pdfName_->text().trimmed(), QStringLiteral("PDF files (*.pdf)"));
+    pdfName_->setText(chosen);
+}
+
+bool RptForm::runReport()
+{
+    return output();
+}
+
+bool RptForm::output(PdfTarget pdfTarget)
+{
+    if (prtwhere == QLatin1String("PDF"))
+        return pdfTarget == PdfTarget::Report ? makepdf() : makesumpdf();
+    if (prtwhere == QLatin1String("XLS"))
+        return exportSpreadsheet();
+    if (prtwhere == QLatin1String("Printer"))
+        return printReport();
+    if (prtwhere == QLatin1String("Screen"))
+        return previewReport();
+    return false;
+}
+
+void RptForm::reportFailure(const QString& text)
+{
+    forms::Seams::current().message(this, text, QStringLiteral("Report Output"), forms::MessageIcon::Stop,
+                                    forms::MessageButtons::Ok);
+}
+
+std::optional<report::Document> RptForm::layOut(const std::function<void(int64_t, int64_t)>& progress)
+{
+    const report::ReportSource source = reportData();
+    if (!source.cursor) {
+        reportFailure(QStringLiteral("There is no table to report on."));
+        return std::nullopt;
+    }
+    try {
+        const auto layout = report::LayoutLibrary::instance().load(ReportFileName.trimmed());
+        return report::Paginator::run(*layout, source, progress);
+    } catch (const report::ReportError& e) {
+        reportFailure(e.message());
+    } catch (const std::exception& e) {
+        reportFailure(QString::fromStdString(e.what()));
+    }
+    return std::nullopt;
+}
+
+bool RptForm::makepdf()
+{
+    return writePdf(pdfName_ ? pdfName_->text() : globals().text(kPdfNameVariable));
+}
+
+bool RptForm::makesumpdf()
+{
+    const QString name = pdfName_ ? pdfName_->text() : globals().text(kPdfNameVariable);
+    if (name.trimmed().isEmpty())
+        return writePdf(name); // the same message as makepdf
+    return writePdf(selectionPdfName(name));
+}
+
+bool RptForm::writePdf(const QString& pdfName)
+{
+    const QString path = usablePdfPath(pdfName);
+    if (path.isEmpty()) {
+        forms::Seams::current().message(this, kInvalidPdfName, QStringLiteral(" "), forms::MessageIcon::Information,
+                                        forms::MessageButtons::Ok);
+        if (pdfName_)
+            pdfName_->setFocus();
+        return false;
+    }
+    ReportProgress progress(this, windowTitle());
+    std::optional<report::Document> doc = layOut(progress.records());
+    if (!doc)
+        return false;
+    report::PdfOptions options;
+    options.target = path;
+    options.creator = globals().text(QStringLiteral("cfcompany"));
+    options.subject = QStringLiteral("Pdf Output");
+    options.progress = progress.pages();
+    try {
+        report::writePdf(*doc, options);
+    } catch (const report::ReportError& e) {
+        reportFailure(e.message());
+        return false;
+    }
+    forms::Seams::current().openDocument(path);
+    return true;
+}
+
+bool RptForm::printReport()
+{
+    std::optional<report::Document> doc = layOut();
+    if (!doc)
+        return false;
+    QPrinter printer(QPrinter::HighResolution);
+    report::PagePainter::preparePage(printer, doc->page);
+    printer.setFullPage(true);
+    printer.setDocName(doc->title);
+    if (!forms::Seams::current().choosePrinter(this, printer))
+        return false;
+    try {
+        report::PagePainter::paint(*doc, printer);
+    } catch (const report::ReportError& e) {
+        reportFailure(QStringLiteral("The report could not be printed: %1").arg(e.message()));
+        return false;
+    }
+    return true;
+}
+
+bool RptForm::previewReport()
+{
+    std::optional<report::Document> doc = layOut();
+    if (!doc)
+        return false;
+    return showPreview(*doc);
+}
+
+bool RptForm::showPreview(const report::Document& doc)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    report::PagePainter::preparePage(printer, doc.page);
+    printer.setFullPage(true);
+    printer.setDocName(doc.title);
+    QPrintPreviewDialog preview(&printer, this);
+    preview.setWindowTitle(doc.title.isEmpty() ? windowTitle() : doc.title);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&doc, this](QPrinter* p) {
+        try {
+            report::PagePainter::paint(doc, *p);
+        } catch (const report::ReportError& e) {
+            reportFailure(QStringLiteral("The report could not be printed: %1").arg(e.message()));
+        }
+    });
+    preview.resize(900, 1000);
+    preview.exec();
+    return true;
+}
+
+bool RptForm::exportSpreadsheet()
+{
+    const report::ReportSource source = reportData();
+    xlsout1.layoutFile = report::LayoutLibrary::fileNameFor(ReportFileName);
+    if (xlsout1.dataAlias.trimmed().isEmpty() && source.cursor)
+        xlsout1.dataAlias = properCase(source.cursor->alias());
+    try {
+        const QString written = xlsout1.run(source.workspace ? *source.workspace : workspace(), source.relations);
+        forms::Seams::current().openDocument(written);
+        return true;
+    } catch (const report::ReportError& e) {
+        reportFailure(e.message());
+    } catch (const std::exception& e) {
+        reportFailure(QString::fromStdString(e.what()));
+    }
+    return false;
+}
+
+void RptForm::releaseGlobals()
+{
+    if (released_)
+        return;
+    released_ = true;
+    if (declaredPdfName_)
+        globals().release(kPdfNameVariable);
+}
+
+void RptForm::closeEvent(QCloseEvent* event)
+{
+    releaseGlobals();
+    forms::Screen::closeEvent(event);
+    emit closed();
+}
+
+} // namespace frame

@@ -1,0 +1,55 @@
+#include "frame/rptform_names.h"
+
+#include "data/paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace frame {
+
+QString reportInternalName(const QString& screenId)
+{
+    static const std::pair<const char*, const char*> names[] = {
+        {"selrdmast", "RDMAST"},  {"seltown", "TOWNSHIP"}, {"selclass", "WORKCODE"}, {"seltype", "SELTYPE"},
+        {"filestat", "SELFILES"}, {"oh1sel", "OH1RPTS"},   {"oh1sel2", "OH1GRPH"},
+    };
+    for (const auto& [id, internal] : names)
+        if (screenId.compare(QLatin1String(id), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(internal);
+    return {};
+}
+
+QString defaultPdfFile(const QString& internalName)
+{
+    return QDir(data::paths::currentFolder()).filePath(QStringLiteral("pdffiles/") + internalName + QStringLiteral(".pdf"));
+}
+
+QString selectionPdfName(const QString& pdfName)
+{
+    QString name = pdfName.trimmed();
+    const QString ext = QStringLiteral(".pdf");
+    if (name.endsWith(ext, Qt::CaseInsensitive))
+        name.chop(ext.size());
+    return (name + QStringLiteral("-sel.pdf")).trimmed();
+}
+
+QString properCase(const QString& name)
+{
+    if (name.isEmpty())
+        return name;
+    return name.left(1).toUpper() + name.mid(1).toLower();
+}
+
+QString usablePdfPath(const QString& pdfName)
+{
+    const QString name = pdfName.trimmed();
+    if (name.isEmpty())
+        return {};
+    const QString path = data::paths::toFileSystem(name);
+    const QFileInfo info(QDir(data::paths::currentFolder()).absoluteFilePath(path));
+    if (info.fileName().isEmpty() || info.isDir() || !info.absoluteDir().exists())
+        return {};
+    return info.absoluteFilePath();
+}
+
+} // namespace frame
