@@ -1,0 +1,33 @@
+#pragma once
+// Tables that the road-location pick-lists read or write but that no screen of this product
+// maintains: the mail routes and receivable accounts the lists offer, and the records of the
+// family's other products into which a pick writes its companion fields (crew worksheets and
+// their lines, projects, the response log, structures, signs, constituents, permits ...).
+//
+// Each schema declares the fields the lists touch, with widths that hold the source columns
+// (a road section's road name is 32 characters, a township code 3, and so on), so that a
+// test or a new data folder can open them. The products that own these tables may register
+// fuller schemas; registration here never replaces one that is already in the catalogue.
+
+#include "data/table_schema.h"
+
+#include <QString>
+#include <vector>
+
+namespace roads {
+
+data::TableSchema mailRouteSchema();          // mail: mail routes by city
+data::TableSchema receivableAccountSchema();  // townr: A/R identifiers
+
+// Caller records of the family's other products.
+std::vector<data::TableSchema> callerRecordSchemas();
+
+// Registers mail, townr and the caller records, each only when the catalogue does not yet
+// hold a schema of that name.
+void registerFamilyTables();
+
+// Whether a table is one of those above. A first start must not create them empty: their
+// owners' products create them, and several lookups tell the user when one is missing.
+bool isFamilyTable(const QString& name);
+
+} // namespace roads
