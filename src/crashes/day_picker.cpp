@@ -1,0 +1,73 @@
+#include "crashes/day_picker.h"
+
+#include "crashes/crash_computed.h"
+
+#include <QKeyEvent>
+
+namespace crashes {
+
+DayPicker::DayPicker(QWidget* parent) : QComboBox(parent)
+{
+    setEditable(false);
+    for (const QString& code : weekdayCodes())
+        addItem(weekdayName(code), code);
+    setCurrentIndex(-1);
+    connect(this, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+        if (index < 0 || readOnly_)
+            return;
+        userChanged_ = true;
+        emit dayPicked(code());
+    });
+}
+
+void DayPicker::setCode(const QString& stored)
+{
+    const QSignalBlocker block(this);
+    stored_ = stored;
+    userChanged_ = false;
+    if (hasUnlisted_) {
+        removeItem(0);
+        hasUnlisted_ = false;
+    }
+    if (stored.trimmed().isEmpty()) {
+        setCurrentIndex(-1);
+        return;
+    }
+    const int i = findData(stored.trimmed().toUpper());
+    if (i >= 0) {
+        setCurrentIndex(i);
+        return;
+    }
+    insertItem(0, stored.trimmed(), stored);
+    hasUnlisted_ = true;
+    setCurrentIndex(0);
+}
+
+QString DayPicker::code() const
+{
+    if (!userChanged_ || currentIndex() < 0 || (hasUnlisted_ && currentIndex() == 0))
+        return stored_;
+    return currentData().toString();
+}
+
+void DayPicker::showPopup()
+{
+    if (!readOnly_)
+        QComboBox::showPopup();
+}
+
+void DayPicker::keyPressEvent(QKeyEvent* event)
+{
+    if (readOnly_ && event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab) {
+        event->ignore();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+void DayPicker::wheelEvent(QWheelEvent* event)
+{
+    event->ignore();
+}
+
+} // namespace crashes
