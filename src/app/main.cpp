@@ -14,6 +14,8 @@
 #include "frame/main_window.h"
 #include "frame/startup.h"
 #include "frame/startup_ui.h"
+#include "crashes/crash_tables.h"
+#include "roads/road_tables.h"
 
 #include <QDate>
 #include <QDir>
@@ -28,6 +30,8 @@ namespace {
 void registerTables()
 {
     frame::registerTables();
+    roads::registerTables();
+    crashes::registerTables();
 }
 
 // Each subsystem registers the top-level screens it has built; the menus enable those.
