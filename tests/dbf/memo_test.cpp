@@ -201,7 +201,7 @@ TEST_F(DbtMemo, DbaseIVMemosCarryTheirLengthAndBlockSize) {
     EXPECT_EQ(le32(after, 5 * 256 + 4), 308u);
     auto t = TableFile::open(file("iv.dbf"));
     EXPECT_EQ(t->readMemo(5), pattern(300));
-    patchBytes(file("iv.dbt"), 2 * 256, "\0\0");
+    patchBytes(file("iv.dbt"), 2 * 256, std::string(2, '\0')); // a literal "\0\0" would patch nothing
     EXPECT_EQ(errorOf([&] { t->readMemo(2); }).kind(), DbfError::Kind::Damaged) << "no memo starts there";
 }
 
