@@ -4,27 +4,38 @@
 
 #include <QStringList>
 
+#include <limits>
+
 namespace crashes {
 
 namespace {
 
-struct Range { int64_t minUnits; int64_t maxUnits; };
+// Limits in units of the field's decimals. A field of 19 digits (the co-ordinates' 11 + 8)
+// reaches past 64 bits, so the limits and the comparisons are held in 128.
+using Units = __int128;
 
-int64_t pow10(int n)
+struct Range { Units minUnits; Units maxUnits; };
+
+Units pow10(int n)
 {
-    int64_t p = 1;
+    Units p = 1;
     while (n-- > 0)
         p *= 10;
     return p;
 }
 
+int integerDigits(const CrashField& f)
+{
+    return f.decimals > 0 ? f.width - f.decimals - 1 : f.width;
+}
+
 // The range a field's width and decimals allow, narrowed where the field's meaning does.
 Range rangeOf(const CrashField& f)
 {
-    const int intDigits = f.decimals > 0 ? f.width - f.decimals - 1 : f.width;
-    const int64_t max = pow10(intDigits + f.decimals) - 1;
+    const int intDigits = integerDigits(f);
+    const Units max = pow10(intDigits + f.decimals) - 1;
     // One position goes to the minus sign.
-    const int64_t min = -(pow10(intDigits - 1 + f.decimals) - 1);
+    const Units min = -(pow10(intDigits - 1 + f.decimals) - 1);
     static const QStringList notNegative = {
         QStringLiteral("hpreccnt"), QStringLiteral("veped"),   QStringLiteral("distfeet"),
         QStringLiteral("distmiles"), QStringLiteral("age_a"),  QStringLiteral("age_b"),
@@ -37,9 +48,29 @@ Range rangeOf(const CrashField& f)
     return r;
 }
 
-QString unitsText(int64_t units, int decimals)
+QString unitsText(Units units, int decimals)
 {
-    return QString::fromStdString(dbf::Decimal::fromUnits(units, decimals).toString());
+    const bool negative = units < 0;
+    QString digits;
+    for (Units u = negative ? -units : units; u > 0; u /= 10)
+        digits.prepend(QChar(u'0' + int(u % 10)));
+    if (digits.size() <= decimals)
+        digits = QString(decimals - digits.size() + 1, QLatin1Char('0')) + digits;
+    if (decimals > 0)
+        digits.insert(digits.size() - decimals, QLatin1Char('.'));
+    return negative ? QLatin1Char('-') + digits : digits;
+}
+
+// The typed value in units of `decimals`; nullopt when it has more decimals than that
+// (other than trailing zeros).
+std::optional<Units> unitsAt(const dbf::Decimal& value, int decimals)
+{
+    if (value.scale() <= decimals)
+        return Units(value.units()) * pow10(decimals - value.scale());
+    const Units drop = pow10(value.scale() - decimals);
+    if (Units(value.units()) % drop != 0)
+        return std::nullopt;
+    return Units(value.units()) / drop;
 }
 
 // The field's caption without the colon the form writes after some ("Age-A:"), so that the
@@ -66,28 +97,29 @@ NumberEntry checkNumberEntry(const CrashField& field, const QString& typed)
         return e;
     }
     // Trailing zeros beyond the field's decimals are harmless; other digits there are not.
-    auto scaled = parsed->rescaled(field.decimals);
-    if (scaled && !(*scaled == *parsed))
-        scaled.reset();
-    if (!scaled) {
+    const std::optional<Units> units = unitsAt(*parsed, field.decimals);
+    if (!units) {
         e.error = field.decimals == 0
                       ? QStringLiteral("%1: %2 must be a whole number").arg(caption(field), text)
                       : QStringLiteral("%1: %2 has more than %3 decimals").arg(caption(field), text).arg(field.decimals);
         return e;
     }
     const Range r = rangeOf(field);
-    if (scaled->units() > r.maxUnits) {
+    // Past 64 bits the value could be neither held nor written, whatever the field's width.
+    const Units held = Units(std::numeric_limits<int64_t>::max());
+    if (*units > r.maxUnits || *units > held) {
         e.error = QStringLiteral("%1: %2 is too large; the largest value is %3")
                       .arg(caption(field), text, unitsText(r.maxUnits, field.decimals));
         return e;
     }
-    if (scaled->units() < r.minUnits) {
+    if (*units < r.minUnits || *units < -held) {
         e.error = r.minUnits == 0
                       ? QStringLiteral("%1: %2 cannot be negative").arg(caption(field), text)
                       : QStringLiteral("%1: %2 is too small; the smallest value is %3")
                             .arg(caption(field), text, unitsText(r.minUnits, field.decimals));
         return e;
     }
+    const auto scaled = std::optional<dbf::Decimal>(dbf::Decimal::fromUnits(int64_t(*units), field.decimals));
     e.value = scaled;
     return e;
 }
