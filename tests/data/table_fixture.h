@@ -10,6 +10,19 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+// Readable failure messages for the runtime's types.
+inline std::ostream& operator<<(std::ostream& os, const QString& s) { return os << s.toStdString(); }
+
+namespace data {
+inline void PrintTo(const Value& v, std::ostream* os)
+{
+    static const char* const types[] = {"null", "text", "number", "date", "logical", "date-time"};
+    *os << types[int(v.type())] << " \"" << v.toDisplayString().toStdString() << "\"";
+}
+} // namespace data
+
 namespace testdata {
 
 inline data::Value text(const char* s) { return data::Value::text(QString::fromUtf8(s)); }
