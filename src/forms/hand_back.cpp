@@ -8,7 +8,32 @@
 #include "data/names.h"
 #include "dbf/dbf_error.h"
 
+#include <utility>
+#include <vector>
+
 namespace forms {
+
+// What each write of one hand-back replaced, newest last, to be put back when a later write
+// is refused: a key without its companions would leave the caller's record half-filled.
+class HandBackJournal {
+public:
+    void record(const data::Target& target) { entries_.push_back({target, target.read()}); }
+    void rollBack()
+    {
+        for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+            try {
+                it->first.write(it->second);
+            } catch (const data::DataError&) {
+                // The old value was read from this very field; it fits unless the record went away.
+            } catch (const dbf::DbfError&) {
+            }
+        }
+        entries_.clear();
+    }
+
+private:
+    std::vector<std::pair<data::Target, data::Value>> entries_;
+};
 
 namespace {
 
@@ -55,7 +80,11 @@ bool writeFieldTarget(const QString& name, const data::Value& value, HandBackCon
     if (target.kind() != data::Target::Kind::Field)
         return false;
     const dbf::FieldDef& field = target.cursor()->fields().at(size_t(target.field()));
-    return guarded([&] { return target.write(coerceForField(value, field)); });
+    return guarded([&] {
+        if (context.journal)
+            context.journal->record(target);
+        return target.write(coerceForField(value, field));
+    });
 }
 
 bool assignVariableTarget(const QString& name, const data::Value& value, HandBackContext& context)
@@ -65,12 +94,19 @@ bool assignVariableTarget(const QString& name, const data::Value& value, HandBac
     const data::Target target = data::Target::resolve(name, context.workspace, context.globals);
     if (target.kind() != data::Target::Kind::Variable)
         return false;
-    return guarded([&] { return target.write(value); });
+    return guarded([&] {
+        if (context.journal)
+            context.journal->record(target);
+        return target.write(value);
+    });
 }
 
 HandBackResult runHandBack(const HandBackRules& rules, const QString& key, HandBackContext& context)
 {
     HandBackResult result;
+    HandBackJournal journal;
+    HandBackJournal* const outerJournal = context.journal;
+    context.journal = &journal;
     const bool exact = context.exact();
     const QString& popfield = context.popfield;
     auto assign = [&](const QString& name, const data::Value& v) {
@@ -140,6 +176,11 @@ HandBackResult runHandBack(const HandBackRules& rules, const QString& key, HandB
         // An unknown column of the list's own row: a fault of the description, reported as such.
         result.error = QString::fromStdString(e.what());
     }
+    if (!result.ok()) {
+        journal.rollBack();
+        result.written.clear();
+    }
+    context.journal = outerJournal;
     return result;
 }
 

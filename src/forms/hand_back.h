@@ -20,7 +20,8 @@ struct HandBackResult {
 
 // Runs both blocks of `rules` for the chosen row (the current record of `context.row`),
 // handing back the column `key`. A write the data layer refuses (a value that does not fit,
-// a locked record) stops the hand-back and is reported in the result; the caller shows it.
+// a locked record) stops the hand-back, puts back what it had written before, and is reported
+// in the result; the caller shows it.
 HandBackResult runHandBack(const HandBackRules& rules, const QString& key, HandBackContext& context);
 
 // Single writes, for a list's own `custom` rules.

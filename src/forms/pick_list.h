@@ -55,13 +55,17 @@ class Globals;
 
 namespace forms {
 
+class HandBackJournal;
+
 // What a hand-back sees: the target, the chosen row (the current record of the list's cursor)
-// and the caller's set.
+// and the caller's set. `journal` keeps what each write replaced, so that a refused write puts
+// back what the hand-back had written before it (runHandBack sets it).
 struct HandBackContext {
     QString popfield;
     data::Cursor& row;
     data::Workspace& workspace;
     data::Globals& globals;
+    HandBackJournal* journal = nullptr;
 
     bool exact() const { return workspace.exact(); }
     // The alias part of the target ("oh1" of "oh1.unit"); empty for a variable name.
