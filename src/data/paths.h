@@ -20,7 +20,9 @@ QString currentFolder();
 // else trimmed cfsysdrv + trimmed cfi + the declaration's file name (after the last backslash
 // or slash, trimmed).
 QString applyDataFolderRule(const QString& declaration, const QString& cfsysdrv, const QString& cfi);
-// cfsysdrv + cfi + fileName as they stand (presence tests, temporary tables, work copies).
+// cfsysdrv + cfi + fileName (presence tests, temporary tables, work copies). The settings are
+// trimmed here too: a padded cfi would otherwise make a presence test miss a table that the
+// data-folder rule opens without trouble.
 QString dataPath(const QString& cfsysdrv, const QString& cfi, const QString& fileName);
 // cfsysdrv + fileName (markers maxk, capslock).
 QString programPath(const QString& cfsysdrv, const QString& fileName);
