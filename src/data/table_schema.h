@@ -27,6 +27,9 @@ struct TableSchema {
     // Rows loaded into a newly created table: a path (relative to the shipped data folder)
     // of a tab-separated file whose first line names the columns.
     QString seedFile;
+    // Another product of the family owns the table: it is known here so that it can be opened,
+    // but a first start does not create it (its absence is what some lookups report).
+    bool ownedElsewhere = false;
 
     const OrderDef* findOrder(const QString& tag) const;
 };

@@ -43,7 +43,7 @@ DataFolderReport DataFolderSetup::createMissingTables(const QString& folder,
     }
 
     for (const data::TableSchema& schema : schemas) {
-        if (tableExists(report.folder, schema.name))
+        if (schema.ownedElsewhere || tableExists(report.folder, schema.name))
             continue;
 
         // Rows first: a seed that cannot be read leaves the table uncreated rather than empty.

@@ -3,7 +3,8 @@
 // table of the catalogue that it lacks, empty, or filled from the table's seed file when
 // the table ships with rows (data_folder_seed_file.h). Tables already there are left alone.
 // A table whose seed cannot be read or does not fit is not created (never half-filled), and
-// the report says why.
+// the report says why. Tables that another product owns (TableSchema::ownedElsewhere) are
+// never created here.
 
 #include "data/table_schema.h"
 

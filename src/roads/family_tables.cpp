@@ -31,6 +31,7 @@ data::TableSchema schema(const char* name, const char* description, dbf::FieldLi
     s.description = QString::fromLatin1(description);
     s.fields = std::move(fields);
     s.orders = std::move(orders);
+    s.ownedElsewhere = true;
     return s;
 }
 

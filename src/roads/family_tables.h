@@ -6,8 +6,10 @@
 //
 // Each schema declares the fields the lists touch, with widths that hold the source columns
 // (a road section's road name is 32 characters, a township code 3, and so on), so that a
-// test or a new data folder can open them. The products that own these tables may register
-// fuller schemas; registration here never replaces one that is already in the catalogue.
+// test or the lists can open them. Every schema here is marked ownedElsewhere: a first start
+// does not create the table, since its owner's product does, and several lookups tell the user
+// when one is missing. The products that own these tables may register fuller schemas;
+// registration here never replaces one that is already in the catalogue.
 
 #include "data/table_schema.h"
 
