@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace frame {
 
 QString reportInternalName(const QString& screenId)
@@ -27,10 +29,14 @@ QString defaultPdfFile(const QString& internalName)
 QString selectionPdfName(const QString& pdfName)
 {
     QString name = pdfName.trimmed();
-    const QString ext = QStringLiteral(".pdf");
-    if (name.endsWith(ext, Qt::CaseInsensitive))
-        name.chop(ext.size());
-    return (name + QStringLiteral("-sel.pdf")).trimmed();
+    // The last four characters give way to "-sel.pdf" whatever they are ("REPORT" becomes
+    // "RE-sel.pdf"), but only from the file's own name: a short name keeps its characters
+    // rather than losing all of them or eating into its folder.
+    const int nameStart = int(std::max(name.lastIndexOf(QLatin1Char('\\')), name.lastIndexOf(QLatin1Char('/')))) + 1;
+    const int ownLength = int(name.size()) - nameStart;
+    if (ownLength > 4 || name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        name.chop(4);
+    return name + QStringLiteral("-sel.pdf");
 }
 
 QString properCase(const QString& name)

@@ -14,9 +14,10 @@ QString reportInternalName(const QString& screenId);
 // internal name with ".pdf" ("<current>/pdffiles/RDMAST.pdf"). The folder is never created.
 QString defaultPdfFile(const QString& internalName);
 
-// The PDF of a run's selection-criteria report: the name with its ".pdf" (in any case)
-// replaced by "-sel.pdf"; a name that does not end in ".pdf", however short, keeps all its
-// characters and gets "-sel.pdf" added. Surrounding blanks are removed first.
+// The PDF of a run's selection-criteria report: surrounding blanks removed, the name's last
+// four characters (normally ".pdf") replaced by "-sel.pdf" ("C:\OUT\REPORT" -> "C:\OUT\RE-sel.pdf").
+// A file name of four characters or fewer that does not end in ".pdf" keeps them all and gets
+// "-sel.pdf" added, so no name loses its folder or all of itself.
 QString selectionPdfName(const QString& pdfName);
 
 // "mycursor" -> "Mycursor", "FILESTAT" -> "Filestat".
