@@ -81,27 +81,19 @@ int64_t NextNumber::take(int64_t floor)
     return next;
 }
 
-int64_t highestNumberIn(const QString& path, const QString& field)
+int64_t highestNumberIn(dbf::TableFile& table, const QString& field)
 {
-    if (!QFileInfo::exists(path))
-        return 0;
-    std::unique_ptr<dbf::TableFile> table;
-    try {
-        table = dbf::TableFile::open(fsPath(path), dbf::OpenMode::Shared, /*readOnly=*/true);
-    } catch (const dbf::DbfError&) {
-        return 0;
-    }
-    const int index = table->fieldIndex(field.toStdString());
+    const int index = table.fieldIndex(field.toStdString());
     if (index < 0)
         return 0;
-    const dbf::FieldDef& def = table->fields()[size_t(index)];
+    const dbf::FieldDef& def = table.fields()[size_t(index)];
     int64_t highest = 0;
-    const uint32_t count = table->refreshCount();
+    const uint32_t count = table.recordCount();
     for (uint32_t recno = 1; recno <= count; ++recno) {
-        const QByteArray record = table->readRecord(recno);
+        const QByteArray record = table.readRecord(recno);
         int64_t value = 0;
         if (def.type == dbf::FieldType::Character) {
-            const QString text = dbf::codec::readText(record.constData(), def, table->codePage()).trimmed();
+            const QString text = dbf::codec::readText(record.constData(), def, table.codePage()).trimmed();
             if (text.isEmpty() || !std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }))
                 continue;
             bool ok = false;
@@ -125,6 +117,18 @@ int64_t highestNumberIn(const QString& path, const QString& field)
         highest = std::max(highest, value);
     }
     return highest;
+}
+
+int64_t highestNumberIn(const QString& path, const QString& field)
+{
+    if (!QFileInfo::exists(path))
+        return 0;
+    try {
+        auto table = dbf::TableFile::open(fsPath(path), dbf::OpenMode::Shared, /*readOnly=*/true);
+        return highestNumberIn(*table, field);
+    } catch (const dbf::DbfError&) {
+        return 0;
+    }
 }
 
 } // namespace frame

@@ -15,6 +15,10 @@
 #include <cstdint>
 #include <optional>
 
+namespace dbf {
+class TableFile;
+}
+
 namespace frame {
 
 class NextNumber {
@@ -32,9 +36,14 @@ private:
     QString path_;
 };
 
-// The highest whole number held in `field` of the table at `path` (a file-system path), over
-// every record, deleted ones included so that their numbers are not reused. Texts count when,
-// trimmed, they are all digits. 0 when none, when the table or field is missing.
+// The highest whole number held in `field` of a table, over every record, deleted ones
+// included so that their numbers are not reused. Texts count when, trimmed, they are all
+// digits. 0 when none, or when the field is missing. Every numbering of the program that
+// continues above what a table holds (structure, sign and invoice numbers, road sections)
+// scans with this.
+int64_t highestNumberIn(dbf::TableFile& table, const QString& field);
+// The same for the table at `path` (a file-system path); 0 also when the table is missing or
+// cannot be read.
 int64_t highestNumberIn(const QString& path, const QString& field);
 
 } // namespace frame

@@ -5,8 +5,8 @@
 #include "data/cursor.h"
 #include "data/data_error.h"
 #include "dbf/dbf_error.h"
-#include "dbf/field_codec.h"
 #include "dbf/table_file.h"
+#include "frame/next_number.h"
 
 namespace roads {
 
@@ -30,20 +30,7 @@ private:
 
 int64_t highestSectionNumber(dbf::TableFile& file)
 {
-    const int field = file.fieldIndex("recnum");
-    if (field < 0) return 0;
-    const dbf::FieldDef& def = file.fields()[field];
-    const uint32_t count = file.recordCount();
-    QByteArray buffer(file.header().recordLength, ' ');
-    int64_t highest = 0;
-    for (uint32_t recno = 1; recno <= count; ++recno) {
-        file.readRecord(recno, buffer.data());
-        if (auto n = dbf::codec::readNumber(buffer.constData(), def)) {
-            auto whole = n->rescaled(0);
-            if (whole && whole->units() > highest) highest = whole->units();
-        }
-    }
-    return highest;
+    return frame::highestNumberIn(file, kRecnum);
 }
 
 NumberingResult numberRoadSection(data::Cursor& rdmast, int lockTimeoutMs)
