@@ -1,0 +1,269 @@
+// The application shell on its main window: the menus nrxhv9_main and nrxhv9_go with an entry
+// for every top-level screen, enabled once its screen is registered; the toolbars and the start
+// form; the about box; help by topic from Cvnhelp; the error log and its viewer. The last test
+// leaves a picture of the main window in the temporary folder.
+
+#include "data/cursor.h"
+#include "data/paths.h"
+#include "data/runtime.h"
+#include "dbf/table_file.h"
+#include "frame/about_box.h"
+#include "frame/app_shell_menus.h"
+#include "frame/error_log.h"
+#include "frame/error_log_guard.h"
+#include "frame/error_log_viewer.h"
+#include "frame/frame_tables.h"
+#include "frame/help_topics.h"
+#include "frame/help_viewer.h"
+#include "frame/main_window.h"
+#include "frame/screen_registry.h"
+#include "frame/settings_catalog.h"
+#include "frame/startup_ui.h"
+#include "frame_test_support.h"
+
+#include <QAction>
+#include <QCommandLinkButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+using data::Value;
+
+// Every top-level screen the menus must reach.
+const QStringList kTopLevelScreens = {"sysvars", "filestat", "tabexport", "hxroad",  "hxtown",  "rdclass",
+                                      "rdtype",  "selrdmast", "seltown",  "selclass", "seltype", "oh1",
+                                      "impoh1",  "oh1sel",   "oh1sel2",   "oh1sum"};
+
+struct Shell : ::testing::Test {
+    QTemporaryDir dir;
+    data::Runtime runtime;
+    frametest::ScopedSeams seams;
+
+    void SetUp() override
+    {
+        frametest::application();
+        data::paths::setCurrentFolder(dir.path());
+        frame::applySettingDefaults(runtime.globals());
+        runtime.globals().set("cfcompany", Value::text("Orvel County Engineer"));
+    }
+};
+
+QMenu* menuNamed(QMainWindow& w, const QString& name) { return w.menuBar()->findChild<QMenu*>(name); }
+
+TEST_F(Shell, MenusOfferEveryTopLevelScreenEnabledOnceItIsRegistered)
+{
+    int opened = 0;
+    frame::ScreenRegistry::instance().add({"hxtown", "Townships", [&](QWidget* parent) {
+                                               EXPECT_NE(parent, nullptr);
+                                               ++opened;
+                                           }});
+    frame::MainWindow window(runtime.globals());
+    window.buildShell();
+
+    EXPECT_EQ(window.menuBar()->objectName(), "nrxhv9_main");
+    ASSERT_NE(menuNamed(window, "nrxhv9_go"), nullptr);
+    for (const QString& id : kTopLevelScreens) {
+        QAction* a = window.screenAction(id);
+        ASSERT_NE(a, nullptr) << id.toStdString() << " has no menu entry";
+        const bool registered = frame::ScreenRegistry::instance().find(id) != nullptr;
+        EXPECT_EQ(a->isEnabled(), registered) << id.toStdString();
+    }
+    EXPECT_EQ(window.screenActions().size(), size_t(kTopLevelScreens.size()));
+
+    window.screenAction("hxtown")->trigger();
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(runtime.globals().has("pdffilename")) << "report screens find pdffilename";
+
+    // The start form mirrors the menus: a button per entry, enabled as its entry is.
+    QWidget* start = window.centralWidget();
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->objectName(), "app_favoritepicker");
+    auto* town = start->findChild<QToolButton*>("fav_hxtown");
+    ASSERT_NE(town, nullptr);
+    EXPECT_TRUE(town->isEnabled());
+    town->click();
+    EXPECT_EQ(opened, 2);
+    auto* crash = start->findChild<QToolButton*>("fav_oh1sum");
+    ASSERT_NE(crash, nullptr);
+    EXPECT_EQ(crash->isEnabled(), frame::ScreenRegistry::instance().find("oh1sum") != nullptr);
+    EXPECT_EQ(start->findChild<QLabel*>("lblOwner")->text(), "Orvel County Engineer");
+}
+
+TEST_F(Shell, ScreenThatFailsToOpenIsLoggedNotShownRaw)
+{
+    frame::ErrorLog log(dir.filePath("errorlog.txt"));
+    frame::ErrorLog::install(&log);
+    frame::ScreenRegistry::instance().add(
+        {"rdtype", "Surface Types", [](QWidget*) { throw std::runtime_error("rdtype.dbf: damaged header"); }});
+    frame::MainWindow window(runtime.globals());
+    window.buildShell();
+    window.openScreen("rdtype");
+    frame::ErrorLog::install(nullptr);
+
+    const auto entries = log.entries();
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0].kind, "Unexpected error");
+    EXPECT_EQ(entries[0].message, "opening rdtype: rdtype.dbf: damaged header");
+    EXPECT_TRUE(entries[0].time.isValid());
+    EXPECT_EQ(forms::Notices::instance().last(), frame::kUnexpectedErrorNotice);
+    EXPECT_TRUE(seams->messages.isEmpty());
+}
+
+TEST_F(Shell, ToolbarsCarryStartPageScreensAndRecordNavigation)
+{
+    frame::MainWindow window(runtime.globals());
+    window.buildShell();
+    auto* standard = window.findChild<QToolBar*>("app_standardtoolbar");
+    auto* nav = window.findChild<QToolBar*>("app_navtoolbar");
+    ASSERT_NE(standard, nullptr);
+    ASSERT_NE(nav, nullptr);
+    EXPECT_TRUE(standard->actions().contains(window.screenAction("oh1")));
+    QStringList navNames;
+    for (QAction* a : nav->actions())
+        navNames << a->objectName();
+    EXPECT_EQ(navNames, (QStringList{"actFirst", "actPrevious", "actNext", "actLast"}));
+    for (QAction* a : nav->actions())
+        EXPECT_FALSE(a->isEnabled()) << "no record screen is active";
+    // Every Go menu entry is one of the navigation commands or the start page.
+    QStringList goNames;
+    for (QAction* a : menuNamed(window, "nrxhv9_go")->actions())
+        if (!a->isSeparator())
+            goNames << a->objectName();
+    EXPECT_EQ(goNames, (QStringList{"actStartPage", "actFirst", "actPrevious", "actNext", "actLast"}));
+}
+
+TEST_F(Shell, AboutBoxShowsTheMakerAndTheOwnerReadOnly)
+{
+    frame::AboutBox box("Orvel County Engineer");
+    EXPECT_EQ(box.objectName(), "app_aboutbox");
+    auto* web = box.findChild<QCommandLinkButton*>("cmdWebSite");
+    ASSERT_NE(web, nullptr);
+    EXPECT_EQ(web->text(), "Go To Halvorn, Inc. Web Site");
+    EXPECT_TRUE(box.findChild<QLabel*>("lblPhone")->text().startsWith("Phone "));
+    const QString fax = box.findChild<QLabel*>("lblFax")->text();
+    EXPECT_TRUE(fax.startsWith("Fax" + QString(6, ' '))) << fax.toStdString();
+    EXPECT_NE(fax.at(9), u' ') << "exactly six blanks";
+    bool releaseCaption = false;
+    for (QLabel* l : box.findChildren<QLabel*>())
+        releaseCaption |= l->text() == "Release Date";
+    EXPECT_TRUE(releaseCaption);
+    EXPECT_FALSE(box.findChild<QLabel*>("lblReleaseDate")->text().isEmpty());
+    EXPECT_TRUE(frame::releaseDate().isValid());
+    auto* company = box.findChild<QLineEdit*>("txtCompany");
+    ASSERT_NE(company, nullptr);
+    EXPECT_EQ(company->text(), "Orvel County Engineer");
+    EXPECT_TRUE(company->isReadOnly());
+}
+
+// A help table with two topics in the data folder the settings name.
+void makeHelpTable(const QString& folder)
+{
+    const data::TableSchema schema = frame::helpTableSchema();
+    const QString path = QDir(folder).filePath("cvnhelp.dbf");
+    dbf::TableFile::create(path.toStdString(), schema.fields);
+    data::Cursor c("cvnhelp", path, &schema, true);
+    for (auto [id, title, text] : {std::tuple{7, "Road sections", "Sections are kept by number.\nSecond line."},
+                                   std::tuple{2, "Settings", "The settings file control."}}) {
+        c.appendBlank();
+        c.setValue("helpid", Value::number(id));
+        c.setValue("topic", Value::text(title));
+        c.setValue("details", Value::text(text));
+    }
+}
+
+TEST_F(Shell, HelpByTopicShowsThatTopicAndPutsTheHelpSourceBack)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir("data"));
+    makeHelpTable(dir.filePath("data"));
+    runtime.globals().set("cfi", Value::text("data\\"));
+
+    auto& help = frame::HelpService::instance();
+    help.setSource("screen help");
+    int shownTopic = 0;
+    QString sourceWhileShown;
+    std::vector<frame::HelpTopic> shown;
+    help.setDisplay([&](int topic, const std::vector<frame::HelpTopic>& topics) {
+        shownTopic = topic;
+        shown = topics;
+        sourceWhileShown = help.source();
+    });
+    QString error;
+    ASSERT_TRUE(help.callHelpId(7, runtime.globals(), &error)) << error.toStdString();
+    help.setDisplay({});
+    EXPECT_EQ(shownTopic, 7);
+    EXPECT_EQ(sourceWhileShown, "Cvnhelp");
+    EXPECT_EQ(help.source(), "screen help");
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].id, 2) << "topics in number order";
+
+    frame::HelpViewer viewer;
+    viewer.showTopics(7, shown);
+    EXPECT_EQ(viewer.shownText(), "Road sections\n\nSections are kept by number.\nSecond line.");
+    viewer.showTopics(99, shown);
+    EXPECT_EQ(viewer.shownText(), "There is no help for topic 99.");
+}
+
+TEST_F(Shell, HelpWithoutItsTableSaysSoAndStillPutsTheSourceBack)
+{
+    runtime.globals().set("cfi", Value::text("nowhere\\"));
+    auto& help = frame::HelpService::instance();
+    help.setSource("before");
+    QString error;
+    EXPECT_FALSE(help.callHelpId(1, runtime.globals(), &error));
+    EXPECT_TRUE(error.startsWith("Help is not available")) << error.toStdString();
+    EXPECT_EQ(help.source(), "before");
+}
+
+TEST_F(Shell, ErrorLogKeepsEveryEntryOnItsLineAndTheViewerShowsThemNewestFirst)
+{
+    frame::ErrorLog log(dir.filePath("errorlog.txt"));
+    ASSERT_TRUE(log.append("Settings", "line 3: \"x\"\tis not a number\nsecond line, 100%"));
+    ASSERT_TRUE(log.append("Start-up", "cannot open the lock file"));
+    frametest::writeFile(dir.filePath("other.txt"), "");
+    EXPECT_EQ(frametest::readFile(log.path()).count('\n'), 2);
+
+    const auto entries = frame::ErrorLog(log.path()).entries();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0].message, "line 3: \"x\"\tis not a number\nsecond line, 100%");
+    EXPECT_EQ(entries[1].kind, "Start-up");
+
+    frame::ErrorLogViewer viewer(&log);
+    EXPECT_EQ(viewer.objectName(), "app_errorlogviewer");
+    ASSERT_EQ(viewer.entryCount(), 2);
+    auto* grid = viewer.findChild<QTableWidget*>("grdErrors");
+    EXPECT_EQ(grid->item(0, 1)->text(), "Start-up");
+
+    // An entry the file cannot take is still shown for the rest of the run.
+    frame::ErrorLog blocked(dir.filePath("other.txt/errorlog.txt"));
+    EXPECT_FALSE(blocked.append("Data folder", "The folder cannot be made."));
+    ASSERT_EQ(blocked.entries().size(), 1);
+    EXPECT_EQ(blocked.entries()[0].message, "The folder cannot be made.");
+}
+
+TEST_F(Shell, MainWindowPicture)
+{
+    frame::MainWindow window(runtime.globals());
+    frame::WindowStartupUi ui(window, runtime.globals());
+    ui.dressMainWindow(frame::Backdrop::Nothing, QString());
+    ui.startApplication();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.shellBuilt());
+    EXPECT_FALSE(window.windowTitle().isEmpty());
+    QStringList menus;
+    for (QAction* a : window.menuBar()->actions())
+        menus << a->text().remove(u'&');
+    EXPECT_EQ(menus, (QStringList{"File", "Crashes", "Roads", "Reports", "System", "Go", "Help"}));
+
+    const QString picture = QDir(QDir::tempPath()).filePath("roadoffice-main-window.png");
+    EXPECT_TRUE(window.grab().save(picture));
+    std::printf("main window picture: %s\n", picture.toLocal8Bit().constData());
+}
+
+} // namespace
