@@ -1,0 +1,168 @@
+// A pick-list's table while it is open: where it is opened, what it leaves of the caller's
+// cursor, the first row of its order, its fixed filter, the in-place re-sort and an empty list.
+
+#include "forms_fixture.h"
+
+#include "forms/pick_list_model.h"
+#include "forms/pick_list_session.h"
+
+#include "data/globals.h"
+#include "data/workspace.h"
+
+#include <QAbstractItemModelTester>
+
+namespace forms::test {
+namespace {
+
+class PickListSessionTest : public FormsFixture {
+protected:
+    LookupContext context(const char* popfield) { return {workspace(), globals(), QString::fromLatin1(popfield), nullptr}; }
+    static QString cell(PickListModel& m, int row, int column = 0)
+    {
+        return m.data(m.index(row, column)).toString();
+    }
+};
+
+TEST_F(PickListSessionTest, OpensItsTableInTheCallersSetAndClosesIt)
+{
+    createTownships();
+    openCrashes();
+    workspace().select(QStringLiteral("oh1"));
+    LookupContext c = context("oh1.unit");
+    {
+        PickListSession session(roads::gettwp(), c);
+        EXPECT_FALSE(session.usesPrivateCursor());
+        EXPECT_TRUE(workspace().isOpen(QStringLiteral("town")));
+        EXPECT_EQ(session.order().toLower(), QStringLiteral("tname"));
+        // The first row of the name order, whatever the order of the file.
+        EXPECT_EQ(cell(session.model(), 0), QStringLiteral("AMS"));
+        EXPECT_EQ(cell(session.model(), 3), QStringLiteral("DOV"));
+        EXPECT_EQ(workspace().selected().toLower(), QStringLiteral("oh1"));
+    }
+    EXPECT_FALSE(workspace().isOpen(QStringLiteral("town")));
+    EXPECT_EQ(workspace().selected().toLower(), QStringLiteral("oh1"));
+}
+
+// The township screen holds `town` in code order on its own record; a township lookup from
+// there (a mail route's township, say) must not move or close it.
+TEST_F(PickListSessionTest, CallerHoldingTheAliasKeepsItsCursor)
+{
+    createTownships();
+    data::Cursor& town = workspace().open({QStringLiteral("town"), QStringLiteral("town"), QStringLiteral("tunit"), {}});
+    town.setBuffering(data::Buffering::Table);
+    ASSERT_TRUE(town.seek(txt("DOV")));
+    town.setValue(QStringLiteral("comments"), txt("pending edit"));
+    const int64_t before = town.recno();
+    globals().declare(QStringLiteral("btwp7"), txt(""));
+
+    LookupContext c = context("btwp7");
+    {
+        PickListSession session(roads::gettwp(), c);
+        EXPECT_TRUE(session.usesPrivateCursor());
+        EXPECT_EQ(cell(session.model(), 0), QStringLiteral("AMS"));
+        ASSERT_TRUE(session.handBack(1));
+        EXPECT_EQ(trimmed(globals().get(QStringLiteral("btwp7"))), QStringLiteral("BTH"));
+    }
+    ASSERT_TRUE(workspace().isOpen(QStringLiteral("town")));
+    EXPECT_EQ(town.recno(), before);
+    EXPECT_EQ(town.order().toLower(), QStringLiteral("tunit"));
+    EXPECT_TRUE(town.hasPendingChanges());
+    EXPECT_EQ(trimmed(town.value(QStringLiteral("comments"))), QStringLiteral("pending edit"));
+}
+
+TEST_F(PickListSessionTest, EmptyListHandsBackNothing)
+{
+    createTownships({});
+    data::Cursor& oh1 = openCrashes({{"OLD", "Old city"}});
+    LookupContext c = context("oh1.unit");
+    PickListSession session(roads::gettwp(), c);
+    EXPECT_EQ(session.model().rowCount(), 0);
+    EXPECT_FALSE(session.handBack(0));
+    EXPECT_FALSE(session.handBack(-1));
+    EXPECT_EQ(trimmed(oh1.value(QStringLiteral("unit"))), QStringLiteral("OLD"));
+    EXPECT_EQ(trimmed(oh1.value(QStringLiteral("city"))), QStringLiteral("Old city"));
+}
+
+TEST_F(PickListSessionTest, FixedFilterAndResortShowTheFirstRowOfTheOrder)
+{
+    createTownships();
+    PickListDescription d = roads::gettwp();
+    d.table.filter = QStringLiteral("state = 'OH' .AND. unit <> 'AMS'");
+    LookupContext c = context("btwp7");
+    PickListSession session(d, c);
+    ASSERT_EQ(session.model().rowCount(), 3);
+    EXPECT_EQ(cell(session.model(), 0), QStringLiteral("BTH"));
+    session.resort(QStringLiteral("tunit"));
+    EXPECT_EQ(session.model().rowCount(), 3);
+    EXPECT_EQ(cell(session.model(), 0), QStringLiteral("BTH"));
+    EXPECT_EQ(cell(session.model(), 1), QStringLiteral("CLY"));
+    EXPECT_EQ(cell(session.model(), 2), QStringLiteral("DOV"));
+    EXPECT_EQ(session.cursor().viewPosition(), 0);
+}
+
+TEST_F(PickListSessionTest, DescriptionFaultsOpenNothing)
+{
+    createTownships();
+    PickListDescription d = roads::gettwp();
+    d.columns.push_back({QStringLiteral("nosuch"), QStringLiteral("No such"), 50});
+    LookupContext c = context("btwp7");
+    EXPECT_ANY_THROW(PickListSession(d, c));
+    EXPECT_FALSE(workspace().isOpen(QStringLiteral("town")));
+    d = roads::gettwp();
+    d.table.order = QStringLiteral("nosuchtag");
+    EXPECT_ANY_THROW(PickListSession(d, c));
+    EXPECT_FALSE(workspace().isOpen(QStringLiteral("town")));
+}
+
+TEST_F(PickListSessionTest, ModelPassesTheModelTester)
+{
+    createTownships();
+    LookupContext c = context("btwp7");
+    PickListSession session(roads::gettwp(), c);
+    QAbstractItemModelTester tester(&session.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    PickListModel& m = session.model();
+    EXPECT_EQ(m.rowCount(), 4);
+    EXPECT_EQ(m.columnCount(), 5);
+    EXPECT_EQ(m.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Township"));
+    EXPECT_EQ(m.headerData(1, Qt::Horizontal).toString(), QString());
+    EXPECT_EQ(cell(m, 1, 1), QStringLiteral("Bath Township")); // trailing blanks dropped
+    EXPECT_FALSE(m.data(m.index(4, 0)).isValid());
+    EXPECT_EQ(m.rowCount(m.index(0, 0)), 0);
+    // A re-sort resets the model, which the tester follows.
+    session.resort(QStringLiteral("tunit"));
+    EXPECT_EQ(cell(m, 0), QStringLiteral("AMS"));
+    EXPECT_EQ(cell(m, 1), QStringLiteral("BTH"));
+    // Numbers are right-aligned.
+    PickListDescription d = roads::gettwp();
+    d.columns = {{QStringLiteral("unit"), QStringLiteral("Township"), 70}, {QStringLiteral("balance"), QStringLiteral("Balance"), 90}};
+    PickListSession withNumbers(d, c);
+    const auto align = withNumbers.model().data(withNumbers.model().index(0, 1), Qt::TextAlignmentRole).value<Qt::Alignment>();
+    EXPECT_TRUE(align & Qt::AlignRight);
+    EXPECT_EQ(cell(withNumbers.model(), 0, 1), QStringLiteral("0.00"));
+}
+
+TEST_F(PickListSessionTest, ModelReadsPagesOnDemandOverALargeTable)
+{
+    create(QStringLiteral("town"), roads::townshipSchema().fields);
+    {
+        data::Cursor t(QStringLiteral("town"), tablePath(QStringLiteral("town")), nullptr);
+        for (int i = 0; i < 3000; ++i) {
+            t.appendBlank();
+            t.setValue(QStringLiteral("unit"), data::Value::text(QStringLiteral("%1").arg(i % 1000, 3, 10, QLatin1Char('0'))));
+            t.setValue(QStringLiteral("tname"), data::Value::text(QStringLiteral("Name %1").arg(2999 - i, 5, 10, QLatin1Char('0'))));
+        }
+    }
+    globals().declare(QStringLiteral("btwp7"), txt(""));
+    LookupContext c = context("btwp7");
+    PickListSession session(roads::gettwp(), c);
+    QAbstractItemModelTester tester(&session.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(session.model().rowCount(), 3000);
+    EXPECT_EQ(cell(session.model(), 0, 1), QStringLiteral("Name 00000"));
+    EXPECT_EQ(cell(session.model(), 2999, 1), QStringLiteral("Name 02999"));
+    EXPECT_EQ(cell(session.model(), 1500, 1), QStringLiteral("Name 01500"));
+    ASSERT_TRUE(session.handBack(1500));
+    EXPECT_EQ(trimmed(globals().get(QStringLiteral("btwp7"))), QStringLiteral("499"));
+}
+
+} // namespace
+} // namespace forms::test
