@@ -89,21 +89,23 @@ TEST_F(FilterStore, TheLongestRoadConditionIsKeptWhole)
     EXPECT_EQ(back->filter, condition);
 }
 
-// A store made elsewhere with a character filter field: a condition it cannot hold is refused,
-// never cut, and the row keeps what it had.
+// A store made elsewhere with a character filter field: a condition that fills the field
+// exactly is kept whole; one character more is refused, never cut, and the row keeps what it had.
 TEST_F(FilterStore, AConditionTooLongForACharacterFieldIsRefusedNotCut)
 {
     createStore({dbf::FieldDef::character("table1", 10), dbf::FieldDef::character("filter1", 40),
                  dbf::FieldDef::character("order1", 10)});
-    ASSERT_EQ(store.write(QStringLiteral("Rdmast"), QStringLiteral("length >= 0"), QStringLiteral("route")).outcome,
+    const QString fits = QStringLiteral("length >= 0 AND UPPER(route) >= 'CR 100'");
+    const QString tooLong = QStringLiteral("length >= 0 AND UPPER(route) >= 'CR 1000'");
+    ASSERT_EQ(fits.size(), 40);
+    ASSERT_EQ(store.write(QStringLiteral("Rdmast"), fits, QStringLiteral("route")).outcome,
               BrowseFilterStore::Result::Outcome::Written);
-    const auto r = store.write(QStringLiteral("Rdmast"), QStringLiteral("length >= 0 AND UPPER(route) >= 'CR 100'"),
-                               QStringLiteral("roadname"));
+    const auto r = store.write(QStringLiteral("Rdmast"), tooLong, QStringLiteral("roadname"));
     EXPECT_TRUE(r.failed());
     EXPECT_FALSE(r.message.isEmpty());
     const auto all = rows();
     ASSERT_EQ(all.size(), 1u);
-    EXPECT_EQ(all[0].filter, QStringLiteral("length >= 0"));
+    EXPECT_EQ(all[0].filter, fits);
     EXPECT_EQ(all[0].order, QStringLiteral("route"));
 }
 

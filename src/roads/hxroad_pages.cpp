@@ -1,0 +1,329 @@
+// The three pages of the road section screen: which field stands where, with its label, mask
+// and status text. The behaviour is in hxroad.cpp.
+
+#include "roads/hxroad.h"
+
+#include "roads/hxroad_masks.h"
+#include "roads/roaddet.h"
+
+#include "forms/screen_style.h"
+
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace roads {
+
+namespace {
+
+const QString kSelect = QStringLiteral("Press F10 or RIGHT MOUSE CLICK to select ");
+const QString kTownships = QStringLiteral("Press F10 or RIGHT MOUSE CLICK for Popup of Townships");
+const QString kSnowRoutes = QStringLiteral("Press F10 or RIGHT MOUSE CLICK for Popup of Existing Snow Routes");
+constexpr const char* kCoordinateMask = "99999999999.99999999";
+
+struct FieldSpec {
+    const char* field;
+    const char* label;
+    const char* mask;   // "X" masks give the width, "9" masks the digits; empty: a date
+    int chars = 0;      // shown width when the mask does not give it (dates)
+};
+
+QString controlName(const char* field, int page)
+{
+    return QString::fromLatin1(field).toUpper() + QString::number(page);
+}
+
+QLabel* fieldLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    forms::style::makeFieldLabel(label);
+    return label;
+}
+
+// Width of a box that shows `chars` characters with room for the frame.
+int boxWidth(const QWidget* w, int chars)
+{
+    const QFontMetrics m(w->font());
+    return m.horizontalAdvance(QLatin1Char('W')) * std::min(chars, 8) / 2 + m.averageCharWidth() * std::max(0, chars - 4)
+        + 18;
+}
+
+} // namespace
+
+void RoadSectionScreen::buildPages()
+{
+    auto* outer = new QVBoxLayout(body());
+    outer->setContentsMargins(0, 0, 0, 0);
+    pages_ = new QTabWidget(body());
+    pages_->setObjectName(QStringLiteral("hxframe1"));
+    pages_->setDocumentMode(false);
+    outer->addWidget(pages_);
+
+    // A line edit bound to rdmast.<field>, with the field's mask.
+    auto entry = [this](QWidget* parent, const FieldSpec& f, int page, bool displayOnly) {
+        auto* edit = new QLineEdit(parent);
+        edit->setObjectName(controlName(f.field, page));
+        const QString mask = QString::fromLatin1(f.mask);
+        int chars = f.chars;
+        if (mask.contains(QLatin1Char('9'))) {
+            const int point = mask.indexOf(QLatin1Char('.'));
+            const QString whole = point < 0 ? mask : mask.left(point);
+            const int wholeDigits = int(whole.count(QLatin1Char('9')));
+            const int decimals = point < 0 ? 0 : int(mask.mid(point + 1).count(QLatin1Char('9')));
+            const bool percent = qstrcmp(f.field, "truckpct") == 0;
+            auto* validator = new NumberMask(wholeDigits, decimals, !percent, edit);
+            if (percent) {
+                validator->setLimit(100);
+                truckPct_ = edit;
+            }
+            edit->setValidator(validator);
+            edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (mask.contains(QLatin1Char(',')))
+                groupedNumbers_.append(edit);
+            chars = int(mask.size()) + 1;
+        } else if (!mask.isEmpty()) {
+            edit->setMaxLength(int(mask.size()));
+            chars = int(mask.size());
+        } else {
+            edit->setValidator(new DateMask(edit));
+            edit->setPlaceholderText(QStringLiteral("MM/DD/YYYY"));
+            chars = 10;
+        }
+        edit->setFixedWidth(boxWidth(edit, std::max(chars, 2)));
+        bind(edit, QStringLiteral("rdmast.") + QString::fromLatin1(f.field));
+        if (displayOnly) {
+            edit->setReadOnly(true);
+            edit->setFocusPolicy(Qt::ClickFocus);
+            displayOnly_.append(edit);
+        }
+        return edit;
+    };
+    auto lookupField = [this](QLineEdit* edit, const QString& status) {
+        edit->setProperty("statusText", status);
+        edit->setToolTip(status.trimmed());
+        edit->installEventFilter(this);
+        setRightClickLookup(edit);
+    };
+    auto sectionNumber = [&](QWidget* parent, int page) {
+        auto* number = entry(parent, {"recnum", "", "9999999"}, page, true);
+        number->setFocusPolicy(Qt::NoFocus);
+        number->setToolTip(QStringLiteral("Section number"));
+        return number;
+    };
+    // label | field rows in one column pair of a grid.
+    auto addRows = [&](QGridLayout* grid, QWidget* parent, int column, int firstRow, std::initializer_list<FieldSpec> fields) {
+        int row = firstRow;
+        for (const FieldSpec& f : fields) {
+            QLineEdit* edit = entry(parent, f, 1, false);
+            QLabel* label = fieldLabel(QString::fromLatin1(f.label), parent);
+            label->setBuddy(edit);
+            grid->addWidget(label, row, column);
+            grid->addWidget(edit, row, column + 1, Qt::AlignLeft);
+            ++row;
+        }
+        return row;
+    };
+
+    // ---- "Road Section" ----
+    auto* section = new QWidget(pages_);
+    section->setObjectName(QStringLiteral("Page1"));
+    auto* sectionGrid = new QGridLayout(section);
+    sectionGrid->setContentsMargins(14, 12, 14, 12);
+    sectionGrid->setHorizontalSpacing(8);
+    sectionGrid->setVerticalSpacing(5);
+
+    auto* numberRow = new QHBoxLayout;
+    numberRow->addStretch(1);
+    numberRow->addWidget(sectionNumber(section, 1));
+    sectionGrid->addLayout(numberRow, 0, 4, 1, 2);
+
+    // Where the road is, on the left.
+    int left = addRows(sectionGrid, section, 0, 0,
+                       {{"route", "Route:", "XXXXXXX"},
+                        {"roadname", "Road Name:", "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX"},
+                        {"loccode", "Road Section:", "XXXXXXXXXXXXXXX"},
+                        {"roaddir", "Road Dir:", "XX"},
+                        {"sec", "Section:", "999"},
+                        {"distrct", "District:", "X"},
+                        {"twp", "Township:", "XXX"},
+                        {"subdiv", "Subdivision:", "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXX"},
+                        {"snroute", "Snow Route:", "XXXXXXX"},
+                        {"stroadno", "Start House #:", "XXXXX"},
+                        {"beglog", "Beginning Log Point:", "999.9999"},
+                        {"endlog", "Ending Log Point:", "999.9999"},
+                        {"length", "Length:", "9,999,999.99"}});
+    // The road itself, in the middle.
+    addRows(sectionGrid, section, 2, 1,
+            {{"width", "Width-ROW:", "9,999,999.99"},
+             {"width2", "Width-Surface:", "9,999,999.99"},
+             {"width3", "Width-Road Bed:", "9,999,999.99"},
+             {"type", "Surface Type:", "XXXXXXXXXXXXXXX"},
+             {"class", "Class:", "XXXXXXXXXXXXXXXXXXXX"},
+             {"cond", "Condition:", "X"},
+             {"surfmat", "Surface Materials:", "X"},
+             {"factor", "Road Factor", "99.9"},
+             {"pavecond", "Priority", "999.9"},
+             {"adt", "Avg. Daily Traffic", "999999"},
+             {"truckpct", "Pct Truck Traffic", "999"}});
+    // Inspection, money and the state's numbers, on the right.
+    addRows(sectionGrid, section, 4, 1,
+            {{"indate", "Inspection Date:", ""},
+             {"inspdue", "Next Inspection Due:", ""},
+             {"resurf", "Improvement Date:", ""},
+             {"inspector", "Inspector:", "XXXXX"},
+             {"replacev", "Replace $:", "999999999.99"},
+             {"repairv", "Repair $:", "999999999.99"},
+             {"stateinv", "State Inv#:", "XXXXXXXXXX"},
+             {"fedaid", "Federal Aid #:", "XXXXXXXXXX"}});
+
+    // From and to, side by side under their captions.
+    auto* fromCaption = new QLabel(QStringLiteral("From:"), section);
+    auto* toCaption = new QLabel(QStringLiteral("To:"), section);
+    for (QLabel* l : {fromCaption, toCaption})
+        l->setStyleSheet(QStringLiteral("color: #24303c; font-weight: bold;"));
+    auto* location = new QHBoxLayout;
+    location->setSpacing(8);
+    auto* fromColumn = new QVBoxLayout;
+    auto* toColumn = new QVBoxLayout;
+    QLineEdit* fromloc = entry(section, {"fromloc", "", "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXX"}, 1, false);
+    QLineEdit* toloc = entry(section, {"toloc", "", "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXX"}, 1, false);
+    fromColumn->addWidget(fromCaption);
+    fromColumn->addWidget(fromloc);
+    toColumn->addWidget(toCaption);
+    toColumn->addWidget(toloc);
+    location->addLayout(fromColumn);
+    location->addLayout(toColumn);
+    location->addStretch(1);
+    auto* locationLabel = fieldLabel(QStringLiteral("Location:"), section);
+    locationLabel->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+    locationLabel->setContentsMargins(0, 0, 0, 5);
+    locationLabel->setBuddy(fromloc);
+    sectionGrid->addWidget(locationLabel, left, 0);
+    sectionGrid->addLayout(location, left, 1, 1, 5);
+    ++left;
+
+    auto* notesLabel = fieldLabel(QStringLiteral("Notes:"), section);
+    notesLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    auto* notes = new QPlainTextEdit(section);
+    notes->setObjectName(QStringLiteral("NOTES1"));
+    notes->setTabChangesFocus(true);
+    notes->setMinimumHeight(70);
+    notesLabel->setBuddy(notes);
+    bind(notes, QStringLiteral("rdmast.notes"));
+    sectionGrid->addWidget(notesLabel, left, 0);
+    sectionGrid->addWidget(notes, left, 1, 1, 5);
+    sectionGrid->setRowStretch(left, 1);
+    sectionGrid->setColumnStretch(1, 3);
+    sectionGrid->setColumnStretch(3, 2);
+    sectionGrid->setColumnStretch(5, 2);
+    sectionGrid->setColumnMinimumWidth(2, 130);
+    sectionGrid->setColumnMinimumWidth(4, 150);
+
+    for (const char* f : {"route", "roadname", "loccode", "subdiv", "inspector"})
+        lookupField(findChild<QLineEdit*>(controlName(f, 1)), kSelect);
+    lookupField(findChild<QLineEdit*>(controlName("twp", 1)), kTownships);
+    lookupField(findChild<QLineEdit*>(controlName("snroute", 1)), kSnowRoutes);
+    pages_->addTab(section, QStringLiteral("Road Section"));
+
+    // ---- "History" ----
+    auto* history = new QWidget(pages_);
+    history->setObjectName(QStringLiteral("Page2"));
+    auto* historyLayout = new QVBoxLayout(history);
+    historyLayout->setContentsMargins(14, 12, 14, 12);
+    historyLayout->setSpacing(10);
+    auto* shown = new QGridLayout;
+    shown->setHorizontalSpacing(8);
+    shown->setVerticalSpacing(5);
+    auto show = [&](const FieldSpec& f, int row, int column) {
+        QLineEdit* edit = entry(history, f, 2, true);
+        QLabel* label = fieldLabel(QString::fromLatin1(f.label), history);
+        label->setBuddy(edit);
+        shown->addWidget(label, row, column);
+        shown->addWidget(edit, row, column + 1, Qt::AlignLeft);
+    };
+    show({"route", "Route:", "XXXXXXX"}, 0, 0);
+    show({"roadname", "Road Name:", "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX"}, 1, 0);
+    show({"loccode", "Road Section:", "XXXXXXXXXXXXXXX"}, 2, 0);
+    show({"roaddir", "Road Dir:", "XX"}, 3, 0);
+    show({"snroute", "Snow Route:", "XXXXXXX"}, 0, 2);
+    show({"beglog", "Beginning Log Point:", "999.9999"}, 1, 2);
+    show({"endlog", "Ending Log Point:", "999.9999"}, 2, 2);
+    shown->addWidget(sectionNumber(history, 2), 0, 4, Qt::AlignRight);
+    shown->setColumnStretch(1, 1);
+    shown->setColumnStretch(3, 1);
+    shown->setColumnMinimumWidth(2, 150);
+    historyLayout->addLayout(shown);
+    grid_ = new RoadDetailGrid(history);
+    historyLayout->addWidget(grid_, 1);
+    pages_->addTab(history, QStringLiteral("History"));
+
+    // ---- "GPS" ----
+    auto* gps = new QWidget(pages_);
+    gps->setObjectName(QStringLiteral("Page3"));
+    gps->installEventFilter(this); // its surface offers no duplicate menu
+    auto* gpsGrid = new QGridLayout(gps);
+    gpsGrid->setContentsMargins(14, 12, 14, 12);
+    gpsGrid->setHorizontalSpacing(10);
+    gpsGrid->setVerticalSpacing(6);
+    auto caption = [&](const QString& text) {
+        auto* l = new QLabel(text, gps);
+        l->setStyleSheet(QStringLiteral("color: #24303c; font-weight: bold;"));
+        return l;
+    };
+    gpsGrid->addWidget(caption(QStringLiteral("From:")), 0, 1);
+    gpsGrid->addWidget(caption(QStringLiteral("To:")), 0, 2);
+    gpsGrid->addWidget(sectionNumber(gps, 3), 0, 3, Qt::AlignRight);
+    auto coordinate = [&](const char* field, const char* status, int row, int column) {
+        QLineEdit* edit = entry(gps, {field, "", kCoordinateMask}, 1, false);
+        edit->setProperty("statusText", QString::fromLatin1(status));
+        edit->installEventFilter(this);
+        gpsGrid->addWidget(edit, row, column, Qt::AlignLeft);
+        return edit;
+    };
+    auto* longitudeLabel = fieldLabel(QStringLiteral("Longitude:"), gps);
+    auto* latitudeLabel = fieldLabel(QStringLiteral("Latitude:"), gps);
+    gpsGrid->addWidget(longitudeLabel, 1, 0);
+    gpsGrid->addWidget(latitudeLabel, 2, 0);
+    longitudeLabel->setBuddy(coordinate("longitude1", "FROM LONGITUDE", 1, 1));
+    latitudeLabel->setBuddy(coordinate("latitude1", "FROM LATITUDE", 2, 1));
+    coordinate("longitude2", "TO LONGITUDE", 1, 2);
+    coordinate("latitude2", "TO LATITUDE", 2, 2);
+    auto button = [&](const char* name, const char* text, int row, int column) {
+        auto* b = new QPushButton(QString::fromLatin1(text), gps);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        b->setEnabled(false); // the receiver and the geocoding come later
+        gpsButtons_.append(b);
+        gpsGrid->addWidget(b, row, column);
+        return b;
+    };
+    button("cmdGpsFrom", "Retrieve GPS FROM Location", 3, 1);
+    button("cmdGpsTo", "Retrieve GPS TO Location", 3, 2);
+    button("cmdAddressFrom", "Retrieve FROM Location", 4, 1);
+    button("cmdAddressTo", "Retrieve TO Location", 4, 2);
+    auto memo = [&](const char* name, const char* binding, const char* label, int row) {
+        auto* l = fieldLabel(QString::fromLatin1(label), gps);
+        l->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        auto* edit = new QPlainTextEdit(gps);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setTabChangesFocus(true);
+        edit->setMinimumHeight(60);
+        l->setBuddy(edit);
+        bind(edit, QString::fromLatin1(binding));
+        gpsGrid->addWidget(l, row, 0);
+        gpsGrid->addWidget(edit, row, 1, 1, 3);
+        gpsGrid->setRowStretch(row, 1);
+    };
+    memo("ADDRESS1", "rdmast.address", "Physical Address (FROM):", 5);
+    memo("ADDRESS21", "rdmast.address2", "Physical Address (TO):", 6);
+    gpsGrid->setColumnStretch(3, 1);
+    pages_->addTab(gps, QStringLiteral("GPS"));
+}
+
+} // namespace roads

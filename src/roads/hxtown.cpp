@@ -1,0 +1,121 @@
+#include "roads/hxtown.h"
+
+#include "roads/hxtown_masks.h"
+#include "roads/township_lookup.h"
+
+#include "forms/screen_style.h"
+
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace roads {
+
+namespace {
+
+struct TownField {
+    const char* field;
+    const char* label;
+    int width; // characters the field holds
+};
+
+// Who the township is and where to write to it on the left; phone, meetings and money on the
+// right, as the office reads a township's card.
+const TownField kLeftColumn[] = {
+    {"unit", "Township I.D.:", 3},    {"tname", "Township Name:", 40}, {"fname", "First Name:", 15},
+    {"lname", "Last Name:", 15},      {"ad1", "Address 1:", 30},       {"ad2", "Address 2:", 30},
+    {"city", "City:", 15},            {"state", "State:", 2},          {"zip", "Zip:", 10},
+};
+const TownField kRightColumn[] = {
+    {"phone", "Phone Number:", 12},   {"fax", "Fax Number:", 12},         {"fedid", "Federal I.D.:", 12},
+    {"mcode", "Select Code:", 1},     {"balance", "Balance:", 14},        {"meetp", "Meeting Place:", 20},
+    {"meetd", "Meeting Day:", 20},    {"meett", "Meeting Time:", 5},      {"comments", "Comments:", 30},
+};
+
+QString controlName(const char* field)
+{
+    return QString::fromLatin1(field).toUpper() + QLatin1Char('1');
+}
+
+} // namespace
+
+TownScreen::TownScreen(QWidget* parent, data::Workspace* workspace)
+    : forms::EntryScreen(QStringLiteral("town"), parent, workspace)
+{
+    setObjectName(QStringLiteral("TOWN"));
+    setWindowTitle(QStringLiteral("TOWN"));
+    setHeading(QStringLiteral("Township Master File"));
+    declareTable({QStringLiteral("town"), QStringLiteral("town"), QString(), QString()});
+
+    auto* grid = new QGridLayout(body());
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(6);
+    const QFontMetrics metrics(font());
+
+    auto addField = [&](const TownField& f, int row, int column) {
+        auto* label = new QLabel(QString::fromLatin1(f.label), body());
+        forms::style::makeFieldLabel(label);
+        auto* edit = new QLineEdit(body());
+        edit->setObjectName(controlName(f.field));
+        edit->setMaxLength(f.width);
+        edit->setFixedWidth(metrics.averageCharWidth() * (std::min(f.width, 32) + 3) + 16);
+        label->setBuddy(edit);
+        grid->addWidget(label, row, column);
+        grid->addWidget(edit, row, column + 1, Qt::AlignLeft);
+        bind(edit, QStringLiteral("town.") + QString::fromLatin1(f.field));
+        return edit;
+    };
+
+    int row = 0;
+    for (const TownField& f : kLeftColumn)
+        addField(f, row++, 0);
+    row = 0;
+    for (const TownField& f : kRightColumn)
+        addField(f, row++, 2);
+    grid->setColumnMinimumWidth(2, 120);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+
+    auto* notesLabel = new QLabel(QStringLiteral("Notes:"), body());
+    forms::style::makeFieldLabel(notesLabel);
+    notesLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    auto* notes = new QPlainTextEdit(body());
+    notes->setObjectName(QStringLiteral("NOTES1"));
+    notes->setTabChangesFocus(true);
+    notes->setMinimumHeight(80);
+    notesLabel->setBuddy(notes);
+    grid->addWidget(notesLabel, row, 0);
+    grid->addWidget(notes, row, 1, 1, 3);
+    grid->setRowStretch(row, 1);
+    bind(notes, QStringLiteral("town.notes"));
+
+    auto* unit = findChild<QLineEdit*>(QStringLiteral("UNIT1"));
+    unit->setValidator(new UpperCaseMask(unit));
+    for (const char* name : {"PHONE1", "FAX1"}) {
+        auto* phone = findChild<QLineEdit*>(QString::fromLatin1(name));
+        phone->setValidator(new PhoneMask(phone));
+        phone->setPlaceholderText(QStringLiteral("999-999-9999"));
+    }
+    auto* balance = findChild<QLineEdit*>(QStringLiteral("BALANCE1"));
+    balance->setValidator(new AmountMask(9, 2, balance));
+    balance->setAlignment(Qt::AlignRight);
+
+    auto* city = findChild<QLineEdit*>(QStringLiteral("CITY1"));
+    city->setStatusTip(kCityStatus);
+    city->setToolTip(kCityStatus);
+    setRightClickLookup(city);
+
+    setDispatcher([](forms::LookupContext& context) { poptown().run(context); });
+    resize(860, 560);
+}
+
+void TownScreen::positioncursor()
+{
+    if (auto* unit = findChild<QLineEdit*>(QStringLiteral("UNIT1")))
+        unit->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace roads

@@ -1,0 +1,120 @@
+#include "roads/selection_screen.h"
+
+#include "roads/hxtown_masks.h"
+
+#include "data/cursor.h"
+#include "data/table_catalog.h"
+#include "data/workspace.h"
+#include "forms/screen_style.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace roads {
+
+SelectionScreen::SelectionScreen(QWidget* parent, data::Workspace* workspace)
+    : frame::RptForm(parent, workspace), result_(this->workspace())
+{
+    setLookupRequiresTextBox(true);
+    grid_ = new QGridLayout(body());
+    grid_->setContentsMargins(0, 0, 0, 8);
+    grid_->setHorizontalSpacing(10);
+    grid_->setVerticalSpacing(6);
+    for (const auto& [text, column] : {std::pair{"From", 1}, std::pair{"To", 2}}) {
+        auto* heading = new QLabel(QString::fromLatin1(text), body());
+        QFont bold = heading->font();
+        bold.setBold(true);
+        heading->setFont(bold);
+        grid_->addWidget(heading, 0, column);
+    }
+    grid_->setColumnStretch(3, 1);
+}
+
+SelectionScreen::~SelectionScreen() = default;
+
+void SelectionScreen::addRange(const QString& caption, const QString& lower, const QString& upper, int width,
+                               const QString& status)
+{
+    auto* label = new QLabel(caption, body());
+    forms::style::makeFieldLabel(label);
+    grid_->addWidget(label, rows_, 0);
+    const int charWidth = QFontMetrics(font()).averageCharWidth();
+    int column = 1;
+    for (const QString& variable : {lower, upper}) {
+        auto* edit = new QLineEdit(body());
+        edit->setObjectName(variable);
+        if (width > 0) {
+            edit->setValidator(new UpperCaseMask(edit));
+            edit->setFixedWidth(charWidth * (std::min(width, 32) + 3) + 16);
+        } else {
+            edit->setPlaceholderText(QStringLiteral("MM/DD/YYYY"));
+            edit->setFixedWidth(charWidth * 13 + 16);
+        }
+        if (!status.isEmpty()) {
+            edit->setStatusTip(status);
+            edit->setToolTip(status);
+            setRightClickLookup(edit);
+        }
+        if (column == 1)
+            label->setBuddy(edit);
+        grid_->addWidget(edit, rows_, column++, Qt::AlignLeft);
+        bind(edit, variable);
+    }
+    ++rows_;
+}
+
+QComboBox* SelectionScreen::addChoice(const QString& caption, const QString& variable, const QStringList& items)
+{
+    auto* label = new QLabel(caption, body());
+    forms::style::makeFieldLabel(label);
+    auto* combo = new QComboBox(body());
+    combo->setObjectName(variable);
+    combo->setEditable(false);
+    combo->addItems(items);
+    label->setBuddy(combo);
+    if (!choices_) {
+        choices_ = true;
+        grid_->setRowMinimumHeight(rows_++, 10); // a gap between the ranges and the lists
+    }
+    grid_->addWidget(label, rows_, 0);
+    grid_->addWidget(combo, rows_++, 1, 1, 2, Qt::AlignLeft);
+    bind(combo, variable);
+    return combo;
+}
+
+data::Cursor& SelectionScreen::selectInto(const QString& table, const std::vector<TextCriterion>& texts,
+                                          const std::vector<DateCriterion>& dates, const SortKeys& keys)
+{
+    data::Cursor& shown = workspace().cursor(table);
+    data::Cursor scan(table + QStringLiteral("_sel"), shown.path(), data::TableCatalog::instance().find(table));
+    scan.setHideDeleted(true);
+    return result_.fill(scan, selectRecords(scan, texts, dates, keys));
+}
+
+QString SelectionScreen::lookupTargetOf(QWidget* focused) const
+{
+    if (focused && focused == pdfNameField())
+        return QStringLiteral("pdffilename");
+    return frame::RptForm::lookupTargetOf(focused);
+}
+
+void SelectionScreen::finish()
+{
+    if (finished_)
+        return;
+    finished_ = true;
+    result_.clear();
+    releaseCriteria();
+}
+
+void SelectionScreen::closeEvent(QCloseEvent* event)
+{
+    finish();
+    frame::RptForm::closeEvent(event);
+}
+
+} // namespace roads

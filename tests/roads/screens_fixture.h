@@ -1,0 +1,106 @@
+#pragma once
+// What the township, code table and report selection tests share: the road data folder of
+// RoadsFixture with the family tables and every list of these screens registered, one
+// application object for the widgets, scripted dialog seams, a pick-list hook that picks a row
+// (or presses Esc) as soon as a list is up, and a screenshot helper.
+
+#include "roads_fixture.h"
+
+#include "roads/code_table_screens.h"
+#include "roads/family_tables.h"
+#include "roads/road_picklists.h"
+
+#include "data/globals.h"
+#include "data/workspace.h"
+#include "forms/notices.h"
+#include "forms/pick_list_dialog.h"
+#include "forms/pick_list_runner.h"
+#include "forms/pick_list_session.h"
+#include "forms/seams.h"
+#include "report/layout_library.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QWidget>
+
+namespace roads::test {
+
+// Widgets need an application object; gtest_main makes none, so the first screen test does.
+inline QApplication& application()
+{
+    static int argc = 1;
+    static char name[] = "roads_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app)
+        app = new QApplication(argc, argv);
+    return *app;
+}
+
+class ScreensFixture : public RoadsFixture {
+protected:
+    void SetUp() override
+    {
+        application();
+        RoadsFixture::SetUp();
+        registerFamilyTables();
+        registerRoadLocationPickLists();
+        registerCodeTableScreens();
+        auto seams = std::make_unique<forms::ScriptedSeams>();
+        seams_ = seams.get();
+        forms::Seams::install(std::move(seams));
+        forms::Notices::instance().clear();
+        report::LayoutLibrary::instance().setFolder(QStringLiteral(ROADOFFICE_SOURCE_DIR "/reports"));
+        globals().set(QStringLiteral("cfcompany"), txt("Halvorn County Engineer"));
+        for (const auto& schema : {townshipSchema(), roadClassSchema(), surfaceTypeSchema(), roadSectionSchema()})
+            create(schema);
+    }
+    void TearDown() override
+    {
+        forms::setPickListShownHook({});
+        ws().closeAll();
+        RoadsFixture::TearDown();
+    }
+
+    data::Workspace& ws() { return runtime_.shared(); }
+    data::Globals& globals() { return runtime_.globals(); }
+    forms::ScriptedSeams& seams() { return *seams_; }
+
+    // The next lists that open pick their row `row` (-1: Esc); remembers each list's caption.
+    void pickWhenShown(int row)
+    {
+        forms::setPickListShownHook([this, row](forms::PickListDialog& dialog) {
+            shownLists_.append(dialog.windowTitle());
+            QTimer::singleShot(0, &dialog, [&dialog, row] {
+                if (row >= 0) {
+                    dialog.chooseRow(row);
+                } else {
+                    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                    QApplication::sendEvent(&dialog, &esc);
+                }
+            });
+        });
+    }
+    const QStringList& shownLists() const { return shownLists_; }
+
+    static void pressKey(QWidget* target, Qt::Key key)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+    }
+
+    // Grabs a window to /tmp for a look.
+    static void screenshot(QWidget& window, const QString& name)
+    {
+        window.grab().save(QStringLiteral("/tmp/%1.png").arg(name));
+    }
+
+private:
+    forms::ScriptedSeams* seams_ = nullptr;
+    QStringList shownLists_;
+};
+
+} // namespace roads::test
