@@ -67,6 +67,22 @@ void CodePicker::fill()
     }
 }
 
+void CodePicker::refill()
+{
+    const QString stored = stored_;
+    const bool changed = userChanged_;
+    const QString picked = code();
+    {
+        const QSignalBlocker block(this);
+        fill();
+    }
+    setCode(changed ? picked : stored);
+    if (changed) {
+        stored_ = stored;
+        userChanged_ = true;
+    }
+}
+
 int CodePicker::rowOf(const QString& code) const
 {
     const QString c = code.trimmed();

@@ -40,6 +40,8 @@ public:
     bool userChanged() const { return userChanged_; }
     // Whether the shown value is one the box does not list.
     bool showsUnlisted() const;
+    // Lists the rows again, after the code lists were read anew; the shown value is kept.
+    void refill();
     // Read-only pickers show their value and open no list (view mode).
     void setReadOnly(bool readOnly);
     bool isReadOnly() const { return readOnly_; }

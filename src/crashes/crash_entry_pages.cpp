@@ -1,0 +1,379 @@
+// The four pages of the crash entry screen, laid out as the OH-1 form groups its boxes: the
+// crash on page 1, the two units side by side on page 2, the occupants and the units' tests on
+// page 3, and the notes.
+#include "crashes/crash_entry_screen.h"
+
+#include "crashes/crash_fields.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace crashes {
+
+namespace {
+
+QLabel* caption(const QString& text, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+QLabel* columnHeading(const QString& text, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    l->setAlignment(Qt::AlignCenter);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+// A framed group; titled only where the form prints a heading over its boxes.
+QGroupBox* group(const QString& title, QWidget* parent)
+{
+    auto* g = new QGroupBox(title, parent);
+    return g;
+}
+
+QGridLayout* grid(QWidget* w)
+{
+    auto* g = new QGridLayout(w);
+    g->setHorizontalSpacing(8);
+    g->setVerticalSpacing(5);
+    g->setContentsMargins(10, 8, 10, 8);
+    return g;
+}
+
+} // namespace
+
+QWidget* CrashEntryScreen::reportNumberBanner(QWidget* page)
+{
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("Local Report #"), page));
+    auto* report = new QLineEdit(page);
+    report->setObjectName(QStringLiteral("REPORTNO%1").arg(reportBanners_.size() + 2));
+    report->setReadOnly(true);
+    report->setFocusPolicy(Qt::NoFocus);
+    report->setMaxLength(10);
+    report->setFixedWidth(report->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 10 + 12);
+    reportBanners_.append(report);
+    row->addWidget(report);
+    row->addStretch(1);
+    auto* holder = new QWidget(page);
+    row->setContentsMargins(0, 0, 0, 0);
+    holder->setLayout(row);
+    return holder;
+}
+
+QWidget* CrashEntryScreen::buildPage1()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("Page1"));
+    auto* outer = new QGridLayout(page);
+    outer->setContentsMargins(8, 8, 8, 8);
+    outer->setSpacing(8);
+
+    // Identification
+    QGroupBox* ident = group(QString(), page);
+    QGridLayout* g = grid(ident);
+    int r = 0;
+    g->addWidget(caption(QStringLiteral("Local Report #"), ident), r, 0);
+    g->addWidget(control(QStringLiteral("reportno"), ident), r++, 1);
+    g->addWidget(caption(QStringLiteral("Form Number"), ident), r, 0);
+    g->addWidget(control(QStringLiteral("hpreccnt"), ident), r++, 1);
+    g->addWidget(caption(QStringLiteral("Crash Severity"), ident), r, 0);
+    g->addWidget(pickerWithDescription(QStringLiteral("severe"), ident), r++, 1);
+    g->addWidget(caption(QStringLiteral("Hit/Skip"), ident), r, 0);
+    g->addWidget(pickerWithDescription(QStringLiteral("hitskip"), ident), r++, 1);
+    g->addWidget(caption(QStringLiteral("Reporting Agency"), ident), r, 0);
+    g->addWidget(control(QStringLiteral("agent"), ident), r++, 1);
+    g->addWidget(caption(QStringLiteral("# Units"), ident), r, 0);
+    g->addWidget(control(QStringLiteral("veped"), ident), r++, 1);
+    duplicate_ = new QPushButton(QStringLiteral("Duplicate Record"), ident);
+    duplicate_->setObjectName(QStringLiteral("DUPLICATE1"));
+    duplicate_->setToolTip(QStringLiteral("Start the next form of this report"));
+    connect(duplicate_, &QPushButton::clicked, this, [this] { duplicateRecord(); });
+    g->addWidget(duplicate_, r++, 1, Qt::AlignLeft);
+    g->setColumnStretch(1, 1);
+    outer->addWidget(ident, 0, 0);
+
+    // Time
+    QGroupBox* time = group(QString(), page);
+    g = grid(time);
+    g->addWidget(caption(QStringLiteral("Date Of Crash"), time), 0, 0);
+    g->addWidget(control(QStringLiteral("oh1date"), time), 0, 1);
+    g->addWidget(caption(QStringLiteral("Day"), time), 1, 0);
+    g->addWidget(control(QStringLiteral("oh1day"), time), 1, 1, Qt::AlignLeft);
+    g->addWidget(caption(QStringLiteral("Time"), time), 2, 0);
+    g->addWidget(control(QStringLiteral("oh1time"), time), 2, 1, Qt::AlignLeft);
+    g->setColumnStretch(1, 1);
+    outer->addWidget(time, 1, 0);
+
+    // Place
+    QGroupBox* place = group(QString(), page);
+    g = grid(place);
+    r = 0;
+    g->addWidget(caption(QStringLiteral("City/Township"), place), r, 0);
+    g->addWidget(control(QStringLiteral("unit"), place), r++, 1);
+    g->addWidget(caption(QStringLiteral("City/Township Name"), place), r, 0);
+    g->addWidget(control(QStringLiteral("city"), place), r++, 1);
+    g->addWidget(caption(QStringLiteral("Latitude"), place), r, 0);
+    g->addWidget(control(QStringLiteral("latitude"), place), r++, 1);
+    g->addWidget(caption(QStringLiteral("Longitude"), place), r, 0);
+    g->addWidget(control(QStringLiteral("longitude"), place), r++, 1);
+    g->addWidget(caption(QStringLiteral("Road Name"), place), r, 0);
+    g->addWidget(control(QStringLiteral("roadname"), place), r++, 1);
+    g->addWidget(caption(QStringLiteral("Route"), place), r, 0);
+    g->addWidget(control(QStringLiteral("route"), place), r++, 1);
+    g->addWidget(caption(QStringLiteral("Dir."), place), r, 0);
+    g->addWidget(control(QStringLiteral("dir2"), place), r++, 1);
+    QGroupBox* ref = group(QStringLiteral("At/Reference:"), place);
+    QGridLayout* rg = grid(ref);
+    rg->addWidget(caption(QStringLiteral("Reference:"), ref), 0, 0);
+    rg->addWidget(control(QStringLiteral("distref"), ref), 0, 1);
+    rg->addWidget(caption(QStringLiteral("Dist. In Miles:"), ref), 1, 0);
+    rg->addWidget(control(QStringLiteral("distmiles"), ref), 1, 1);
+    rg->addWidget(caption(QStringLiteral("Dist. In Feet:"), ref), 2, 0);
+    rg->addWidget(control(QStringLiteral("distfeet"), ref), 2, 1);
+    rg->setColumnStretch(1, 1);
+    g->addWidget(ref, r++, 0, 1, 2);
+    g->setColumnStretch(1, 1);
+    outer->addWidget(place, 0, 1, 2, 1);
+
+    // Conditions, all coded
+    QGroupBox* cond = group(QString(), page);
+    g = grid(cond);
+    const auto pick = [&](int row, int col, const QString& label, const QString& field) {
+        g->addWidget(caption(label, cond), row, col);
+        g->addWidget(pickerWithDescription(field, cond), row, col + 1);
+    };
+    pick(0, 0, QStringLiteral("Type Of Intersection"), QStringLiteral("type_inter"));
+    QGroupBox* harm = group(QStringLiteral("Harmful Event"), cond);
+    QGridLayout* hg = grid(harm);
+    hg->addWidget(caption(QStringLiteral("Location-First"), harm), 0, 0);
+    hg->addWidget(pickerWithDescription(QStringLiteral("occur"), harm), 0, 1);
+    hg->setColumnStretch(1, 1);
+    g->addWidget(harm, 1, 0, 1, 2);
+    g->addWidget(columnHeading(QStringLiteral("Road Conditions"), cond), 2, 0, 1, 2, Qt::AlignLeft);
+    pick(3, 0, QStringLiteral("Primary"), QStringLiteral("roadc_1"));
+    pick(4, 0, QStringLiteral("Secondary"), QStringLiteral("roadc_2"));
+    pick(5, 0, QStringLiteral("Manner Of Collision"), QStringLiteral("impact"));
+    pick(6, 0, QStringLiteral("Weather"), QStringLiteral("weather"));
+    g->addWidget(columnHeading(QStringLiteral("Light Conditions"), cond), 0, 2, 1, 2, Qt::AlignLeft);
+    pick(1, 2, QStringLiteral("Primary"), QStringLiteral("light_1"));
+    pick(2, 2, QStringLiteral("Secondary"), QStringLiteral("light_2"));
+    pick(3, 2, QStringLiteral("School Bus Related"), QStringLiteral("bus"));
+    pick(4, 2, QStringLiteral("Workers Present"), QStringLiteral("workers"));
+    pick(5, 2, QStringLiteral("Work Zone Related"), QStringLiteral("workzone"));
+    pick(6, 2, QStringLiteral("Type Of Work Zone"), QStringLiteral("typezone"));
+    pick(7, 2, QStringLiteral("Location In Work Zone"), QStringLiteral("loczone"));
+    pick(7, 0, QStringLiteral("Road Contour"), QStringLiteral("roadcont"));
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 1);
+    outer->addWidget(cond, 2, 0, 1, 2);
+    outer->setColumnStretch(0, 1);
+    outer->setColumnStretch(1, 1);
+    outer->setRowStretch(3, 1);
+    return page;
+}
+
+QWidget* CrashEntryScreen::buildPage2()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("Page2"));
+    auto* outer = new QVBoxLayout(page);
+    outer->setContentsMargins(8, 8, 8, 8);
+    outer->addWidget(reportNumberBanner(page));
+
+    auto* top = new QHBoxLayout;
+    // The units of the form, A and B side by side.
+    QGroupBox* units = group(QString(), page);
+    QGridLayout* g = grid(units);
+    g->addWidget(columnHeading(QStringLiteral("A"), units), 0, 1);
+    g->addWidget(columnHeading(QStringLiteral("B"), units), 0, 2);
+    auto* unitA = new QWidget(units);
+    auto* ua = new QHBoxLayout(unitA);
+    ua->setContentsMargins(0, 0, 0, 0);
+    ua->addWidget(new QLabel(QStringLiteral("Unit A:"), unitA));
+    ua->addWidget(control(QStringLiteral("unit_a"), unitA));
+    ua->addStretch(1);
+    auto* unitB = new QWidget(units);
+    auto* ub = new QHBoxLayout(unitB);
+    ub->setContentsMargins(0, 0, 0, 0);
+    ub->addWidget(new QLabel(QStringLiteral("Unit-B:"), unitB));
+    ub->addWidget(control(QStringLiteral("unit_b"), unitB));
+    ub->addStretch(1);
+    g->addWidget(unitA, 1, 1);
+    g->addWidget(unitB, 1, 2);
+    int r = 2;
+    const auto pair = [&](const QString& label, const QString& stem) {
+        g->addWidget(caption(label, units), r, 0);
+        g->addWidget(pickerWithDescription(stem + QStringLiteral("a"), units), r, 1);
+        g->addWidget(pickerWithDescription(stem + QStringLiteral("b"), units), r, 2);
+        ++r;
+    };
+    pair(QStringLiteral("Type Of Unit"), QStringLiteral("type_"));
+    pair(QStringLiteral("Non-Motorist Location"), QStringLiteral("locnm_"));
+    pair(QStringLiteral("Pre Crash Actions"), QStringLiteral("preca_"));
+    pair(QStringLiteral("Contributing Circumstances"), QStringLiteral("contc_"));
+    pair(QStringLiteral("Vehicle Defect"), QStringLiteral("defect_"));
+    // Four events per unit, in columns "1" to "4".
+    g->addWidget(caption(QStringLiteral("Sequence Of Events"), units), r, 0);
+    for (const char* x : {"a", "b"}) {
+        auto* events = new QWidget(units);
+        auto* eg = new QGridLayout(events);
+        eg->setContentsMargins(0, 0, 0, 0);
+        eg->setHorizontalSpacing(4);
+        eg->setVerticalSpacing(0);
+        for (int n = 1; n <= 4; ++n) {
+            eg->addWidget(columnHeading(QString::number(n), events), 0, n - 1);
+            QWidget* soe = control(QStringLiteral("soe_%1%2").arg(QLatin1String(x)).arg(n), events);
+            soe->setMaximumWidth(64);
+            eg->addWidget(soe, 1, n - 1);
+        }
+        eg->setColumnStretch(4, 1);
+        g->addWidget(events, r, x[0] == 'a' ? 1 : 2);
+    }
+    ++r;
+    pair(QStringLiteral("Traffic Control"), QStringLiteral("control_"));
+    for (const char* x : {"A", "B"}) {
+        const QString lower = QString::fromLatin1(x).toLower();
+        auto* dir = new QWidget(units);
+        auto* dg = new QHBoxLayout(dir);
+        dg->setContentsMargins(0, 0, 0, 0);
+        dg->addWidget(new QLabel(QStringLiteral("From"), dir));
+        QWidget* from = control(QStringLiteral("frdir_") + lower, dir);
+        from->setMaximumWidth(64);
+        dg->addWidget(from);
+        dg->addWidget(new QLabel(QStringLiteral("To"), dir));
+        QWidget* to = control(QStringLiteral("todir_") + lower, dir);
+        to->setMaximumWidth(64);
+        dg->addWidget(to);
+        dg->addStretch(1);
+        g->addWidget(caption(QStringLiteral("Direction %1").arg(QLatin1String(x)), units), r, 0);
+        g->addWidget(dir, r, x[0] == 'A' ? 1 : 2);
+        // Unit B's direction stands in its own column, on its own row under unit A's.
+        if (x[0] == 'A')
+            ++r;
+    }
+    // Keep the "Direction B" caption beside its own fields.
+    ++r;
+    g->addWidget(caption(QStringLiteral("Haz Mats Placard"), units), r, 0);
+    g->addWidget(pickerWithDescription(QStringLiteral("hazmat"), units), r++, 1);
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(2, 1);
+    top->addWidget(units, 1);
+    outer->addLayout(top);
+
+    // The persons of the units and their alcohol tests.
+    auto* bottom = new QHBoxLayout;
+    for (const char* x : {"A", "B"}) {
+        const QString X = QString::fromLatin1(x);
+        const QString lower = X.toLower();
+        QGroupBox* person = group(QString(), page);
+        QGridLayout* pg = grid(person);
+        int pr = 0;
+        const auto row = [&](const QString& label, const QString& field) {
+            pg->addWidget(caption(label, person), pr, 0);
+            pg->addWidget(control(field, person), pr++, 1);
+        };
+        row(QStringLiteral("DOB-%1:").arg(X), QStringLiteral("dob_") + lower);
+        row(QStringLiteral("Age-%1:").arg(X), QStringLiteral("age_") + lower);
+        row(QStringLiteral("Sex-%1:").arg(X), QStringLiteral("sex_") + lower);
+        row(QStringLiteral("Offense Charged-%1:").arg(X), QStringLiteral("off_") + lower);
+        row(QStringLiteral("Offense Desc.-%1:").arg(X), QStringLiteral("offdes_") + lower);
+        pg->setColumnStretch(1, 1);
+        bottom->addWidget(person, 1);
+    }
+    QGroupBox* tests = group(QString(), page);
+    g = grid(tests);
+    g->addWidget(columnHeading(QStringLiteral("A"), tests), 0, 1);
+    g->addWidget(columnHeading(QStringLiteral("B"), tests), 0, 2);
+    g->addWidget(caption(QStringLiteral("Alcohol Test Status"), tests), 1, 0);
+    g->addWidget(control(QStringLiteral("duits_a"), tests), 1, 1);
+    g->addWidget(control(QStringLiteral("duits_b"), tests), 1, 2);
+    g->addWidget(caption(QStringLiteral("Alcohol Test Type"), tests), 2, 0);
+    g->addWidget(control(QStringLiteral("duitt_a"), tests), 2, 1);
+    g->addWidget(control(QStringLiteral("duitt_b"), tests), 2, 2);
+    g->addWidget(caption(QStringLiteral("Alcohol Test Results"), tests), 3, 0);
+    g->addWidget(control(QStringLiteral("duitr_a"), tests), 3, 1);
+    g->addWidget(control(QStringLiteral("duitr_b"), tests), 3, 2);
+    bottom->addWidget(tests);
+    outer->addLayout(bottom);
+    outer->addStretch(1);
+    return page;
+}
+
+QWidget* CrashEntryScreen::buildPage3()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("Page3"));
+    auto* outer = new QVBoxLayout(page);
+    outer->setContentsMargins(8, 8, 8, 8);
+    outer->addWidget(reportNumberBanner(page));
+
+    // The occupants, slots A to D.
+    QGroupBox* slotBox = group(QString(), page);
+    QGridLayout* g = grid(slotBox);
+    const char* letters[] = {"a", "b", "c", "d"};
+    for (int i = 0; i < 4; ++i)
+        g->addWidget(columnHeading(QString::fromLatin1(letters[i]).toUpper(), slotBox), 0, i + 1);
+    int r = 1;
+    const auto slotRow = [&](const QString& label, const QString& stem) {
+        g->addWidget(caption(label, slotBox), r, 0);
+        for (int i = 0; i < 4; ++i)
+            g->addWidget(pickerWithDescription(stem + QLatin1String(letters[i]), slotBox), r, i + 1);
+        ++r;
+    };
+    slotRow(QStringLiteral("Injuries"), QStringLiteral("injury_"));
+    slotRow(QStringLiteral("Safety Equipment"), QStringLiteral("safe_"));
+    slotRow(QStringLiteral("Seating Position"), QStringLiteral("pos_"));
+    slotRow(QStringLiteral("Ejection"), QStringLiteral("eject_"));
+    slotRow(QStringLiteral("Trapped"), QStringLiteral("trap_"));
+    for (int i = 1; i <= 4; ++i)
+        g->setColumnStretch(i, 1);
+    outer->addWidget(slotBox);
+
+    // The units' condition and tests, A and B.
+    QGroupBox* units = group(QString(), page);
+    g = grid(units);
+    g->addWidget(columnHeading(QStringLiteral("A"), units), 0, 1);
+    g->addWidget(columnHeading(QStringLiteral("B"), units), 0, 2);
+    r = 1;
+    const auto pair = [&](const QString& label, const QString& stem) {
+        g->addWidget(caption(label, units), r, 0);
+        g->addWidget(pickerWithDescription(stem + QStringLiteral("a"), units), r, 1);
+        g->addWidget(pickerWithDescription(stem + QStringLiteral("b"), units), r, 2);
+        ++r;
+    };
+    pair(QStringLiteral("Condition"), QStringLiteral("cond_"));
+    pair(QStringLiteral("Alcohol/Drugs?"), QStringLiteral("dui_"));
+    pair(QStringLiteral("Alcohol Test Status"), QStringLiteral("duits_"));
+    pair(QStringLiteral("Drug Test Status"), QStringLiteral("drugts_"));
+    pair(QStringLiteral("Drug Test Type"), QStringLiteral("drugtt_"));
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(2, 1);
+    g->setColumnStretch(3, 1);
+    outer->addWidget(units);
+    outer->addStretch(1);
+    return page;
+}
+
+QWidget* CrashEntryScreen::buildNotesPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("Page4"));
+    auto* outer = new QVBoxLayout(page);
+    outer->setContentsMargins(8, 8, 8, 8);
+    outer->addWidget(reportNumberBanner(page));
+    outer->addWidget(new QLabel(QStringLiteral("Notes"), page));
+    outer->addWidget(control(QStringLiteral("notes"), page), 1);
+    return page;
+}
+
+} // namespace crashes

@@ -1,0 +1,594 @@
+#include "crashes/crash_entry_screen.h"
+
+#include "data/expression.h"
+
+#include "crashes/age_spinner.h"
+#include "crashes/code_picker.h"
+#include "crashes/crash_computed.h"
+#include "crashes/crash_fields.h"
+#include "crashes/day_picker.h"
+#include "crashes/duplicate_form.h"
+#include "crashes/entry_checks.h"
+#include "crashes/mail_button.h"
+#include "crashes/nrxhpop.h"
+
+#include "forms/field_values.h"
+#include "forms/nav_bar.h"
+#include "forms/notices.h"
+#include "forms/record_navigation.h"
+#include "forms/resizable.h"
+#include "forms/seams.h"
+
+#include "data/cursor.h"
+#include "data/data_error.h"
+#include "data/runtime.h"
+#include "data/workspace.h"
+#include "dbf/dbf_error.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QStatusTipEvent>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace crashes {
+
+namespace {
+
+// Upper-case fields turn what is typed into capitals as it is typed.
+class UpperCaseValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
+const QString kCrashes = QStringLiteral("oh1");
+
+QString binding(const QString& field)
+{
+    return QStringLiteral("oh1.") + field;
+}
+
+QString controlName(const QString& field)
+{
+    return field.toUpper() + QLatin1Char('1');
+}
+
+bool isZero(const data::Value& v)
+{
+    return v.type() != data::Value::Type::Number || v.asNumber().isZero();
+}
+
+data::Workspace* ownSet()
+{
+    auto* set = new data::Workspace(data::Runtime::current().globals());
+    set->setHideDeleted(true);
+    return set;
+}
+
+} // namespace
+
+CrashEntryScreen::CrashEntryScreen(QWidget* parent, data::Workspace* workspace)
+    : forms::EntryScreen(kCrashes, parent, workspace ? workspace : ownSet())
+{
+    if (!workspace)
+        ownWorkspace_.reset(&this->workspace());
+    this->workspace().setHideDeleted(true);
+
+    setObjectName(QStringLiteral("oh1form"));
+    setWindowTitle(QStringLiteral("Ohio Traffic Crash Report"));
+    setHeading(QStringLiteral("Ohio Traffic Crash Report"));
+
+    declareTable({kCrashes, QStringLiteral("oh1"), QStringLiteral("oh1date"), QString()});
+    declareTable({QStringLiteral("town"), QStringLiteral("town"), QStringLiteral("tunit"), QString()});
+    declareTable({QStringLiteral("oh1opt"), QStringLiteral("oh1opt"), QString(), QString(), false, true});
+    declareTable({QStringLiteral("rdmast"), QStringLiteral("rdmast"), QStringLiteral("roadname"), QString()});
+
+    // Coded fields, the day and the ages are no text boxes, and F5 on them still asks the
+    // dispatcher (which answers that no list serves them).
+    setLookupRequiresTextBox(false);
+    setDispatcher([](forms::LookupContext& c) { nrxhpop().run(c); });
+
+    auto* layout = new QVBoxLayout(body());
+    layout->setContentsMargins(0, 0, 0, 0);
+    pages_ = new QTabWidget(body());
+    pages_->setObjectName(QStringLiteral("hxframe1"));
+    pages_->addTab(buildPage1(), QStringLiteral("Page 1"));
+    pages_->addTab(buildPage2(), QStringLiteral("Page 2"));
+    pages_->addTab(buildPage3(), QStringLiteral("Page 3"));
+    pages_->addTab(buildNotesPage(), QStringLiteral("Notes"));
+    layout->addWidget(pages_, 1);
+
+    auto* tools = new QHBoxLayout;
+    tools->addStretch(1);
+    mail_ = new MailButton(calias, [this] { return navigation().cursor(); }, body());
+    tools->addWidget(mail_);
+    layout->addLayout(tools);
+
+    // The browse and filter dialog comes later; its button keeps its place on the bar.
+    connect(&navigation(), &forms::RecordNavigation::buttonsChanged, this, [this] { keepBrowseDisabled(); });
+    keepBrowseDisabled();
+    resize(1040, 760);
+}
+
+CrashEntryScreen::~CrashEntryScreen()
+{
+    // The tables close before the set they are open in goes.
+    release();
+}
+
+QWidget* CrashEntryScreen::fieldControl(const QString& field) const
+{
+    return controlOf_.value(field.toLower());
+}
+
+// ---- controls ----
+
+QWidget* CrashEntryScreen::control(const QString& name, QWidget* parent)
+{
+    const CrashField* field = findCrashField(name);
+    Q_ASSERT(field);
+    QWidget* w = nullptr;
+    switch (field->kind) {
+    case FieldKind::Code: {
+        auto* picker = new CodePicker(codes_, CodePicker::Binding::CrashField, binding(field->name), parent);
+        connect(picker, &CodePicker::codePicked, this, [this, picker] { leaveField(picker); });
+        w = picker;
+        break;
+    }
+    case FieldKind::Memo:
+        w = new QPlainTextEdit(parent);
+        break;
+    case FieldKind::Date: {
+        auto* edit = new QLineEdit(parent);
+        edit->setInputMask(QStringLiteral("00/00/0000"));
+        edit->setMaximumWidth(110);
+        w = edit;
+        break;
+    }
+    case FieldKind::Number:
+        if (field->name.startsWith(QLatin1String("age_"))) {
+            auto* age = new AgeSpinner(parent);
+            age->setMaximumWidth(80);
+            connect(age, &AgeSpinner::editingFinished, this, [this, age] { leaveField(age); });
+            w = age;
+        } else {
+            auto* edit = new QLineEdit(parent);
+            edit->setAlignment(Qt::AlignRight);
+            edit->setMaxLength(field->width);
+            edit->setMaximumWidth(std::max(60, field->width * 11 + 16));
+            if (field->name.startsWith(QLatin1String("duitr_")))
+                edit->setInputMask(QStringLiteral(".000"));
+            w = edit;
+        }
+        break;
+    case FieldKind::Text:
+        if (field->name == QLatin1String("oh1day")) {
+            auto* day = new DayPicker(parent);
+            connect(day, &DayPicker::dayPicked, this, [this, day] { leaveField(day); });
+            w = day;
+        } else {
+            auto* edit = new QLineEdit(parent);
+            edit->setMaxLength(field->width);
+            if (field->upper)
+                edit->setValidator(new UpperCaseValidator(edit));
+            if (field->name == QLatin1String("oh1time"))
+                edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), edit));
+            edit->setMaximumWidth(std::max(44, std::min(field->width, 32) * 10 + 16));
+            w = edit;
+        }
+        break;
+    }
+    w->setObjectName(controlName(field->name));
+    bind(w, binding(field->name));
+    if (!controlOf_.contains(field->name))
+        controlOf_.insert(field->name, w);
+    fieldOf_.insert(w, field);
+
+    // Numbers and dates are checked here, against the field's own limits, before they are
+    // stored; text and notes go the common way, and leaving a field then runs its rule.
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        if (field->kind == FieldKind::Number || field->kind == FieldKind::Date)
+            disconnect(edit, &QLineEdit::editingFinished, this, nullptr);
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit] { leaveField(edit); });
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        disconnect(combo, &QComboBox::activated, this, nullptr);
+    }
+
+    static const QHash<QString, QString> statusTexts = {
+        {QStringLiteral("route"), QStringLiteral("Press F10 for Popup of Road Sections by Route")},
+        {QStringLiteral("roadname"), QStringLiteral("Press F10 for Popup of Road Sections by Road Name")},
+        {QStringLiteral("unit"), QStringLiteral("Press F10 for Popup of Valid Townships")},
+        {QStringLiteral("city"), QStringLiteral("Press F10 for Popup of Townships")},
+    };
+    if (const auto it = statusTexts.constFind(field->name); it != statusTexts.constEnd()) {
+        w->setStatusTip(*it);
+        w->setToolTip(*it);
+        w->installEventFilter(this);
+    }
+    return w;
+}
+
+QWidget* CrashEntryScreen::pickerWithDescription(const QString& field, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    QWidget* picker = control(field, box);
+    picker->setMinimumWidth(64);
+    picker->setMaximumWidth(72);
+    auto* desc = new QLabel(box);
+    desc->setObjectName(controlName(field) + QStringLiteral("desc"));
+    desc->setMinimumWidth(120);
+    desc->setTextInteractionFlags(Qt::NoTextInteraction);
+    QPalette pal = desc->palette();
+    pal.setColor(QPalette::WindowText, QColor(0x44, 0x44, 0x44));
+    desc->setPalette(pal);
+    picker->setProperty("descriptionLabel", QVariant::fromValue<QObject*>(desc));
+    row->addWidget(picker);
+    row->addWidget(desc, 1);
+    return box;
+}
+
+// ---- reading the record into the controls that are not text boxes ----
+
+void CrashEntryScreen::showSpecialControls()
+{
+    data::Cursor* c = navigation().cursor();
+    const bool onRecord = c && !c->eof() && !c->bof();
+    const bool editing = navigation().editing();
+    for (auto it = fieldOf_.constBegin(); it != fieldOf_.constEnd(); ++it) {
+        QWidget* w = it.key();
+        const CrashField& f = *it.value();
+        const int index = c ? c->fieldIndex(f.name) : -1;
+        const data::Value value = onRecord && index >= 0 ? c->value(index) : data::Value();
+        const dbf::FieldDef def = f.def();
+        if (auto* picker = qobject_cast<CodePicker*>(w)) {
+            const QString code = value.type() == data::Value::Type::Text ? value.asText() : QString();
+            picker->setCode(code);
+            picker->setEnabled(true);
+            picker->setReadOnly(!editing);
+            if (auto* desc = qobject_cast<QLabel*>(picker->property("descriptionLabel").value<QObject*>())) {
+                const QString d = codes_.describe(f.box, code);
+                desc->setText(code.trimmed().isEmpty() ? QString()
+                              : d.isEmpty() && picker->showsUnlisted() ? tr("(not in the list)") : d);
+            }
+        } else if (auto* day = qobject_cast<DayPicker*>(w)) {
+            day->setCode(value.type() == data::Value::Type::Text ? value.asText() : QString());
+            day->setEnabled(true);
+            day->setReadOnly(!editing);
+        } else if (auto* age = qobject_cast<AgeSpinner*>(w)) {
+            age->setText(onRecord ? forms::displayText(value, &def) : QString());
+            age->setReadOnly(!editing);
+        } else if (auto* edit = qobject_cast<QLineEdit*>(w); edit && f.name.startsWith(QLatin1String("duitr_"))) {
+            edit->setText(value.type() == data::Value::Type::Number ? numberText(f, value.asNumber()) : QString());
+        }
+    }
+    const QString report = onRecord ? c->value(QStringLiteral("reportno")).asText() : QString();
+    for (QLineEdit* banner : reportBanners_)
+        banner->setText(report.left(10).trimmed());
+}
+
+// ---- storing what the user typed ----
+
+bool CrashEntryScreen::leaveField(QWidget* control)
+{
+    const CrashField* field = fieldOf_.value(control);
+    if (!field || !navigation().editing())
+        return true;
+    if (!storeValue(control, *field))
+        return false;
+    if (!inLeavingRule_)
+        runLeavingRule(*field);
+    return true;
+}
+
+bool CrashEntryScreen::storeValue(QWidget* control, const CrashField& field)
+{
+    data::Cursor* c = navigation().cursor();
+    if (!c || c->eof() || c->bof())
+        return true;
+    auto refuse = [&](const QString& message) {
+        forms::Notices::instance().show(message);
+        showSpecialControls();
+        if (auto* edit = qobject_cast<QLineEdit*>(control); edit && !fieldOf_.isEmpty()) {
+            const dbf::FieldDef def = field.def();
+            if (!field.name.startsWith(QLatin1String("duitr_")))
+                edit->setText(forms::displayText(c->value(field.name), &def));
+        }
+        return false;
+    };
+    try {
+        switch (field.kind) {
+        case FieldKind::Text:
+        case FieldKind::Memo:
+            if (auto* day = qobject_cast<DayPicker*>(control)) {
+                if (day->userChanged())
+                    c->setValue(field.name, data::Value::text(day->code()));
+                return true;
+            }
+            return writeBack(control);
+        case FieldKind::Code: {
+            auto* picker = qobject_cast<CodePicker*>(control);
+            if (!picker || !picker->userChanged())
+                return true;
+            const QString code = picker->code().trimmed();
+            if (code.size() > field.width)
+                return refuse(QStringLiteral("%1: the code %2 does not fit the field (%3 character%4)")
+                                  .arg(field.label, code).arg(field.width)
+                                  .arg(field.width == 1 ? QString() : QStringLiteral("s")));
+            c->setValue(field.name, data::Value::text(code));
+            showSpecialControls();
+            return true;
+        }
+        case FieldKind::Date: {
+            auto* edit = qobject_cast<QLineEdit*>(control);
+            const DateEntry e = checkDateEntry(field, edit ? edit->text() : QString());
+            if (!e.ok())
+                return refuse(e.error);
+            const data::Value now = c->value(field.name);
+            if (now.type() != data::Value::Type::Date || now.asDate() != e.value)
+                c->setValue(field.name, data::Value::date(e.value));
+            return true;
+        }
+        case FieldKind::Number: {
+            QString typed;
+            if (auto* age = qobject_cast<AgeSpinner*>(control))
+                typed = age->text();
+            else if (auto* edit = qobject_cast<QLineEdit*>(control))
+                typed = edit->text();
+            if (QString(typed).remove(QLatin1Char('.')).trimmed().isEmpty())
+                typed.clear();
+            const NumberEntry e = checkNumberEntry(field, typed);
+            if (!e.ok())
+                return refuse(e.error);
+            const dbf::Decimal value = e.value.value_or(dbf::Decimal::fromUnits(0, field.decimals));
+            const data::Value now = c->value(field.name);
+            if (now.type() != data::Value::Type::Number || !(now.asNumber() == value))
+                c->setValue(field.name, data::Value::number(value));
+            return true;
+        }
+        }
+    } catch (const data::DataError& e) {
+        return refuse(QString::fromUtf8(e.what()));
+    } catch (const dbf::DbfError& e) {
+        return refuse(QString::fromUtf8(e.what()));
+    }
+    return true;
+}
+
+// The fields that fill others when the user leaves them.
+void CrashEntryScreen::runLeavingRule(const CrashField& field)
+{
+    data::Cursor* c = navigation().cursor();
+    if (!c || c->eof() || c->bof())
+        return;
+    inLeavingRule_ = true;
+    const auto dateOf = [&](const char* name) {
+        const data::Value v = c->value(QString::fromLatin1(name));
+        return v.type() == data::Value::Type::Date ? v.asDate() : QDate();
+    };
+    try {
+        const QString& name = field.name;
+        if (name == QLatin1String("oh1date")) {
+            const QString day = weekdayCode(dateOf("oh1date"));
+            if (!day.isEmpty())
+                c->setValue(QStringLiteral("oh1day"), data::Value::text(day));
+            redraw();
+        } else if (name == QLatin1String("dob_a") || name == QLatin1String("dob_b")) {
+            const QDate crash = dateOf("oh1date");
+            const QDate birth = dateOf(name == QLatin1String("dob_a") ? "dob_a" : "dob_b");
+            if (crash.isValid() && birth.isValid()) {
+                if (const auto age = ageAt(birth, crash)) {
+                    c->setValue(name == QLatin1String("dob_a") ? QStringLiteral("age_a") : QStringLiteral("age_b"),
+                                data::Value::number(int64_t(*age)));
+                    redraw();
+                }
+            }
+        } else if (name == QLatin1String("distfeet")) {
+            if (isZero(c->value(QStringLiteral("distmiles")))) {
+                const data::Value feet = c->value(QStringLiteral("distfeet"));
+                if (!isZero(feet)) {
+                    if (const auto miles = feetToMiles(feet.asNumber())) {
+                        c->setValue(QStringLiteral("distmiles"), data::Value::number(*miles));
+                        redraw();
+                    } else {
+                        forms::Notices::instance().show(
+                            QStringLiteral("Dist. In Feet: %1 is more than 999.9999 miles; Dist. In Miles: was left as it was")
+                                .arg(QString::fromStdString(feet.asNumber().toString())));
+                    }
+                }
+            }
+        } else if (name == QLatin1String("distmiles")) {
+            if (isZero(c->value(QStringLiteral("distfeet")))) {
+                const data::Value miles = c->value(QStringLiteral("distmiles"));
+                if (!isZero(miles)) {
+                    if (const auto feet = milesToFeet(miles.asNumber())) {
+                        c->setValue(QStringLiteral("distfeet"), data::Value::number(*feet));
+                        redraw();
+                    }
+                }
+            }
+        } else if (name == QLatin1String("unit")) {
+            const QString code = c->value(QStringLiteral("unit")).asText();
+            if (data::Cursor* town = workspace().find(QStringLiteral("town")); town && !code.trimmed().isEmpty()) {
+                if (const auto township = townshipName(*town, code)) {
+                    c->setValue(QStringLiteral("city"), data::Value::text(*township));
+                    redraw();
+                }
+            }
+            workspace().select(kCrashes);
+        }
+    } catch (const data::DataError& e) {
+        forms::Notices::instance().show(QString::fromUtf8(e.what()));
+    } catch (const dbf::DbfError& e) {
+        forms::Notices::instance().show(QString::fromUtf8(e.what()));
+    }
+    inLeavingRule_ = false;
+}
+
+// ---- the screen's hooks ----
+
+void CrashEntryScreen::afterLoad()
+{
+    EntryScreen::afterLoad();
+    if (data::Cursor* opt = workspace().find(QStringLiteral("oh1opt")))
+        codes_ = CodeLists::read(*opt);
+    for (QWidget* w : fieldOf_.keys())
+        if (auto* picker = qobject_cast<CodePicker*>(w))
+            picker->refill();
+    storedFilter_.open();
+    if (workspace().isOpen(kCrashes))
+        workspace().select(kCrashes);
+    redraw();
+}
+
+void CrashEntryScreen::redraw()
+{
+    reapplyStoredFilter();
+    EntryScreen::redraw();
+    showSpecialControls();
+    keepBrowseDisabled();
+    duplicate_->setEnabled(!navigation().editing());
+    if (workspace().isOpen(kCrashes))
+        workspace().select(kCrashes);
+}
+
+void CrashEntryScreen::reapplyStoredFilter()
+{
+    data::Cursor* c = workspace().find(kCrashes);
+    if (!c)
+        return;
+    QString problem;
+    storedFilter_.reapply(*c, workspace().context(kCrashes), &problem);
+    if (!problem.isEmpty())
+        forms::Notices::instance().show(problem);
+}
+
+void CrashEntryScreen::keepBrowseDisabled()
+{
+    navbar()->browseButton()->setEnabled(false);
+}
+
+void CrashEntryScreen::positioncursor()
+{
+    pages_->setCurrentIndex(0);
+    if (QWidget* report = fieldControl(QStringLiteral("reportno")))
+        report->setFocus(Qt::OtherFocusReason);
+}
+
+void CrashEntryScreen::browse()
+{
+    // The browse and filter dialog is not part of this screen yet; its button stays disabled.
+}
+
+void CrashEntryScreen::addClicked()
+{
+    QWidget* focused = QApplication::focusWidget();
+    while (focused && !fieldOf_.contains(focused) && focused != this)
+        focused = focused->parentWidget();
+    // A value refused as typed is not stored with the record: the user sees why first.
+    if (focused && fieldOf_.contains(focused) && !leaveField(focused))
+        return;
+    EntryScreen::addClicked();
+}
+
+void CrashEntryScreen::lookupKey()
+{
+    if (!lookupAllowed())
+        return; // view mode: nothing happens, nothing is written
+    QWidget* focused = QApplication::focusWidget();
+    while (focused && !fieldOf_.contains(focused) && focused != this)
+        focused = focused->parentWidget();
+    if (focused && fieldOf_.contains(focused)) {
+        if (!leaveField(focused))
+            return;
+        // The age spinners' text box stands for the spinner: the look-up names its field.
+        if (focused != QApplication::focusWidget())
+            focused->setFocus(Qt::OtherFocusReason);
+    }
+    EntryScreen::lookupKey();
+}
+
+void CrashEntryScreen::f10key()
+{
+    // What F5 does, with the same gates: view mode refuses it.
+    lookupKey();
+}
+
+void CrashEntryScreen::duplicateRecord()
+{
+    if (navigation().editing())
+        return;
+    data::Cursor* c = navigation().cursor();
+    if (!c)
+        return;
+    const DuplicateResult result = duplicateForm(*c, [this] {
+        navigation().add();
+        return navigation().adding();
+    });
+    if (!result.problem.isEmpty())
+        forms::Notices::instance().show(result.problem);
+    if (result.added)
+        redraw();
+}
+
+void CrashEntryScreen::changeEvent(QEvent* event)
+{
+    EntryScreen::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow())
+        return;
+    if (isWindow() && opensMaximised(globals()))
+        setWindowState(windowState() | Qt::WindowMaximized);
+    resizer()->AdjustControls();
+    data::Cursor* c = workspace().find(kCrashes);
+    QString problem;
+    if (c && storedFilter_.reapply(*c, workspace().context(kCrashes), &problem))
+        redraw();
+    if (!problem.isEmpty())
+        forms::Notices::instance().show(problem);
+}
+
+void CrashEntryScreen::closeEvent(QCloseEvent* event)
+{
+    if (navigation().editing()) {
+        const forms::MessageAnswer answer = forms::Seams::current().message(
+            this, QStringLiteral("Save the changes to this crash record before closing?"), windowTitle(),
+            forms::MessageIcon::Question, forms::MessageButtons::YesNoCancel);
+        if (answer == forms::MessageAnswer::Cancel) {
+            event->ignore();
+            return;
+        }
+        if (answer == forms::MessageAnswer::Yes) {
+            addClicked(); // in edit mode Add stores
+            if (navigation().editing()) {
+                event->ignore(); // refused: the notice says why, and nothing typed is lost
+                return;
+            }
+        }
+    }
+    EntryScreen::closeEvent(event); // reverts what is still pending
+}
+
+bool CrashEntryScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        if (auto* w = qobject_cast<QWidget*>(watched); w && !w->statusTip().isEmpty()) {
+            QStatusTipEvent tip(w->statusTip());
+            QCoreApplication::sendEvent(w, &tip);
+        }
+    }
+    return EntryScreen::eventFilter(watched, event);
+}
+
+} // namespace crashes
