@@ -12,9 +12,12 @@
 #include "frame/error_log_guard.h"
 #include "frame/frame_tables.h"
 #include "frame/main_window.h"
+#include "frame/report_screens.h"
 #include "frame/startup.h"
 #include "frame/startup_ui.h"
 #include "crashes/crash_tables.h"
+#include "roads/family_tables.h"
+#include "roads/road_picklists.h"
 #include "roads/road_tables.h"
 
 #include <QDate>
@@ -30,12 +33,23 @@ namespace {
 void registerTables()
 {
     frame::registerTables();
+    frame::registerReportTables();
     roads::registerTables();
+    roads::registerFamilyTables();
     crashes::registerTables();
 }
 
+// Each subsystem registers the pick-lists it owns; dispatchers open them by name.
+void registerPickLists()
+{
+    roads::registerRoadLocationPickLists();
+}
+
 // Each subsystem registers the top-level screens it has built; the menus enable those.
-void registerScreens() {}
+void registerScreens()
+{
+    frame::registerReportScreens();
+}
 
 } // namespace
 
@@ -57,6 +71,7 @@ int main(int argc, char** argv)
     data::Runtime runtime;
     data::Runtime::install(&runtime);
     registerTables();
+    registerPickLists();
     registerScreens();
 
     frame::StartupEnvironment environment{
