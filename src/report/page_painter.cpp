@@ -14,12 +14,12 @@ namespace report {
 
 namespace {
 
-QFont qfont(const FontSpec& spec)
+QFont qfont(const FontSpec& font)
 {
-    QFont f(spec.family);
-    f.setPointSizeF(spec.size);
-    f.setBold(spec.bold);
-    f.setItalic(spec.italic);
+    QFont f(font.family);
+    f.setPointSizeF(font.size);
+    f.setBold(font.bold);
+    f.setItalic(font.italic);
     f.setStyleHint(QFont::SansSerif);
     return f;
 }
