@@ -12,6 +12,34 @@ namespace forms {
 namespace {
 constexpr int kPage = 64;             // rows read together when a view asks for one
 constexpr size_t kCacheLimit = 4096;  // rows kept before the cache starts again
+
+// Where a cursor stands, put back when it goes out of scope.
+class CursorPlace {
+public:
+    explicit CursorPlace(data::Cursor& cursor)
+        : cursor_(cursor), eof_(cursor.eof()), bof_(cursor.bof()), recno_(cursor.recno())
+    {
+    }
+    ~CursorPlace()
+    {
+        if (eof_) {
+            cursor_.goViewPosition(-1); // past the end, no record current
+        } else if (bof_) {
+            cursor_.goTop();
+            cursor_.skip(-1);
+        } else if (cursor_.recno() != recno_) {
+            cursor_.go(recno_);
+        }
+    }
+    CursorPlace(const CursorPlace&) = delete;
+    CursorPlace& operator=(const CursorPlace&) = delete;
+
+private:
+    data::Cursor& cursor_;
+    bool eof_;
+    bool bof_;
+    int64_t recno_;
+};
 } // namespace
 
 PickListModel::PickListModel(data::Cursor& cursor, std::vector<PickColumn> columns, QObject* parent)
@@ -59,6 +87,9 @@ const QStringList& PickListModel::rowTexts(int row) const
         return it->second;
     if (cache_.size() > kCacheLimit)
         cache_.clear();
+    // Painting a row must not move the list's current record: the own-order button leaves the
+    // first row current, and a custom hand-back reads the row it was given.
+    const CursorPlace place(cursor_);
     // Read the page the row is on, so that scrolling reads each record once.
     const int first = row - row % kPage;
     const int last = std::min(first + kPage, rowCount());
