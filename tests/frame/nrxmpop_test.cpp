@@ -286,11 +286,14 @@ TEST_F(Nrxmpop, NamesNoRowTakesGetTheNotice)
     for (const auto& [target, exact] : others) {
         const QString t = QString::fromLatin1(target);
         EXPECT_EQ(rowFor(t, exact), 0) << target;
+        // The run compares as the caller's set does.
+        ws().setExact(exact);
         forms::Notices::instance().clear();
         forms::DispatchResult result;
         EXPECT_EQ(runRecordingList(t, &result), QString()) << target;
         EXPECT_EQ(result.kind, forms::DispatchResult::Kind::NotAvailable) << target;
         EXPECT_EQ(forms::Notices::instance().last(), forms::kPopupNotAvailable) << target;
+        ws().setExact(false);
     }
     // While exact comparison is off a plain row takes a longer name that begins with it.
     EXPECT_EQ(rowFor("rm3head.cityx", false), 13);

@@ -94,6 +94,12 @@ protected:
             }
         }
     }
+    // Memos and logicals carry no marker: no pick writes them.
+    static bool takesMarker(dbf::FieldType t)
+    {
+        return t == dbf::FieldType::Character || t == dbf::FieldType::Numeric || t == dbf::FieldType::Float
+               || t == dbf::FieldType::Date;
+    }
     static bool holdsMarker(const data::Value& v)
     {
         switch (v.type()) {
@@ -110,6 +116,8 @@ protected:
     {
         QMap<QString, QString> out;
         for (const dbf::FieldDef& f : c.fields()) {
+            if (!takesMarker(f.type))
+                continue;
             const QString name = QString::fromStdString(f.name).toLower();
             const data::Value v = c.value(name);
             if (!holdsMarker(v))

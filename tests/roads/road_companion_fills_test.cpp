@@ -18,7 +18,7 @@ dbf::FieldList crashFields()
 }
 
 // The field sets, as the record owners' layouts name them ("field=column", or a name that is
-// the same in both; "field:text" for a computed value).
+// the same in both; "field:text" for a computed value, "_" standing for a blank in it).
 const char* const kWorksheetHeader =
     "rdname=roadname rtno=route roadsec=loccode bloc=fromloc eloc=toloc log_point=beglog elog=endlog distrct sec twp length";
 const char* const kWorksheetLine =
@@ -112,7 +112,7 @@ std::vector<FillCase> fillCases()
         {"getrdelc", "zlog.toloc", "zlog", "toloc location=fromloc route rdname=roadname twp loccode log_point=beglog"},
         {"getrdelc", "rm3time.eloc", "rm3time", "eloc=toloc"},
         // getsubd
-        {"getsubd", "zlog.loccode", "zlog", "loccode=subdiv location:ELM AVE-OAK DR"},
+        {"getsubd", "zlog.loccode", "zlog", "loccode=subdiv location:ELM_AVE-OAK_DR"},
         {"getsubd", "permits.subdiv", "permits", "subdiv route twp roadname"},
         {"getsubd", "culvert.subdiv", "culvert", "subdiv"},
         // The owner rule holds back the response log's location in three lists only.
@@ -140,7 +140,7 @@ protected:
         for (const QString& item : written.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             const int colon = item.indexOf(QLatin1Char(':'));
             if (colon > 0) {
-                out.insert(item.left(colon), item.mid(colon + 1));
+                out.insert(item.left(colon), item.mid(colon + 1).replace(QLatin1Char('_'), QLatin1Char(' ')));
                 continue;
             }
             const QString field = item.section(QLatin1Char('='), 0, 0);
