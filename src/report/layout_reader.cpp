@@ -228,7 +228,9 @@ public:
         } else {
             fail(where, QStringLiteral("unknown element type \"%1\"").arg(type));
         }
-        if (e.x + e.w > pageWidth_ + 0.01)
+        // Half a millimetre of slack: columns laid out in whole millimetres end at 186 on a
+        // Letter sheet whose usable width is 185.9, which prints well inside the margin.
+        if (e.x + e.w > pageWidth_ + 0.5)
             fail(where, QStringLiteral("the element reaches past the right margin"));
         return e;
     }

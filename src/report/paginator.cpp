@@ -56,6 +56,12 @@ public:
                 }
             }
             if (breakLevel >= 0 && !layout_.groups.empty()) {
+                // A group's headers go to the next page with its first row rather than stand
+                // alone at the foot of this one.
+                double needed = layout_.detail.height;
+                for (size_t g = size_t(breakLevel); g < layout_.groups.size(); ++g)
+                    needed += layout_.groups[g].header.height;
+                makeRoom(needed);
                 vars_.resetGroups(breakLevel);
                 for (size_t g = size_t(breakLevel); g < layout_.groups.size(); ++g)
                     place(layout_.groups[g].header, "group header");
@@ -156,7 +162,13 @@ private:
     // a whole page goes on the page it is given).
     void makeRoom(const Band& band)
     {
-        if (band.present() && y_ + band.height > bodyLimit() + 0.001 && y_ > bodyStart_ + 0.001) {
+        if (band.present())
+            makeRoom(band.height);
+    }
+
+    void makeRoom(double height)
+    {
+        if (height > 0 && y_ + height > bodyLimit() + 0.001 && y_ > bodyStart_ + 0.001) {
             endPage();
             startPage();
         }
