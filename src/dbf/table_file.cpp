@@ -33,7 +33,7 @@ namespace {
 constexpr uint64_t kOpenMarkerOffset = 0x100000000ULL;
 constexpr int kOpenLockTimeoutMs = 300;
 constexpr int kAppendLockTimeoutMs = 2000;
-constexpr int kRepairLockTimeoutMs = 200;
+constexpr int kRepairLockTimeoutMs = 0; // a holder of the header lock is appending and writes the count itself
 
 const char* const kIndexExtensions[] = {".cdx", ".idx", ".mdx", ".ntx"};
 
@@ -118,8 +118,9 @@ struct TableFile::Impl {
     };
 
     // Records present according to the file size. A trailing end-of-file byte is not a record.
-    SizeCount countFromSize() const {
-        const uint64_t size = file.size();
+    SizeCount countFromSize() const { return countFromSize(file.size()); }
+
+    SizeCount countFromSize(uint64_t size) const {
         if (size < dataStart())
             fail(DbfError::Kind::Damaged, "the file (" + std::to_string(size) + " bytes) is shorter than its header ("
                                               + std::to_string(header.headerLength) + " bytes)");
@@ -136,6 +137,28 @@ struct TableFile::Impl {
             c.cutShort = last != detail::kEndOfFile;
         } else {
             c.cutShort = rest > 1;
+        }
+        return c;
+    }
+
+    // The count a reader may rely on. An append grows the file in pieces (a write crossing a
+    // page boundary shows its first part first), so a file ending inside a record is only
+    // damaged when nobody is appending: while another user holds the header lock the partial
+    // record is theirs in progress and is not counted yet. The size is read again after the
+    // lock test, so that an append finishing in between is not taken for damage.
+    SizeCount settledCountFromSize() const {
+        uint64_t size = file.size();
+        SizeCount c = countFromSize(size);
+        for (int attempt = 0; c.cutShort && mode == OpenMode::Shared && attempt < 100; ++attempt) {
+            if (detail::lockedByOthers(file.fd(), detail::kHeaderLockOffset, 1, name)) {
+                c.cutShort = false;
+                return c;
+            }
+            const uint64_t now = file.size();
+            if (now == size)
+                return c;
+            size = now;
+            c = countFromSize(size);
         }
         return c;
     }
@@ -159,7 +182,7 @@ struct TableFile::Impl {
     // size when `repair` is set and the table may be written.
     uint32_t refresh(bool repair) {
         cache->invalidate();
-        SizeCount c = countFromSize();
+        SizeCount c = settledCountFromSize();
         count = c.whole + (c.cutShort ? 1 : 0);
         lastCutShort = c.cutShort;
         uint32_t stored = readHeaderCount();
