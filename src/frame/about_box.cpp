@@ -72,6 +72,8 @@ AboutBox::AboutBox(const QString& owner, QWidget* parent) : QDialog(parent)
     layout->addWidget(fax);
     layout->addLayout(details);
     layout->addWidget(buttons);
+    layout->setContentsMargins(20, 16, 20, 12);
+    setMinimumWidth(400);
 }
 
 } // namespace frame

@@ -5,6 +5,8 @@
 #include <QListWidget>
 #include <QSplitter>
 #include <QTextBrowser>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace frame {
@@ -57,7 +59,16 @@ void HelpViewer::showRow(int row)
     if (row < 0 || row >= static_cast<int>(topics_.size()))
         return;
     const HelpTopic& t = topics_[static_cast<size_t>(row)];
-    text_->setPlainText(t.title + QStringLiteral("\n\n") + t.text);
+    // The title as a heading above the text; the text itself stays plain, whatever it holds.
+    text_->clear();
+    QTextCursor cursor(text_->document());
+    QTextCharFormat heading;
+    heading.setFontWeight(QFont::Bold);
+    heading.setFontPointSize(text_->font().pointSizeF() * 1.3);
+    cursor.insertText(t.title, heading);
+    cursor.insertBlock();
+    cursor.insertBlock();
+    cursor.insertText(t.text, QTextCharFormat());
 }
 
 QString HelpViewer::shownText() const { return text_->toPlainText(); }

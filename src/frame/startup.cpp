@@ -118,11 +118,19 @@ void Startup::prepareFirstStart()
         return;
     DataFolderSetup setup(env_.resourcesFolder);
     dataFolderReport_ = setup.createMissingTables(dataFolder(), catalog_.all());
-    const QString problem = dataFolderReport_.message();
-    if (!problem.isEmpty()) {
+    QString problem = dataFolderReport_.message();
+    if (!problem.isEmpty())
         logError(QStringLiteral("Data folder"), problem);
-        tell(problem, QStringLiteral("Data Folder"), forms::MessageIcon::Warning);
+
+    // The new installation keeps its settings from now on, so the next start finds its data
+    // folder by them rather than taking it for a first start again.
+    const SettingsSaveResult saved = settings_.save(globals_);
+    if (!saved.ok) {
+        logError(QStringLiteral("Settings"), saved.error);
+        problem += (problem.isEmpty() ? QString() : QStringLiteral("\n\n")) + saved.error;
     }
+    if (!problem.isEmpty())
+        tell(problem, QStringLiteral("Data Folder"), forms::MessageIcon::Warning);
 }
 
 bool Startup::passAccessPassword(StartupUi& ui)

@@ -5,7 +5,8 @@
 //   2. `getmain`: dress the main window (backdrop or the maker's title), then take the
 //      single-instance lock; a lock held by another instance of the same user on the same
 //      machine shows "Application is already running" (title "Title") and ends the start;
-//   3. on a first start (no `control`), make the data folder with every table it lacks;
+//   3. on a first start (no `control`), make the data folder with every table it lacks and
+//      save the settings, so that the next start is no first start;
 //   4. the access password screen when a password is set; RUNNOW false ends the start;
 //   5. start the application object (shell, menus, toolbars, start form).
 // The windows are reached through StartupUi, the message boxes through forms::Seams, so the

@@ -171,6 +171,30 @@ TEST_F(FirstStart, TablesAlreadyThereAreLeftAsTheyAre)
     EXPECT_EQ(rows[0].toObject()["class"].toString().trimmed(), "OWN");
 }
 
+TEST_F(FirstStart, SavesTheSettingsSoTheNextStartIsNoFirstStart)
+{
+    ASSERT_EQ(start(), frame::StartupResult::Started);
+    ASSERT_TRUE(firstStart);
+    ASSERT_TRUE(QFileInfo::exists(dir.filePath("control")));
+
+    // The next start finds the data folder by the saved settings and leaves it alone, even
+    // when a table has gone from it meanwhile.
+    ASSERT_TRUE(QFile::remove(QDir(dataFolder()).filePath("rdtype.dbf")));
+    data::Runtime next;
+    frame::Startup again(next.globals(), {dir.path(), {"PC01", "jsmith"}, dir.filePath("no-temp"), kResources, QDate(2026, 12, 22)},
+                         catalog);
+    frametest::RecordingStartupUi ui(next.globals());
+    ASSERT_EQ(again.run(ui), frame::StartupResult::Started);
+    EXPECT_FALSE(again.firstStart());
+    EXPECT_EQ(again.settingsReport().status, frame::SettingsLoadReport::Status::Loaded);
+    EXPECT_TRUE(again.settingsReport().badLines.isEmpty());
+    EXPECT_EQ(next.globals().text("cfi"), "data\\");
+    EXPECT_EQ(next.globals().text("cfinvloc"), QString(10, ' '));
+    EXPECT_EQ(next.globals().date("cfsysdate"), QDate(2026, 12, 22));
+    EXPECT_FALSE(QFileInfo::exists(QDir(dataFolder()).filePath("rdtype.dbf")));
+    EXPECT_TRUE(seams->messages.isEmpty()) << seams->messages.join("\n").toStdString();
+}
+
 TEST_F(FirstStart, StartWithSettingsMakesNoTables)
 {
     data::Globals saved;

@@ -1,0 +1,149 @@
+// Pictures of the frame's own screens under the offscreen platform, each left in the "shots"
+// folder of the temporary folder for a person to look at: the main window with its start form,
+// the access password screen, the about box and the help viewer over the shipped help topics.
+// The checks are the ones a picture alone would not catch: nothing clipped, nothing empty.
+
+#include "data/paths.h"
+#include "data/runtime.h"
+#include "frame/about_box.h"
+#include "frame/app_shell_menus.h"
+#include "frame/data_folder_setup.h"
+#include "frame/frame_tables.h"
+#include "frame/help_topics.h"
+#include "frame/help_viewer.h"
+#include "frame/main_window.h"
+#include "frame/password_screen.h"
+#include "frame/screen_registry.h"
+#include "frame/settings_catalog.h"
+#include "frame/startup_ui.h"
+#include "frame_test_support.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+using data::Value;
+
+const QString kResources = QStringLiteral(ROADOFFICE_SOURCE_DIR "/resources");
+
+QString savePicture(QWidget& widget, const QString& name)
+{
+    const QString folder = QDir(QDir::tempPath()).filePath("shots");
+    QDir().mkpath(folder);
+    const QString path = QDir(folder).filePath(name + ".png");
+    EXPECT_TRUE(widget.grab().save(path)) << path.toStdString();
+    std::printf("picture: %s\n", path.toLocal8Bit().constData());
+    return path;
+}
+
+// Every label shows its whole text at the size the layout gave it.
+void expectLabelsUnclipped(QWidget& widget)
+{
+    for (QLabel* label : widget.findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->text().isEmpty() || label->wordWrap())
+            continue;
+        // Without word wrap a label's smallest size is its whole text.
+        EXPECT_LE(label->minimumSizeHint().width(), label->width())
+            << widget.objectName().toStdString() << ": \"" << label->text().toStdString() << "\" is cut";
+    }
+}
+
+struct Pictures : ::testing::Test {
+    QTemporaryDir dir;
+    data::Runtime runtime;
+    frametest::ScopedSeams seams;
+
+    void SetUp() override
+    {
+        frametest::application();
+        data::paths::setCurrentFolder(dir.path());
+        frame::applySettingDefaults(runtime.globals());
+        runtime.globals().set("cfcompany", Value::text("Orvel County Engineer"));
+    }
+};
+
+TEST_F(Pictures, MainWindowShowsTitleMenusAndEveryGroupOfTheStartForm)
+{
+    // As the program runs once every screen has landed.
+    std::vector<QString> added;
+    for (const frame::shell::ScreenGroup& g : frame::shell::screenGroups())
+        for (const frame::shell::ScreenItem& s : g.screens)
+            if (!frame::ScreenRegistry::instance().find(s.id)) {
+                frame::ScreenRegistry::instance().add({s.id, s.caption, [](QWidget*) {}});
+                added.push_back(s.id);
+            }
+
+    frame::MainWindow window(runtime.globals());
+    frame::WindowStartupUi ui(window, runtime.globals());
+    ui.dressMainWindow(frame::Backdrop::Nothing, QString());
+    ui.startApplication();
+    window.resize(1100, 760);
+    QApplication::processEvents();
+    savePicture(window, "main_window");
+
+    EXPECT_EQ(window.windowTitle(), "Road Office Crash Records");
+    QWidget* start = window.centralWidget();
+    ASSERT_NE(start, nullptr);
+    for (const frame::shell::ScreenGroup& g : frame::shell::screenGroups())
+        for (const frame::shell::ScreenItem& s : g.screens) {
+            auto* button = start->findChild<QToolButton*>("fav_" + s.id);
+            ASSERT_NE(button, nullptr) << s.id.toStdString();
+            EXPECT_TRUE(button->isVisible()) << s.id.toStdString();
+            EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text())) << s.id.toStdString();
+        }
+    expectLabelsUnclipped(*start);
+}
+
+TEST_F(Pictures, PasswordScreenShowsItsHeadingWhole)
+{
+    frame::AccessPasswordScreen screen(runtime.globals());
+    screen.show();
+    screen.entryField()->setText("secret");
+    QApplication::processEvents();
+    savePicture(screen, "password_screen");
+    expectLabelsUnclipped(screen);
+    EXPECT_GE(screen.entryField()->width(), screen.entryField()->fontMetrics().horizontalAdvance(QString(10, u'W')))
+        << "ten characters fit the entry field";
+    screen.reject();
+}
+
+TEST_F(Pictures, AboutBoxShowsEveryLineWhole)
+{
+    frame::AboutBox box("Orvel County Engineer");
+    box.show();
+    QApplication::processEvents();
+    savePicture(box, "about_box");
+    expectLabelsUnclipped(box);
+    auto* company = box.findChild<QLineEdit*>("txtCompany");
+    EXPECT_GE(company->width(), company->fontMetrics().horizontalAdvance(company->text()));
+}
+
+TEST_F(Pictures, HelpViewerShowsTheShippedTopics)
+{
+    const frame::DataFolderReport made =
+        frame::DataFolderSetup(kResources).createMissingTables(dir.filePath("data"), {frame::helpTableSchema()});
+    ASSERT_TRUE(made.ok()) << made.message().toStdString();
+    const std::vector<frame::HelpTopic> topics = frame::readHelpTopics(dir.filePath("data/cvnhelp.dbf"));
+    ASSERT_FALSE(topics.empty());
+
+    frame::HelpViewer viewer;
+    viewer.showTopics(topics.front().id, topics);
+    viewer.show();
+    QApplication::processEvents();
+    savePicture(viewer, "help_viewer");
+    auto* list = viewer.findChild<QListWidget*>("lstTopics");
+    ASSERT_EQ(list->count(), int(topics.size()));
+    EXPECT_EQ(list->currentRow(), 0);
+    for (int i = 0; i < list->count(); ++i)
+        EXPECT_LE(list->fontMetrics().horizontalAdvance(list->item(i)->text()), list->viewport()->width())
+            << "topic title cut: " << list->item(i)->text().toStdString();
+    EXPECT_TRUE(viewer.shownText().startsWith(topics.front().title));
+}
+
+} // namespace
