@@ -575,9 +575,12 @@ void CrashEntryScreen::closeEvent(QCloseEvent* event)
                 event->ignore(); // refused: the notice says why, and nothing typed is lost
                 return;
             }
+        } else {
+            // In edit mode Edit reverts: a new record goes again, an edited one is as stored.
+            editClicked();
         }
     }
-    EntryScreen::closeEvent(event); // reverts what is still pending
+    EntryScreen::closeEvent(event);
 }
 
 bool CrashEntryScreen::eventFilter(QObject* watched, QEvent* event)

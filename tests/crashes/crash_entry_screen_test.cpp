@@ -1,0 +1,462 @@
+// The crash entry screen driven as a clerk drives it: typing a form, storing and reverting it,
+// starting the next form of a report, look-ups refused in view mode, the close question, and
+// values that do not fit their fields.
+#include "crash_screen_fixture.h"
+
+#include "crashes/age_spinner.h"
+#include "crashes/code_picker.h"
+#include "crashes/crash_entry_screen.h"
+#include "crashes/crash_screens.h"
+#include "crashes/day_picker.h"
+#include "crashes/mail_button.h"
+
+#include "forms/nav_bar.h"
+#include "forms/record_navigation.h"
+#include "frame/screen_registry.h"
+#include "roads/browse_filter_store.h"
+
+#include <QAbstractItemView>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+namespace crashes::test {
+namespace {
+
+class CrashEntryScreenTest : public CrashScreenFixture {
+protected:
+    // A screen shown and active, on its first record.
+    std::unique_ptr<CrashEntryScreen> openScreen()
+    {
+        auto screen = std::make_unique<CrashEntryScreen>();
+        screen->show();
+        screen->activateWindow();
+        QApplication::processEvents();
+        return screen;
+    }
+
+    template <typename T = QLineEdit>
+    static T* field(CrashEntryScreen& s, const char* name)
+    {
+        auto* w = qobject_cast<T*>(s.fieldControl(QString::fromLatin1(name)));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+
+    // Types into a text box and leaves it, as the Tab key would.
+    static void type(CrashEntryScreen& s, const char* name, const QString& text)
+    {
+        QLineEdit* edit = field(s, name);
+        ASSERT_NE(edit, nullptr);
+        focus(s, edit);
+        edit->clear();
+        QTest::keyClicks(edit, text);
+        ASSERT_TRUE(s.leaveField(edit)) << name << " " << text.toStdString();
+    }
+
+    // Picks a code from a picker's list, as a click on the row would.
+    static void pick(CrashEntryScreen& s, const char* name, const QString& code)
+    {
+        auto* picker = field<CodePicker>(s, name);
+        ASSERT_NE(picker, nullptr);
+        int row = -1;
+        for (int i = 0; i < picker->count(); ++i)
+            if (picker->itemText(i) == code)
+                row = i;
+        ASSERT_GE(row, 0) << name << " lists no " << code.toStdString();
+        picker->setCurrentIndex(row);
+        emit picker->activated(row);
+    }
+
+    // Gives a control the focus, with its window active again (a list that closed leaves
+    // no window active).
+    static void focus(CrashEntryScreen& s, QWidget* w)
+    {
+        showPageOf(s, w);
+        s.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+        w->setFocus(Qt::OtherFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), w) << w->objectName().toStdString();
+    }
+
+    static void showPageOf(CrashEntryScreen& s, QWidget* w)
+    {
+        for (int i = 0; i < s.hxframe1()->count(); ++i)
+            if (s.hxframe1()->widget(i)->isAncestorOf(w))
+                s.hxframe1()->setCurrentIndex(i);
+    }
+
+    static void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+    static void add(CrashEntryScreen& s) { click(s.navbar()->addButton()); }
+    static void edit(CrashEntryScreen& s) { click(s.navbar()->editButton()); }
+
+    static void press(QWidget* target, Qt::Key key)
+    {
+        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(target, &e);
+    }
+
+    data::Cursor& crashes(CrashEntryScreen& s) { return *s.navigation().cursor(); }
+};
+
+TEST_F(CrashEntryScreenTest, AFormTypedOnTheScreenIsStoredWithItsComputedFields)
+{
+    auto s = openScreen();
+    ASSERT_FALSE(s->navigation().editing());
+    add(*s);
+    ASSERT_TRUE(s->navigation().adding());
+    // The report number has the focus after Add, on page 1.
+    EXPECT_EQ(s->hxframe1()->currentIndex(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), s->fieldControl(QStringLiteral("reportno")));
+
+    type(*s, "reportno", QStringLiteral("2024-0012ab"));
+    type(*s, "hpreccnt", QStringLiteral("1"));
+    type(*s, "agent", QStringLiteral("hcso"));
+    type(*s, "veped", QStringLiteral("2"));
+    type(*s, "oh1date", QStringLiteral("03012024"));
+    type(*s, "oh1time", QStringLiteral("0315"));
+    type(*s, "unit", QStringLiteral("bth"));
+    type(*s, "distfeet", QStringLiteral("2640"));
+    pick(*s, "severe", QStringLiteral("2"));
+    pick(*s, "type_inter", QStringLiteral("03"));
+    type(*s, "unit_a", QStringLiteral("01"));
+    type(*s, "dob_a", QStringLiteral("01311994"));
+    type(*s, "dob_b", QStringLiteral("03022000"));
+    pick(*s, "type_a", QStringLiteral("12"));
+    pick(*s, "dui_b", QStringLiteral("3"));
+    type(*s, "duitr_a", QStringLiteral(".085"));
+    auto* notes = field<QPlainTextEdit>(*s, "notes");
+    focus(*s, notes);
+    QTest::keyClicks(notes, QStringLiteral("Unit 1 slid on ice"));
+    ASSERT_TRUE(s->leaveField(notes));
+
+    // Filled while typing: the day, the township's name, the miles, both ages.
+    EXPECT_EQ(field<DayPicker>(*s, "oh1day")->code(), QStringLiteral("FRI"));
+    EXPECT_EQ(field(*s, "city")->text().trimmed(), QStringLiteral("Bath Township"));
+    EXPECT_EQ(field(*s, "distmiles")->text().trimmed(), QStringLiteral("0.5000"));
+    EXPECT_EQ(field<AgeSpinner>(*s, "age_a")->text(), QStringLiteral("30"));
+    EXPECT_EQ(field<AgeSpinner>(*s, "age_b")->text(), QStringLiteral("23"));
+    // Pages 2 to 4 show the report number, its first 10 characters.
+    auto* banner = s->findChild<QLineEdit*>(QStringLiteral("REPORTNO2"));
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->text(), QStringLiteral("2024-0012A"));
+
+    add(*s); // stores
+    EXPECT_FALSE(s->navigation().editing()) << forms::Notices::instance().last().toStdString();
+    ASSERT_EQ(crashCount(), 1);
+    EXPECT_EQ(storedText(1, "reportno"), QStringLiteral("2024-0012AB"));
+    EXPECT_EQ(storedText(1, "agent"), QStringLiteral("HCSO"));
+    EXPECT_EQ(stored(1, "oh1date").asDate(), QDate(2024, 3, 1));
+    EXPECT_EQ(storedText(1, "oh1day"), QStringLiteral("FRI"));
+    EXPECT_EQ(storedText(1, "oh1time"), QStringLiteral("0315"));
+    EXPECT_EQ(storedText(1, "unit"), QStringLiteral("BTH"));
+    EXPECT_EQ(storedText(1, "city"), QStringLiteral("Bath Township"));
+    EXPECT_EQ(stored(1, "distmiles").asNumber(), *dbf::Decimal::parse("0.5"));
+    EXPECT_EQ(storedText(1, "severe"), QStringLiteral("2"));
+    EXPECT_EQ(storedText(1, "type_inter"), QStringLiteral("03"));
+    EXPECT_EQ(storedText(1, "type_a"), QStringLiteral("12"));
+    EXPECT_EQ(storedText(1, "dui_b"), QStringLiteral("3"));
+    EXPECT_EQ(stored(1, "age_a").asNumber(), *dbf::Decimal::parse("30"));
+    EXPECT_EQ(stored(1, "age_b").asNumber(), *dbf::Decimal::parse("23"));
+    EXPECT_EQ(stored(1, "duitr_a").asNumber(), *dbf::Decimal::parse("0.085"));
+    EXPECT_EQ(storedText(1, "notes"), QStringLiteral("Unit 1 slid on ice"));
+}
+
+TEST_F(CrashEntryScreenTest, RevertingAnEditPutsBackWhatTheFileHolds)
+{
+    addCrash({{"reportno", txt("2024-0001")}, {"hpreccnt", num(1)}, {"agent", txt("HCSO")},
+              {"weather", txt("02")}, {"oh1date", day(2024, 2, 3)}, {"oh1day", txt("SAT")}});
+    auto s = openScreen();
+    edit(*s);
+    ASSERT_TRUE(s->navigation().editing());
+    type(*s, "agent", QStringLiteral("ohp"));
+    pick(*s, "weather", QStringLiteral("05"));
+    type(*s, "oh1date", QStringLiteral("02042024"));
+    EXPECT_EQ(field<DayPicker>(*s, "oh1day")->code(), QStringLiteral("SUN"));
+    edit(*s); // reverts
+    EXPECT_FALSE(s->navigation().editing());
+    EXPECT_EQ(field(*s, "agent")->text().trimmed(), QStringLiteral("HCSO"));
+    EXPECT_EQ(field<CodePicker>(*s, "weather")->code().trimmed(), QStringLiteral("02"));
+    EXPECT_EQ(field<DayPicker>(*s, "oh1day")->code().trimmed(), QStringLiteral("SAT"));
+    EXPECT_EQ(storedText(1, "agent"), QStringLiteral("HCSO"));
+    EXPECT_EQ(storedText(1, "weather"), QStringLiteral("02"));
+    EXPECT_EQ(stored(1, "oh1date").asDate(), QDate(2024, 2, 3));
+    // Reverting a new record takes it away again.
+    add(*s);
+    type(*s, "reportno", QStringLiteral("2024-0002"));
+    edit(*s);
+    EXPECT_EQ(crashCount(), 1);
+    EXPECT_EQ(field(*s, "reportno")->text().trimmed(), QStringLiteral("2024-0001"));
+}
+
+TEST_F(CrashEntryScreenTest, StoredValuesNoControlCouldOfferSurviveEditAndStore)
+{
+    // An import's day, a code the re-pad left, an age past 999 and a code no longer listed.
+    addCrash({{"reportno", txt("2023-0100")}, {"oh1day", txt("XYZ")}, {"weather", txt("00")},
+              {"type_a", txt("77")}, {"light_1", txt("5")}});
+    auto s = openScreen();
+    EXPECT_EQ(field<DayPicker>(*s, "oh1day")->currentText(), QStringLiteral("XYZ"));
+    EXPECT_EQ(field<CodePicker>(*s, "weather")->currentText(), QStringLiteral("00"));
+    EXPECT_TRUE(field<CodePicker>(*s, "type_a")->showsUnlisted());
+    edit(*s);
+    type(*s, "agent", QStringLiteral("HCSO"));
+    // Passing through the controls writes nothing back.
+    for (const char* name : {"oh1day", "weather", "type_a", "light_1"})
+        ASSERT_TRUE(s->leaveField(s->fieldControl(QString::fromLatin1(name)))) << name;
+    add(*s);
+    ASSERT_FALSE(s->navigation().editing()) << forms::Notices::instance().last().toStdString();
+    EXPECT_EQ(storedText(1, "agent"), QStringLiteral("HCSO"));
+    EXPECT_EQ(storedText(1, "oh1day"), QStringLiteral("XYZ"));
+    EXPECT_EQ(storedText(1, "weather"), QStringLiteral("00"));
+    EXPECT_EQ(storedText(1, "type_a"), QStringLiteral("77"));
+    EXPECT_EQ(storedText(1, "light_1"), QStringLiteral("5"));
+}
+
+TEST_F(CrashEntryScreenTest, ValuesThatDoNotFitAreRefusedAsTheyAreTyped)
+{
+    addCrash({{"reportno", txt("2024-0003")}, {"age_a", num(41)}, {"distfeet", dec("12.50")}});
+    auto s = openScreen();
+    edit(*s);
+    struct Case { const char* field; const char* typed; const char* notice; };
+    const Case cases[] = {
+        {"age_a", "1000", "Age-A: 1000 is too large; the largest value is 999"},
+        {"age_a", "-3", "Age-A: -3 cannot be negative"},
+        {"distfeet", "12345678", "Dist. In Feet: 12345678 is too large; the largest value is 9999999.99"},
+        {"distmiles", "1.23456", "Dist. In Miles: 1.23456 has more than 4 decimals"},
+        {"hpreccnt", "-1", "Form Number: -1 cannot be negative"},
+        {"oh1date", "02302024", "Date Of Crash: 02/30/2024 is not a valid date (MM/DD/YYYY)"},
+    };
+    for (const Case& c : cases) {
+        forms::Notices::instance().clear();
+        QWidget* w = s->fieldControl(QString::fromLatin1(c.field));
+        ASSERT_NE(w, nullptr);
+        if (auto* age = qobject_cast<AgeSpinner*>(w))
+            age->setText(QString::fromLatin1(c.typed));
+        else if (auto* edit = qobject_cast<QLineEdit*>(w))
+            edit->setText(QString::fromLatin1(c.typed));
+        EXPECT_FALSE(s->leaveField(w)) << c.field << " " << c.typed;
+        EXPECT_EQ(forms::Notices::instance().last(), QString::fromLatin1(c.notice)) << c.field;
+    }
+    // What was refused never reached the record, and the controls show what it holds.
+    EXPECT_EQ(crashes(*s).value(QStringLiteral("age_a")).asNumber(), *dbf::Decimal::parse("41"));
+    EXPECT_EQ(field<AgeSpinner>(*s, "age_a")->text(), QStringLiteral("41"));
+    EXPECT_EQ(field(*s, "distfeet")->text().trimmed(), QStringLiteral("12.50"));
+    // Storing while a refused value is still in its box stays in edit mode.
+    auto* age = field<AgeSpinner>(*s, "age_a");
+    focus(*s, age);
+    age->setText(QStringLiteral("1000"));
+    add(*s);
+    EXPECT_TRUE(s->navigation().editing());
+    edit(*s);
+    EXPECT_EQ(stored(1, "age_a").asNumber(), *dbf::Decimal::parse("41"));
+}
+
+TEST_F(CrashEntryScreenTest, DuplicateRecordStartsTheNextFormOfTheReport)
+{
+    addCrash({{"reportno", txt("2024-0040")}, {"hpreccnt", num(1)}, {"oh1date", day(2024, 4, 2)},
+              {"oh1day", txt("TUE")}, {"unit", txt("BTH")}, {"city", txt("Bath Township")},
+              {"roadname", txt("ELM RIDGE RD")}, {"route", txt("CR-12")}, {"weather", txt("02")},
+              {"veped", num(4)}, {"unit_a", txt("01")}, {"unit_b", txt("02")}, {"type_a", txt("01")},
+              {"age_a", num(35)}, {"injury_a", txt("1")}});
+    auto s = openScreen();
+    QPushButton* duplicate = s->duplicateButton();
+    ASSERT_TRUE(duplicate->isEnabled());
+    click(duplicate);
+    ASSERT_TRUE(s->navigation().adding());
+    // In add mode the button cannot be reached.
+    EXPECT_FALSE(duplicate->isEnabled());
+    EXPECT_EQ(field(*s, "hpreccnt")->text().trimmed(), QStringLiteral("2"));
+    EXPECT_EQ(field(*s, "unit_a")->text().trimmed(), QStringLiteral("03"));
+    EXPECT_EQ(field(*s, "unit_b")->text().trimmed(), QStringLiteral("04"));
+    EXPECT_EQ(field(*s, "reportno")->text().trimmed(), QStringLiteral("2024-0040"));
+    EXPECT_EQ(field(*s, "city")->text().trimmed(), QString());
+    EXPECT_EQ(field<CodePicker>(*s, "type_a")->code().trimmed(), QString());
+    type(*s, "unit", QStringLiteral("BTH")); // leaving the township again fills the name
+    add(*s);
+    ASSERT_FALSE(s->navigation().editing());
+    ASSERT_EQ(crashCount(), 2);
+    EXPECT_EQ(storedText(2, "reportno"), QStringLiteral("2024-0040"));
+    EXPECT_EQ(stored(2, "oh1date").asDate(), QDate(2024, 4, 2));
+    EXPECT_EQ(storedText(2, "weather"), QStringLiteral("02"));
+    EXPECT_EQ(storedText(2, "city"), QStringLiteral("Bath Township"));
+    EXPECT_EQ(stored(2, "veped").asNumber(), *dbf::Decimal::parse("4"));
+    EXPECT_EQ(stored(2, "hpreccnt").asNumber(), *dbf::Decimal::parse("2"));
+    EXPECT_EQ(storedText(2, "type_a"), QString());
+    EXPECT_EQ(storedText(2, "injury_a"), QString());
+    EXPECT_TRUE(stored(2, "age_a").isNull() || stored(2, "age_a").asNumber().isZero());
+    // Reverting the next form leaves the report as it was.
+    click(duplicate);
+    ASSERT_TRUE(s->navigation().adding());
+    EXPECT_EQ(field(*s, "hpreccnt")->text().trimmed(), QStringLiteral("3"));
+    edit(*s);
+    EXPECT_EQ(crashCount(), 2);
+}
+
+TEST_F(CrashEntryScreenTest, ViewModeRefusesEveryLookupF10Included)
+{
+    addCrash({{"reportno", txt("2024-0050")}, {"route", txt("OLD-1")}, {"roadname", txt("OLD ROAD")}});
+    auto s = openScreen();
+    pickWhenShown(0);
+    for (const char* name : {"route", "roadname", "unit", "city"}) {
+        QWidget* w = s->fieldControl(QString::fromLatin1(name));
+        focus(*s, w);
+        press(w, Qt::Key_F5);
+        press(w, Qt::Key_F10);
+        s->f10key();
+    }
+    EXPECT_TRUE(shownLists().isEmpty());
+    EXPECT_TRUE(forms::Notices::instance().history().isEmpty());
+    EXPECT_EQ(storedText(1, "route"), QStringLiteral("OLD-1"));
+
+    // In edit mode F10 on the route opens the road list, which fills the road name too.
+    edit(*s);
+    QWidget* route = s->fieldControl(QStringLiteral("route"));
+    focus(*s, route);
+    press(route, Qt::Key_F10);
+    ASSERT_EQ(shownLists().size(), 1);
+    EXPECT_EQ(field(*s, "route")->text().trimmed(), QStringLiteral("CR-12"));
+    EXPECT_EQ(field(*s, "roadname")->text().trimmed(), QStringLiteral("ELM RIDGE RD"));
+    // F5 on the township code opens the township list, which fills the name too.
+    QWidget* unit = s->fieldControl(QStringLiteral("unit"));
+    focus(*s, unit);
+    press(unit, Qt::Key_F5);
+    ASSERT_EQ(shownLists().size(), 2);
+    EXPECT_EQ(field(*s, "unit")->text().trimmed(), QStringLiteral("BTH"));
+    EXPECT_EQ(field(*s, "city")->text().trimmed(), QStringLiteral("Bath Township"));
+    // After the pick the township order still serves a typed code (the list had its own cursor).
+    type(*s, "unit", QStringLiteral("CLY"));
+    EXPECT_EQ(field(*s, "city")->text(), QStringLiteral("Clay Township of the Long Name"));
+    // A coded field has no list behind F5: the dispatcher says so.
+    QWidget* weather = s->fieldControl(QStringLiteral("weather"));
+    focus(*s, weather);
+    forms::Notices::instance().clear();
+    press(weather, Qt::Key_F5);
+    EXPECT_EQ(shownLists().size(), 2);
+    EXPECT_EQ(forms::Notices::instance().last(), QStringLiteral("Popup selection is not available for this field"));
+    add(*s);
+    EXPECT_EQ(storedText(1, "route"), QStringLiteral("CR-12"));
+    EXPECT_EQ(storedText(1, "city"), QStringLiteral("Clay Township of the Long Name"));
+}
+
+TEST_F(CrashEntryScreenTest, ClosingWithChangesAsksWhetherToSaveThem)
+{
+    addCrash({{"reportno", txt("2024-0060")}, {"agent", txt("HCSO")}});
+    struct Case { forms::MessageAnswer answer; bool stays; const char* agent; int64_t records; };
+    const Case cases[] = {
+        {forms::MessageAnswer::Cancel, true, "HCSO", 1},
+        {forms::MessageAnswer::No, false, "HCSO", 1},
+        {forms::MessageAnswer::Yes, false, "OHP", 1},
+    };
+    for (const Case& c : cases) {
+        auto s = openScreen();
+        edit(*s);
+        type(*s, "agent", QStringLiteral("OHP"));
+        seams().messages.clear();
+        seams().answers = {c.answer};
+        EXPECT_EQ(s->close(), !c.stays) << int(c.answer);
+        ASSERT_EQ(seams().messages.size(), 1);
+        EXPECT_EQ(seams().messages.first(),
+                  QStringLiteral("Ohio Traffic Crash Report|Save the changes to this crash record before closing?"));
+        EXPECT_EQ(s->navigation().editing(), c.stays);
+        if (c.stays) {
+            EXPECT_EQ(field(*s, "agent")->text(), QStringLiteral("OHP")); // nothing typed is lost
+            edit(*s);
+        }
+        s.reset();
+        EXPECT_EQ(storedText(1, "agent"), QString::fromLatin1(c.agent)) << int(c.answer);
+        EXPECT_EQ(crashCount(), c.records);
+    }
+    // A new record the user does not keep goes with the answer No; in view mode nothing is asked.
+    auto s = openScreen();
+    add(*s);
+    type(*s, "reportno", QStringLiteral("2024-0061"));
+    seams().messages.clear();
+    seams().answers = {forms::MessageAnswer::No};
+    EXPECT_TRUE(s->close());
+    EXPECT_EQ(crashCount(), 1);
+    auto v = openScreen();
+    seams().messages.clear();
+    EXPECT_TRUE(v->close());
+    EXPECT_TRUE(seams().messages.isEmpty());
+}
+
+TEST_F(CrashEntryScreenTest, TheScreenWorksInItsOwnSetOfTables)
+{
+    addCrash({{"reportno", txt("2024-0070")}, {"oh1date", day(2024, 1, 9)}});
+    addCrash({{"reportno", txt("2024-0071")}, {"oh1date", day(2024, 1, 2)}});
+    auto s = openScreen();
+    EXPECT_NE(&s->workspace(), &data::Runtime::current().shared());
+    for (const char* alias : {"oh1", "town", "oh1opt", "rdmast"})
+        EXPECT_TRUE(s->workspace().isOpen(QString::fromLatin1(alias))) << alias;
+    EXPECT_FALSE(data::Runtime::current().shared().isOpen(QStringLiteral("oh1")));
+    EXPECT_EQ(s->workspace().find(QStringLiteral("oh1"))->order(), QStringLiteral("oh1date"));
+    EXPECT_EQ(s->workspace().find(QStringLiteral("town"))->order(), QStringLiteral("tunit"));
+    // In date order the earlier crash comes first.
+    EXPECT_EQ(field(*s, "reportno")->text().trimmed(), QStringLiteral("2024-0071"));
+    EXPECT_EQ(s->objectName(), QStringLiteral("oh1form"));
+    EXPECT_EQ(s->windowTitle(), QStringLiteral("Ohio Traffic Crash Report"));
+    QStringList captions;
+    for (int i = 0; i < s->hxframe1()->count(); ++i)
+        captions << s->hxframe1()->tabText(i);
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Page 1"), QStringLiteral("Page 2"), QStringLiteral("Page 3"),
+                                     QStringLiteral("Notes")}));
+    // The browse and filter dialog comes later: its button keeps its place, disabled.
+    EXPECT_FALSE(s->navbar()->browseButton()->isEnabled());
+    EXPECT_FALSE(s->navbar()->browseButton()->isHidden());
+    EXPECT_EQ(field(*s, "route")->statusTip(), QStringLiteral("Press F10 for Popup of Road Sections by Route"));
+    EXPECT_EQ(field(*s, "roadname")->statusTip(), QStringLiteral("Press F10 for Popup of Road Sections by Road Name"));
+    EXPECT_EQ(field(*s, "unit")->statusTip(), QStringLiteral("Press F10 for Popup of Valid Townships"));
+    EXPECT_EQ(field(*s, "city")->statusTip(), QStringLiteral("Press F10 for Popup of Townships"));
+    EXPECT_EQ(s->mailButton()->objectName(), QStringLiteral("Mailbtn1"));
+    EXPECT_TRUE(s->mailButton()->mailUrl().toString().contains(QStringLiteral("2024-0071")));
+    // Deleted records are hidden in the screen's set.
+    EXPECT_TRUE(s->workspace().hideDeleted());
+}
+
+TEST_F(CrashEntryScreenTest, TheStoredFilterIsPutBackAtEveryRedraw)
+{
+    addCrash({{"reportno", txt("2024-0080")}, {"agent", txt("HCSO")}, {"oh1date", day(2024, 1, 1)}});
+    addCrash({{"reportno", txt("2024-0081")}, {"agent", txt("OHP")}, {"oh1date", day(2024, 1, 2)}});
+    create(roads::filterStoreSchema());
+    const roads::BrowseFilterStore store(folder());
+    ASSERT_TRUE(store.exists());
+    ASSERT_FALSE(store.write(QStringLiteral("Oh1"), QStringLiteral("agent = 'OHP'"), QStringLiteral("reportno")).failed());
+    auto s = openScreen();
+    data::Cursor& c = crashes(*s);
+    EXPECT_EQ(c.order(), QStringLiteral("reportno"));
+    EXPECT_EQ(c.filterText(), QStringLiteral("agent = 'OHP'"));
+    // Another filter written by the browse dialog is seen at the next redraw.
+    ASSERT_FALSE(store.write(QStringLiteral("Oh1"), QString(), QStringLiteral("Record#")).failed());
+    s->redraw();
+    EXPECT_EQ(c.order(), QString());
+    EXPECT_EQ(c.filterText(), QString());
+    // A condition the restricted language refuses puts no filter on, with a notice.
+    ASSERT_FALSE(store.write(QStringLiteral("Oh1"), QStringLiteral("agent = 'X' .OR. FILE('c:/x')"), QString()).failed());
+    forms::Notices::instance().clear();
+    s->redraw();
+    EXPECT_EQ(c.filterText(), QString());
+    EXPECT_FALSE(forms::Notices::instance().history().isEmpty());
+}
+
+TEST_F(CrashEntryScreenTest, TheMaxkMarkerOpensTheScreenMaximised)
+{
+    QFile marker(QDir(folder()).filePath(QStringLiteral("maxk")));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    auto s = openScreen();
+    EXPECT_TRUE(s->windowState() & Qt::WindowMaximized);
+}
+
+TEST(CrashScreens, TheEntryScreenIsRegisteredForItsMenu)
+{
+    crashes::registerScreens();
+    const frame::ScreenEntry* entry = frame::ScreenRegistry::instance().find(QStringLiteral("oh1"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(bool(entry->open));
+}
+
+} // namespace
+} // namespace crashes::test
