@@ -27,6 +27,7 @@
 #include <QStringList>
 #include <memory>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -77,11 +78,15 @@ public:
     inline static const QString kReturning = QStringLiteral("returning");
     inline static const QString kPercentTooHigh = QStringLiteral("PERCENTAGE SHOULD BE 100 OR LESS");
     inline static const QString kDuplicateEntry = QStringLiteral("Create Duplicate Record");
+    inline static const QString kDeleteQuestion = QStringLiteral("Are you sure you want to delete this record?");
+    inline static const QString kDeleteTitle = QStringLiteral("Delete Warning");
+    // The history grid's menu, entries 1 to 3.
+    static QStringList gridMenuEntries();
 
 protected:
-    // Pops up a menu of `entries` at `globalPos` and answers the chosen entry's number
-    // (1-based), 0 when none was chosen. Tests replace it.
-    virtual int popUpMenu(const QStringList& entries, const QPoint& globalPos);
+    // Pops up a menu of `entries` (those whose `enabled` is false shown greyed) at `globalPos`
+    // and answers the chosen entry's number (1-based), 0 when none was chosen. Tests replace it.
+    virtual int popUpMenu(const QStringList& entries, const QList<bool>& enabled, const QPoint& globalPos);
 
     void afterLoad() override;
     QString lookupTargetOf(QWidget* focused) const override;
@@ -96,6 +101,11 @@ private:
     void buildPages();
     void pageChanged(int index);
     void showGridMenu(const QPoint& globalPos);
+    // Whether a right-click on `widget` (nullptr: the screen itself) offers the duplicate menu:
+    // the screen's, the page frame's and the first two pages' surfaces, never a control.
+    bool offersDuplicateMenu(QWidget* widget) const;
+    // The status line shows the focused field's status text.
+    void showStatusOf(QWidget* focused);
     // Whether a widget lies inside the history grid (the grid, its viewport, a cell editor).
     bool inGrid(const QWidget* widget) const;
     // The truck percentage typed above 100: notice, the stored value shown again, and the focus
@@ -122,6 +132,7 @@ private:
     QList<QPointer<QWidget>> displayOnly_;
     QList<QLineEdit*> groupedNumbers_;
     QLineEdit* truckPct_ = nullptr;
+    QLabel* statusLine_ = nullptr;
     int currentPage_ = SectionPage;
     bool historyEntered_ = false;
 

@@ -25,7 +25,13 @@ RoadDetailGrid::RoadDetailGrid(QWidget* parent) : QTableView(parent)
     header->setMinimumSectionSize(RoadGridLayout::kMinWidth);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { emit menuRequested(viewport()->mapToGlobal(p)); });
+            [this](const QPoint& p) {
+                // The menu acts on the row the user clicked, not on one chosen earlier.
+                const QModelIndex at = indexAt(p);
+                if (at.isValid())
+                    setCurrentIndex(at);
+                emit menuRequested(viewport()->mapToGlobal(p));
+            });
 }
 
 RoadGridLayout RoadDetailGrid::designLayout()

@@ -1,0 +1,706 @@
+#include "roads/hxroad.h"
+
+#include "roads/browse_filter_store.h"
+#include "roads/hxroad_masks.h"
+#include "roads/road_grid_layout.h"
+#include "roads/road_history.h"
+#include "roads/road_numbering.h"
+#include "roads/road_section_duplicate.h"
+#include "roads/road_section_lookup.h"
+#include "roads/roaddet.h"
+#include "roads/roaddet_model.h"
+#include "roads/value_helpers.h"
+
+#include "forms/field_values.h"
+#include "forms/nav_bar.h"
+#include "forms/notices.h"
+#include "forms/record_navigation.h"
+#include "forms/screen_style.h"
+#include "forms/seams.h"
+
+#include "data/cursor.h"
+#include "data/data_error.h"
+#include "data/globals.h"
+#include "data/workspace.h"
+#include "dbf/dbf_error.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace roads {
+
+namespace {
+
+const QString kRdmast = QStringLiteral("rdmast");
+const QString kRdhist = QStringLiteral("rdhist");
+const QString kGpsDefaults = QStringLiteral("gpsdeflt");
+const QString kRecnum = QStringLiteral("recnum");
+
+QString messageOf(const std::exception& e)
+{
+    return QString::fromUtf8(e.what());
+}
+
+} // namespace
+
+RoadSectionScreen::RoadSectionScreen(QWidget* parent, data::Workspace* workspace)
+    : forms::EntryScreen(kRdmast, parent, workspace)
+{
+    setObjectName(QStringLiteral("RDMAST1"));
+    setWindowTitle(QStringLiteral("RDMAST"));
+    setHeading(QStringLiteral("Road Section Master File"));
+    // Record order until a browse sets one; the history in section order for the grid.
+    declareTable({kRdmast, kRdmast, QString(), QString()});
+    declareTable({kRdhist, kRdhist, QStringLiteral("recnum"), QString()});
+    declareTable({kGpsDefaults, kGpsDefaults, QString(), QString()});
+
+    buildPages();
+
+    statusLine_ = new QLabel(body());
+    statusLine_->setObjectName(QStringLiteral("statusLine"));
+    forms::style::makeHint(statusLine_);
+    statusLine_->setMinimumHeight(statusLine_->fontMetrics().height() + 4);
+    if (auto* outer = qobject_cast<QVBoxLayout*>(body()->layout()))
+        outer->addWidget(statusLine_);
+
+    for (QLineEdit* edit : groupedNumbers_)
+        edit->installEventFilter(this);
+    if (truckPct_)
+        truckPct_->installEventFilter(this);
+    for (QPushButton* b : navbar()->findChildren<QPushButton*>())
+        b->installEventFilter(this);
+    pages_->installEventFilter(this);
+
+    // The road browse/filter dialog is not part of this screen yet: its button keeps its place.
+    navbar()->browseButton()->setToolTip(QStringLiteral("Browse and filter the road sections (not available yet)"));
+    connect(&navigation(), &forms::RecordNavigation::buttonsChanged, this,
+            [this] { navbar()->browseButton()->setEnabled(false); });
+    navbar()->browseButton()->setEnabled(false);
+
+    connect(pages_, &QTabWidget::currentChanged, this, &RoadSectionScreen::pageChanged);
+    connect(grid_, &RoadDetailGrid::menuRequested, this, &RoadSectionScreen::showGridMenu);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { showStatusOf(now); });
+
+    setDispatcher([](forms::LookupContext& context) { poproad().run(context); });
+    resize(1180, 700);
+}
+
+RoadSectionScreen::~RoadSectionScreen()
+{
+    // The grid's model reads the history cursor, which closes with the screen's tables.
+    if (grid_)
+        grid_->setModel(nullptr);
+}
+
+QStringList RoadSectionScreen::gridMenuEntries()
+{
+    return {QStringLiteral("Add History Record"), QStringLiteral("Remove History Record"),
+            QStringLiteral("Duplicate History Record")};
+}
+
+// ---- loading and drawing ----
+
+void RoadSectionScreen::afterLoad()
+{
+    if (data::Cursor* rdhist = workspace().find(kRdhist)) {
+        // Grid edits stay pending with the section's until the screen stores or reverts them.
+        rdhist->setBuffering(data::Buffering::Table);
+        history_ = std::make_unique<RoadHistory>(*rdhist);
+        model_ = std::make_unique<RoadHistoryModel>(*history_);
+        grid_->setModel(model_.get());
+        grid_->applyLayout(RoadDetailGrid::designLayout());
+    }
+    selectRoadTable();
+    EntryScreen::afterLoad();
+    if (data::Cursor* c = navigation().cursor())
+        headrec_ = c->eof() ? 0 : c->recno();
+    detrec_ = 0;
+    redraw();
+}
+
+void RoadSectionScreen::redraw()
+{
+    EntryScreen::redraw();
+    keepDisplayOnly();
+    for (QLineEdit* edit : groupedNumbers_) {
+        if (!edit->hasFocus())
+            edit->setText(NumberMask::grouped(edit->text()));
+    }
+    navbar()->browseButton()->setEnabled(false);
+    refreshHistory();
+}
+
+void RoadSectionScreen::keepDisplayOnly()
+{
+    for (const QPointer<QWidget>& w : displayOnly_) {
+        if (auto* edit = qobject_cast<QLineEdit*>(w.data()))
+            edit->setReadOnly(true);
+    }
+}
+
+void RoadSectionScreen::refreshHistory()
+{
+    if (!history_ || !model_)
+        return;
+    const int64_t keep = grid_->currentRecno();
+    history_->showSection(currentSectionNumber());
+    model_->setEditable(navigation().editing());
+    model_->reload();
+    if (keep != 0 && model_->rowOf(keep) >= 0)
+        grid_->selectRecno(keep);
+    else if (detrec_ != 0 && model_->rowOf(detrec_) >= 0)
+        grid_->selectRecno(detrec_);
+    else if (model_->rowCount() > 0)
+        grid_->selectRecno(model_->recnoAt(0));
+}
+
+void RoadSectionScreen::selectRoadTable()
+{
+    if (workspace().isOpen(kRdmast))
+        workspace().select(kRdmast);
+}
+
+int64_t RoadSectionScreen::currentSectionNumber() const
+{
+    data::Cursor* c = navigation().cursor();
+    if (!c || c->eof())
+        return 0;
+    return wholeNumber(c->value(kRecnum));
+}
+
+void RoadSectionScreen::showStatusOf(QWidget* focused)
+{
+    if (!statusLine_)
+        return;
+    if (!focused || !isAncestorOf(focused)) {
+        if (focused && focused->window() == window())
+            statusLine_->clear();
+        return;
+    }
+    statusLine_->setText(focused->property("statusText").toString());
+}
+
+// ---- the bar ----
+
+void RoadSectionScreen::moveClicked(const QString& direction)
+{
+    selectRoadTable();
+    EntryScreen::moveClicked(direction);
+    data::Cursor* c = navigation().cursor();
+    headrec_ = c && !c->eof() ? c->recno() : 0;
+    detrec_ = 0;
+}
+
+void RoadSectionScreen::addClicked()
+{
+    data::Cursor* c = navigation().cursor();
+    if (!c)
+        return;
+    if (navigation().editing()) {
+        // What is being typed counts, unless the field refuses it.
+        if (QWidget* focused = focusWidget()) {
+            if (focused == truckPct_ && refuseTruckPercentOverLimit())
+                return;
+            if (!writeBack(focused))
+                return;
+        }
+        grid_->finishEditing();
+        selectRoadTable();
+        headrec_ = c->eof() ? 0 : c->recno();
+        if (!storeScreenTables()) {
+            redraw(); // still editing: the notice says why, and nothing typed is lost
+            return;
+        }
+        navigation().setEditing(false);
+        navigation().setAdding(false);
+        navigation().setAtTop(false);
+        navigation().buttonRefresh();
+        navigation().navigationRefresh();
+        redraw();
+        return;
+    }
+
+    // A new section: the filter goes (the order stays), and the store's road row follows.
+    selectRoadTable();
+    c->clearFilter();
+    const BrowseFilterStore::Result saved = savefilt(*c);
+    if (saved.failed())
+        forms::Notices::instance().show(saved.message);
+    if (!navigation().append()) {
+        forms::Notices::instance().show(kReturning);
+        redraw();
+        return;
+    }
+    navigation().setEditing(true);
+    navigation().setAdding(true);
+    navigation().setAtTop(false);
+    navigation().buttonRefresh();
+    navigation().navigationRefresh();
+    positioncursor();
+}
+
+void RoadSectionScreen::editClicked()
+{
+    data::Cursor* c = navigation().cursor();
+    if (!c)
+        return;
+    if (!navigation().editing()) {
+        selectRoadTable();
+        if (c->eof())
+            return; // nothing to edit past the end
+        headrec_ = c->recno();
+        detrec_ = 0;
+        if (history_) {
+            history_->showSection(currentSectionNumber());
+            detrec_ = history_->firstRow().value_or(0);
+        }
+        selectRoadTable();
+        navigation().edit(); // remembers this record for the revert, then positioncursor()
+    } else {
+        revertScreenTables();
+        selectRoadTable();
+        navigation().edit(); // back to the remembered record in view mode, then positioncursor()
+        detrec_ = 0;
+    }
+    headrec_ = c->eof() ? 0 : c->recno();
+    redraw();
+}
+
+void RoadSectionScreen::browse()
+{
+    // The road browse/filter dialog has its place on the bar but is not available yet.
+}
+
+void RoadSectionScreen::positioncursor()
+{
+    data::Cursor* c = navigation().cursor();
+    const bool record = c && !c->eof();
+    auto focusOn = [this](const char* name) {
+        if (auto* edit = findChild<QLineEdit*>(QString::fromLatin1(name)))
+            edit->setFocus(Qt::OtherFocusReason);
+    };
+    if (record && navigation().editing() && currentSectionNumber() == 0) {
+        origrec_ = 0;
+        numberCurrentSection();
+        pages_->setCurrentIndex(SectionPage);
+        focusOn("ROUTE1");
+    } else {
+        origrec_ = 9;
+        if (pages_->currentIndex() == SectionPage)
+            focusOn("ROUTE1");
+        else
+            focusOn("ROUTE2"); // the History page's route, shown only
+    }
+    currec_ = currentSectionNumber();
+    redraw();
+}
+
+bool RoadSectionScreen::numberCurrentSection()
+{
+    data::Cursor* c = navigation().cursor();
+    if (!c)
+        return false;
+    const NumberingResult r = numberRoadSection(*c);
+    if (!r.ok()) {
+        forms::Notices::instance().show(r.message);
+        return false;
+    }
+    if (r.outcome == NumberingResult::Outcome::Numbered && navigation().adding())
+        unstoredNewSection_ = c->recno();
+    currec_ = r.number;
+    return true;
+}
+
+bool RoadSectionScreen::storeScreenTables()
+{
+    data::Cursor* c = navigation().cursor();
+    if (!c)
+        return false;
+    // A section is never stored without its number.
+    if (!c->eof() && currentSectionNumber() == 0 && !numberCurrentSection())
+        return false;
+    for (const QString& alias : {kRdmast, kRdhist, kGpsDefaults}) {
+        data::Cursor* t = workspace().find(alias);
+        if (!t || !t->hasPendingChanges())
+            continue;
+        forms::RecordNavigation probe(workspace(), alias);
+        const forms::StoreResult r = probe.store();
+        if (!r.ok) {
+            forms::Notices::instance().show(r.message);
+            return false;
+        }
+    }
+    unstoredNewSection_ = 0;
+    return true;
+}
+
+void RoadSectionScreen::revertScreenTables()
+{
+    grid_->cancelEditing();
+    for (const QString& alias : {kRdmast, kRdhist, kGpsDefaults}) {
+        if (data::Cursor* t = workspace().find(alias))
+            t->revertAll();
+    }
+    if (unstoredNewSection_ == 0)
+        return;
+    // The new section was written when it was numbered: its number stays out of use.
+    data::Cursor* c = navigation().cursor();
+    const int64_t recno = unstoredNewSection_;
+    unstoredNewSection_ = 0;
+    if (!c)
+        return;
+    try {
+        if (c->go(recno) && !c->eof()) {
+            c->deleteRecord();
+            if (c->buffering() != data::Buffering::None && !c->commitAll()) {
+                c->revertAll();
+                forms::Notices::instance().show(
+                    QStringLiteral("The new road section could not be removed: the file is in use by another user"));
+            }
+        }
+    } catch (const std::exception& e) {
+        c->revertAll();
+        forms::Notices::instance().show(QStringLiteral("The new road section could not be removed: %1").arg(messageOf(e)));
+    }
+}
+
+// ---- the truck percentage ----
+
+bool RoadSectionScreen::refuseTruckPercentOverLimit()
+{
+    if (!truckPct_ || truckPct_->isReadOnly())
+        return false;
+    const auto* mask = dynamic_cast<const NumberMask*>(truckPct_->validator());
+    if (!mask || !mask->exceedsLimit(truckPct_->text()))
+        return false;
+    forms::Notices::instance().show(kPercentTooHigh);
+    QString stored;
+    if (data::Cursor* c = navigation().cursor(); c && !c->eof()) {
+        const int field = c->fieldIndex(QStringLiteral("truckpct"));
+        if (field >= 0)
+            stored = forms::displayText(c->value(field), &c->fields().at(size_t(field)));
+    }
+    truckPct_->setText(stored);
+    truckPct_->selectAll();
+    QPointer<QLineEdit> keep = truckPct_;
+    QTimer::singleShot(0, this, [keep] {
+        if (keep)
+            keep->setFocus(Qt::OtherFocusReason);
+    });
+    return true;
+}
+
+// ---- the duplicate menu ----
+
+bool RoadSectionScreen::offersDuplicateMenu(QWidget* widget) const
+{
+    if (!widget || widget == this || widget == body() || widget == pages_ || widget == pages_->tabBar())
+        return true;
+    QWidget* gps = pages_->widget(GpsPage);
+    if (gps && (widget == gps || gps->isAncestorOf(widget)))
+        return false;
+    if (widget == heading())
+        return true;
+    // The surface of the first two pages and the labels on it, never a control.
+    for (int page : {SectionPage, HistoryPage}) {
+        QWidget* surface = pages_->widget(page);
+        if (!surface)
+            continue;
+        if (widget == surface)
+            return true;
+        if (surface->isAncestorOf(widget) && qobject_cast<QLabel*>(widget))
+            return true;
+    }
+    // The page frame's own stack holds the pages.
+    return widget->parentWidget() == pages_ && !qobject_cast<QAbstractButton*>(widget);
+}
+
+void RoadSectionScreen::contextMenuEvent(QContextMenuEvent* event)
+{
+    QWidget* under = childAt(event->pos());
+    if (!offersDuplicateMenu(under)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    selectRoadTable();
+    const int chosen = popUpMenu({kDuplicateEntry}, {navigation().hasRecord()}, event->globalPos());
+    if (chosen == 1)
+        gridpop1(1);
+    redraw();
+    selectRoadTable();
+}
+
+int RoadSectionScreen::popUpMenu(const QStringList& entries, const QList<bool>& enabled, const QPoint& globalPos)
+{
+    QMenu menu(this);
+    QList<QAction*> actions;
+    for (int i = 0; i < entries.size(); ++i) {
+        QAction* a = menu.addAction(entries.at(i));
+        a->setEnabled(i >= enabled.size() || enabled.at(i));
+        actions.append(a);
+    }
+    QAction* chosen = menu.exec(globalPos);
+    const int at = int(actions.indexOf(chosen));
+    return at < 0 ? 0 : at + 1;
+}
+
+void RoadSectionScreen::gridpop1(int entry)
+{
+    selectRoadTable();
+    data::Cursor* c = navigation().cursor();
+    if (entry != 1 || !c || c->eof())
+        return;
+    const bool wasEditing = navigation().editing();
+    if (wasEditing) {
+        // The copy takes what is being typed; the source is stored with it, so store it first:
+        // a copy must never cost the source its pending changes.
+        if (QWidget* focused = focusWidget()) {
+            if (focused == truckPct_ && refuseTruckPercentOverLimit())
+                return;
+            if (!writeBack(focused))
+                return;
+        }
+        grid_->finishEditing();
+        if (!storeScreenTables())
+            return;
+    }
+    const int64_t source = c->recno();
+    const DuplicateResult copy = duplicateRoadSection(*c);
+    if (!copy.ok) {
+        forms::Notices::instance().show(copy.message);
+        c->go(source);
+        redraw();
+        return;
+    }
+    if (!storeScreenTables()) {
+        redraw();
+        return;
+    }
+    // From view mode Edit takes up the copy; from edit mode it ends the edit on the source.
+    editClicked();
+    if (wasEditing && c->go(source) && !c->eof()) {
+        navigation().setAtTop(false);
+        navigation().setAtEnd(false);
+        headrec_ = source;
+        navigation().navigationRefresh();
+    }
+    currec_ = currentSectionNumber();
+    redraw();
+}
+
+// ---- the history grid ----
+
+bool RoadSectionScreen::inGrid(const QWidget* widget) const
+{
+    return widget && grid_ && (widget == grid_ || grid_->isAncestorOf(widget));
+}
+
+void RoadSectionScreen::showGridMenu(const QPoint& globalPos)
+{
+    selectRoadTable();
+    const bool section = currentSectionNumber() != 0;
+    const bool row = grid_->currentRecno() != 0;
+    const int chosen = popUpMenu(gridMenuEntries(), {section, section && row, section && row}, globalPos);
+    if (chosen != 0)
+        gridpop(chosen);
+}
+
+void RoadSectionScreen::gridpop(int entry)
+{
+    if (entry < 1 || entry > 3 || !history_)
+        return;
+    selectRoadTable();
+    data::Cursor* c = navigation().cursor();
+    if (!c || c->eof() || currentSectionNumber() == 0)
+        return; // no section, no history rows
+    headrec_ = c->recno();
+    grid_->finishEditing();
+    history_->showSection(currentSectionNumber());
+    data::Cursor& rdhist = history_->cursor();
+    const int64_t row = grid_->currentRecno();
+    detrec_ = row;
+    bool appended = false;
+
+    try {
+        switch (entry) {
+        case 1: {
+            const std::optional<data::Value> today = globals().find(QStringLiteral("cfsysdate"));
+            const QDate date = today && today->type() == data::Value::Type::Date ? today->asDate() : QDate::currentDate();
+            appended = history_->addRow(date).has_value();
+            break;
+        }
+        case 2:
+            if (row != 0) {
+                const forms::MessageAnswer answer = forms::Seams::current().message(
+                    this, kDeleteQuestion, kDeleteTitle, forms::MessageIcon::Question, forms::MessageButtons::YesNo);
+                if (answer == forms::MessageAnswer::Yes && history_->removeRow(row))
+                    detrec_ = 0;
+            }
+            break;
+        case 3:
+            if (row != 0)
+                appended = history_->duplicateRow(row).has_value();
+            break;
+        }
+    } catch (const std::exception& e) {
+        forms::Notices::instance().show(messageOf(e));
+    }
+
+    // Every row action is stored at once, with whatever else the screen holds pending.
+    if (storeScreenTables() && appended)
+        detrec_ = rdhist.eof() ? 0 : rdhist.recno();
+    if (!appended && entry != 2)
+        detrec_ = row;
+    refreshHistory();
+    if (detrec_ != 0)
+        grid_->selectRecno(detrec_);
+    if (workspace().isOpen(kRdhist))
+        workspace().select(kRdhist);
+}
+
+void RoadSectionScreen::gridsave()
+{
+    QString problem;
+    if (!saveRoadGridLayout(roadGridLayoutPath(), grid_->currentLayout(), &problem))
+        forms::Notices::instance().show(QStringLiteral("The history grid's layout was not kept: %1").arg(problem));
+}
+
+void RoadSectionScreen::gridorder()
+{
+    // No file yet, or one that no grid could have written: the grid's own layout.
+    const std::optional<RoadGridLayout> layout = loadRoadGridLayout(roadGridLayoutPath());
+    grid_->applyLayout(layout ? *layout : RoadDetailGrid::designLayout());
+    refreshHistory();
+}
+
+void RoadSectionScreen::pageChanged(int index)
+{
+    const int left = currentPage_;
+    currentPage_ = index;
+    if (left == HistoryPage && index != HistoryPage) {
+        grid_->finishEditing();
+        gridsave();
+        redraw();
+    }
+    if (index == HistoryPage) {
+        historyEntered_ = true;
+        setGridTable(kRdhist);
+        gridorder();
+    }
+}
+
+// ---- lookups ----
+
+QString RoadSectionScreen::lookupTargetOf(QWidget* focused) const
+{
+    if (inGrid(focused))
+        return grid_->currentRecno() != 0 ? grid_->activeBinding() : QString();
+    return EntryScreen::lookupTargetOf(focused);
+}
+
+bool RoadSectionScreen::isLookupControl(QWidget* focused) const
+{
+    return inGrid(focused) || EntryScreen::isLookupControl(focused);
+}
+
+void RoadSectionScreen::afterLookup(QWidget* focused)
+{
+    if (inGrid(focused)) {
+        refreshHistory(); // only the History page
+        return;
+    }
+    EntryScreen::afterLookup(focused);
+}
+
+void RoadSectionScreen::lookupKey()
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (inGrid(focused) && !navigation().browseEnabled()) {
+        grid_->finishEditing();
+        // The list writes into the history row the grid shows as current.
+        const int64_t row = grid_->currentRecno();
+        if (row != 0 && history_)
+            history_->cursor().go(row);
+        grid_->setFocus(Qt::OtherFocusReason);
+    }
+    EntryScreen::lookupKey();
+}
+
+// ---- events ----
+
+void RoadSectionScreen::closeEvent(QCloseEvent* event)
+{
+    if (currentPage_ == HistoryPage && grid_)
+        gridsave();
+    if (navigation().editing()) {
+        const forms::MessageAnswer answer = forms::Seams::current().message(
+            this, QStringLiteral("Save the changes to this road section before closing?"), windowTitle(),
+            forms::MessageIcon::Question, forms::MessageButtons::YesNoCancel);
+        if (answer == forms::MessageAnswer::Cancel) {
+            event->ignore();
+            return;
+        }
+        if (answer == forms::MessageAnswer::Yes) {
+            addClicked(); // in edit mode Add stores
+            if (navigation().editing()) {
+                event->ignore(); // refused: the notice says why, and nothing typed is lost
+                return;
+            }
+        } else {
+            revertScreenTables();
+        }
+    }
+    EntryScreen::closeEvent(event);
+}
+
+bool RoadSectionScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* widget = qobject_cast<QWidget*>(watched);
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        if (auto* edit = qobject_cast<QLineEdit*>(widget); edit && groupedNumbers_.contains(edit) && !edit->isReadOnly())
+            edit->setText(edit->text().remove(QLatin1Char(','))); // typed without the grouping
+        if (widget && navbar()->isAncestorOf(widget)) {
+            selectRoadTable();
+            if (data::Cursor* c = navigation().cursor())
+                headrec_ = c->eof() ? 0 : c->recno();
+        }
+        break;
+    case QEvent::FocusOut:
+        if (widget == truckPct_ && refuseTruckPercentOverLimit())
+            return true;
+        break;
+    case QEvent::KeyPress:
+        if (widget == truckPct_) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab)
+                && refuseTruckPercentOverLimit())
+                return true;
+        }
+        break;
+    case QEvent::ContextMenu:
+        // The GPS page's surface offers no duplicate menu.
+        if (widget && widget == pages_->widget(GpsPage)) {
+            event->accept();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return EntryScreen::eventFilter(watched, event);
+}
+
+} // namespace roads

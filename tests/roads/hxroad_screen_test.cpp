@@ -1,0 +1,356 @@
+// The road section screen through its bar and its menus: new sections with their numbers,
+// editing, storing and reverting, the duplicate, the truck percentage and the lookups.
+
+#include "hxroad_fixture.h"
+
+#include "forms/notices.h"
+
+namespace roads::test {
+namespace {
+
+using RoadScreen = RoadScreenFixture;
+
+TEST_F(RoadScreen, OpensOnTheFirstSectionInViewMode)
+{
+    ScriptedRoadScreen& s = open();
+    EXPECT_EQ(s.windowTitle(), QStringLiteral("RDMAST"));
+    ASSERT_EQ(s.pages()->count(), 3);
+    EXPECT_EQ(s.pages()->tabText(0), QStringLiteral("Road Section"));
+    EXPECT_EQ(s.pages()->tabText(1), QStringLiteral("History"));
+    EXPECT_EQ(s.pages()->tabText(2), QStringLiteral("GPS"));
+    EXPECT_EQ(shown("RECNUM1"), QStringLiteral("3"));
+    EXPECT_EQ(shown("ROUTE1"), QStringLiteral("CR 14"));
+    EXPECT_EQ(shown("ROUTE2"), QStringLiteral("CR 14"));
+    EXPECT_EQ(shown("LENGTH1"), QStringLiteral("1,250.50"));
+    EXPECT_EQ(s.findChild<QPlainTextEdit*>(QStringLiteral("NOTES1"))->toPlainText(),
+              QStringLiteral("Resurfaced 2019; culvert at log 1.2 needs a look."));
+    EXPECT_FALSE(editing());
+    EXPECT_TRUE(edit("ROUTE1")->isReadOnly());
+    // The GPS buttons and the browse dialog keep their places but are not available.
+    for (QPushButton* b : s.gpsButtons())
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_EQ(s.gpsButtons().size(), 4);
+    EXPECT_FALSE(s.navbar()->browseButton()->isEnabled());
+}
+
+TEST_F(RoadScreen, NavigationShowsEachSectionWithItsHistory)
+{
+    ScriptedRoadScreen& s = open();
+    EXPECT_EQ(s.historyModel()->rowCount(), 2);
+    clickNext();
+    EXPECT_EQ(shown("ROUTE1"), QStringLiteral("CR 22"));
+    EXPECT_EQ(s.headrec(), 2);
+    EXPECT_EQ(s.detrec(), 0);
+    EXPECT_EQ(s.historyModel()->rowCount(), 1);
+    clickNext();
+    EXPECT_EQ(s.historyModel()->rowCount(), 0);
+    clickNext(); // past the last: nothing to edit or duplicate
+    EXPECT_TRUE(rdmast().eof());
+    EXPECT_FALSE(s.navbar()->editButton()->isEnabled());
+    rightClick(s.pages()->widget(RoadSectionScreen::SectionPage));
+    ASSERT_EQ(s.enabledSeen.size(), 1);
+    EXPECT_EQ(s.enabledSeen.front(), QList<bool>{false});
+}
+
+TEST_F(RoadScreen, NewSectionIsNumberedAtOnceAndStored)
+{
+    ScriptedRoadScreen& s = open();
+    s.pages()->setCurrentIndex(RoadSectionScreen::HistoryPage);
+    clickAdd();
+    ASSERT_TRUE(editing());
+    EXPECT_TRUE(s.navigation().adding());
+    EXPECT_EQ(s.pages()->currentIndex(), int(RoadSectionScreen::SectionPage));
+    EXPECT_EQ(s.focusWidget(), edit("ROUTE1"));
+    EXPECT_EQ(shown("RECNUM1"), QStringLiteral("13"));
+    EXPECT_EQ(s.currec(), 13);
+    EXPECT_EQ(s.origrec(), 0);
+    EXPECT_EQ(s.historyModel()->rowCount(), 0);
+    type("ROUTE1", QStringLiteral("TR 9"));
+    type("ROADNAME1", QStringLiteral("Hollow Rd"));
+    clickAdd();
+    EXPECT_FALSE(editing());
+    const auto stored = storedSection(13);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->route, QStringLiteral("TR 9"));
+    EXPECT_EQ(storedSections().size(), 4u);
+}
+
+TEST_F(RoadScreen, RevertingANewSectionReturnsToTheSectionShownBeforeAndKeepsItsNumberOutOfUse)
+{
+    ScriptedRoadScreen& s = open();
+    clickNext();
+    clickAdd();
+    ASSERT_EQ(shown("RECNUM1"), QStringLiteral("13"));
+    type("ROUTE1", QStringLiteral("GONE"));
+    clickEdit(); // revert
+    EXPECT_FALSE(editing());
+    EXPECT_EQ(shown("ROUTE1"), QStringLiteral("CR 22"));
+    EXPECT_EQ(s.focusWidget(), edit("ROUTE1"));
+    EXPECT_EQ(storedSections().size(), 3u);
+    EXPECT_FALSE(storedSection(13));
+    clickAdd();
+    EXPECT_EQ(shown("RECNUM1"), QStringLiteral("14"));
+}
+
+TEST_F(RoadScreen, EditThenRevertPutsBackWhatWasThereAndEditThenStoreKeepsIt)
+{
+    ScriptedRoadScreen& s = open();
+    clickEdit();
+    ASSERT_TRUE(editing());
+    EXPECT_EQ(s.origrec(), 9);
+    EXPECT_EQ(s.detrec(), 1); // the section's first history row
+    EXPECT_FALSE(edit("ROUTE1")->isReadOnly());
+    EXPECT_TRUE(edit("ROUTE2")->isReadOnly()); // the History page only shows
+    type("ROUTE1", QStringLiteral("CR 99"));
+    clickEdit();
+    EXPECT_FALSE(editing());
+    EXPECT_EQ(shown("ROUTE1"), QStringLiteral("CR 14"));
+    EXPECT_EQ(storedSection(3)->route, QStringLiteral("CR 14"));
+
+    clickEdit();
+    type("ROUTE1", QStringLiteral("CR 99"));
+    clickAdd();
+    EXPECT_FALSE(editing());
+    EXPECT_EQ(storedSection(3)->route, QStringLiteral("CR 99"));
+    EXPECT_EQ(shown("RECNUM1"), QStringLiteral("3"));
+}
+
+TEST_F(RoadScreen, AddRemovesTheFilterButKeepsTheOrder)
+{
+    ScriptedRoadScreen& s = open();
+    rdmast().setOrder(QStringLiteral("roadname"));
+    rdmast().setFilterExpression(QStringLiteral("route = \"CR 22\""), ws().context(QStringLiteral("rdmast")));
+    rdmast().goTop();
+    ASSERT_EQ(rdmast().count(), 1);
+    clickAdd();
+    ASSERT_TRUE(editing());
+    EXPECT_TRUE(rdmast().filterText().isEmpty());
+    EXPECT_EQ(rdmast().order().toLower(), QStringLiteral("roadname"));
+    clickAdd();
+    EXPECT_EQ(rdmast().count(), 4);
+    (void)s;
+}
+
+// Another user stored the same section meanwhile: the store is refused, the screen stays in
+// edit mode with what was typed, and revert shows the other user's value.
+TEST_F(RoadScreen, RefusedStoreStaysInEditModeWithANotice)
+{
+    ScriptedRoadScreen& s = open();
+    clickEdit();
+    type("ROUTE1", QStringLiteral("MINE"));
+    {
+        auto other = openCursor(roadSectionSchema(), data::Buffering::Row);
+        other->goTop();
+        other->setValue(QStringLiteral("route"), txt("THEIRS"));
+        ASSERT_TRUE(other->commit());
+    }
+    forms::Notices::instance().clear();
+    clickAdd();
+    EXPECT_TRUE(editing());
+    EXPECT_FALSE(forms::Notices::instance().last().isEmpty());
+    EXPECT_EQ(shown("ROUTE1"), QStringLiteral("MINE"));
+    EXPECT_EQ(storedSection(3)->route, QStringLiteral("THEIRS"));
+    clickEdit();
+    EXPECT_FALSE(editing());
+    EXPECT_EQ(shown("ROUTE1"), QStringLiteral("THEIRS"));
+    (void)s;
+}
+
+// Revert drops this screen's pending changes, never those of another screen in the same set.
+TEST_F(RoadScreen, RevertLeavesOtherScreensTablesAlone)
+{
+    open();
+    data::Cursor& town = ws().open({QStringLiteral("town"), QStringLiteral("town"), QString(), QString()});
+    town.setBuffering(data::Buffering::Table);
+    town.goTop();
+    town.setValue(QStringLiteral("tname"), txt("PENDING ELSEWHERE"));
+    clickEdit();
+    type("ROUTE1", QStringLiteral("CR 99"));
+    clickEdit();
+    EXPECT_TRUE(town.hasPendingChanges());
+    EXPECT_EQ(rtrimmed(town.value(QStringLiteral("tname")).asText()), QStringLiteral("PENDING ELSEWHERE"));
+}
+
+TEST_F(RoadScreen, DuplicateFromViewModeEditsACopyUnderANumberOfItsOwn)
+{
+    ScriptedRoadScreen& s = open();
+    s.answers = {1};
+    rightClick(s.pages()->widget(RoadSectionScreen::SectionPage));
+    ASSERT_EQ(s.menus.size(), 1);
+    EXPECT_EQ(s.menus.front(), QStringList{RoadSectionScreen::kDuplicateEntry});
+    ASSERT_TRUE(editing());
+    EXPECT_FALSE(s.navigation().adding());
+    EXPECT_EQ(shown("RECNUM1"), QStringLiteral("13"));
+    EXPECT_EQ(shown("ROUTE1"), QStringLiteral("CR 14"));
+    EXPECT_EQ(s.historyModel()->rowCount(), 0); // the source's history stays with the source
+
+    // Every field, memos included, except the number.
+    auto file = openCursor(roadSectionSchema(), data::Buffering::None);
+    ASSERT_TRUE(file->go(1));
+    std::vector<data::Value> source;
+    for (int i = 0; i < int(file->fields().size()); ++i) source.push_back(file->value(i));
+    ASSERT_TRUE(file->go(4));
+    const int number = file->fieldIndex(QStringLiteral("recnum"));
+    for (int i = 0; i < int(file->fields().size()); ++i) {
+        if (i == number)
+            EXPECT_EQ(recnumOf(*file), 13);
+        else
+            EXPECT_EQ(file->value(i), source[size_t(i)]) << file->fields().at(size_t(i)).name;
+    }
+    type("ROUTE1", QStringLiteral("CR 14A"));
+    clickAdd();
+    EXPECT_EQ(storedSection(13)->route, QStringLiteral("CR 14A"));
+    EXPECT_EQ(storedSection(3)->route, QStringLiteral("CR 14"));
+}
+
+// From edit mode the copy takes what is being typed, the source is stored with it, and the
+// screen is back in view mode on the source.
+TEST_F(RoadScreen, DuplicateFromEditModeStoresBothAndShowsTheSource)
+{
+    ScriptedRoadScreen& s = open();
+    clickEdit();
+    edit("ROUTE1")->setFocus();
+    edit("ROUTE1")->selectAll();
+    QTest::keyClicks(edit("ROUTE1"), QStringLiteral("CR 15"));
+    s.answers = {1};
+    rightClick(s.pages());
+    EXPECT_FALSE(editing());
+    EXPECT_EQ(shown("RECNUM1"), QStringLiteral("3"));
+    EXPECT_EQ(storedSection(3)->route, QStringLiteral("CR 15"));
+    ASSERT_TRUE(storedSection(13));
+    EXPECT_EQ(storedSection(13)->route, QStringLiteral("CR 15"));
+}
+
+TEST_F(RoadScreen, DuplicateMenuOnlyOnTheSurfaces)
+{
+    ScriptedRoadScreen& s = open();
+    struct Case {
+        const char* where;
+        QWidget* target;
+        bool menu;
+    };
+    const Case cases[] = {
+        {"Road Section page", s.pages()->widget(RoadSectionScreen::SectionPage), true},
+        {"History page", s.pages()->widget(RoadSectionScreen::HistoryPage), true},
+        {"screen", &s, true},
+        {"GPS page", s.pages()->widget(RoadSectionScreen::GpsPage), false},
+        {"a GPS button", s.gpsButtons().front(), false},
+        {"a bar button", s.navbar()->nextButton(), false},
+    };
+    for (const Case& c : cases) {
+        s.menus.clear();
+        if (c.target == &s)
+            rightClick(&s, QPoint(4, 4));
+        else
+            rightClick(c.target);
+        EXPECT_EQ(s.menus.size(), c.menu ? 1 : 0) << c.where;
+    }
+    EXPECT_FALSE(editing());
+    EXPECT_EQ(storedSections().size(), 3u);
+}
+
+TEST_F(RoadScreen, TruckPercentageAboveOneHundredIsRefused)
+{
+    ScriptedRoadScreen& s = open();
+    clickEdit();
+    struct Case {
+        const char* typed;
+        bool refused;
+        int stored;
+    };
+    for (const Case c : {Case{"100", false, 100}, Case{"101", true, 100}, Case{"0", false, 0}, Case{"999", true, 0}}) {
+        forms::Notices::instance().clear();
+        QLineEdit* pct = edit("TRUCKPCT1");
+        pct->setFocus();
+        pct->selectAll();
+        QTest::keyClicks(pct, QString::fromLatin1(c.typed));
+        edit("ADT1")->setFocus(); // leave the field
+        QApplication::processEvents();
+        EXPECT_EQ(forms::Notices::instance().last() == RoadSectionScreen::kPercentTooHigh, c.refused) << c.typed;
+        EXPECT_EQ(wholeNumber(rdmast().value(QStringLiteral("truckpct"))), c.stored) << c.typed;
+        if (c.refused)
+            EXPECT_EQ(s.focusWidget(), pct) << c.typed;
+    }
+    // A sign is not taken at all.
+    QLineEdit* pct = edit("TRUCKPCT1");
+    pct->setFocus();
+    pct->selectAll();
+    QTest::keyClicks(pct, QStringLiteral("-5"));
+    EXPECT_FALSE(pct->text().contains(QLatin1Char('-')));
+}
+
+TEST_F(RoadScreen, TwoUsersAddingAtOnceGetDifferentNumbers)
+{
+    open();
+    data::Workspace second(globals());
+    ScriptedRoadScreen other(nullptr, &second);
+    other.show();
+    clickAdd();
+    other.navbar()->addButton()->click();
+    const int64_t mine = screen().currec();
+    const int64_t theirs = other.currec();
+    EXPECT_EQ(mine, 13);
+    EXPECT_EQ(theirs, 14);
+    clickAdd();
+    other.navbar()->addButton()->click();
+    EXPECT_TRUE(storedSection(13));
+    EXPECT_TRUE(storedSection(14));
+    other.close();
+}
+
+TEST_F(RoadScreen, LookupsFollowTheMode)
+{
+    ScriptedRoadScreen& s = open();
+    auto& notices = forms::Notices::instance();
+    // View mode: nothing at all.
+    notices.clear();
+    edit("TWP1")->setFocus();
+    pressKey(edit("TWP1"), Qt::Key_F5);
+    EXPECT_TRUE(notices.history().isEmpty());
+    EXPECT_TRUE(shownLists().isEmpty());
+
+    clickEdit();
+    // Not a text box.
+    s.findChild<QPlainTextEdit*>(QStringLiteral("NOTES1"))->setFocus();
+    pressKey(s.findChild<QPlainTextEdit*>(QStringLiteral("NOTES1")), Qt::Key_F5);
+    EXPECT_EQ(notices.last(), forms::Screen::kPlaceCursor);
+    // A field that no list serves.
+    edit("LENGTH1")->setFocus();
+    pressKey(edit("LENGTH1"), Qt::Key_F5);
+    EXPECT_EQ(notices.last(), QStringLiteral("Popup selection is not available for this field"));
+    EXPECT_EQ(globals().find(QStringLiteral("popfield1"))->asText(), QStringLiteral("rdmast.length"));
+
+    // The township list writes the code into the section and nothing else.
+    pickWhenShown(0);
+    edit("TWP1")->setFocus();
+    pressKey(edit("TWP1"), Qt::Key_F5);
+    ASSERT_EQ(shownLists().size(), 1);
+    EXPECT_EQ(shown("TWP1"), QStringLiteral("HAR"));
+    EXPECT_EQ(shown("ROUTE1"), QStringLiteral("CR 14"));
+    clickAdd();
+    auto file = openCursor(roadSectionSchema(), data::Buffering::None);
+    file->go(1);
+    EXPECT_EQ(rtrimmed(file->value(QStringLiteral("twp")).asText()), QStringLiteral("HAR"));
+}
+
+TEST_F(RoadScreen, LookupFieldsShowTheirStatusText)
+{
+    ScriptedRoadScreen& s = open();
+    auto* status = s.findChild<QLabel*>(QStringLiteral("statusLine"));
+    ASSERT_NE(status, nullptr);
+    struct Case {
+        const char* control;
+        const char* text;
+    };
+    for (const Case c : {Case{"ROUTE1", "Press F10 or RIGHT MOUSE CLICK to select "},
+                         Case{"TWP1", "Press F10 or RIGHT MOUSE CLICK for Popup of Townships"},
+                         Case{"SNROUTE1", "Press F10 or RIGHT MOUSE CLICK for Popup of Existing Snow Routes"},
+                         Case{"LENGTH1", ""}}) {
+        edit(c.control)->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(status->text(), QString::fromLatin1(c.text)) << c.control;
+    }
+}
+
+} // namespace
+} // namespace roads::test
