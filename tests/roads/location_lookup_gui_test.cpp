@@ -1,0 +1,276 @@
+// The road-location lists as a user meets them: a screen's field, the lookup key, the list
+// window over the screen, a double-click on a row, and the fields the screen shows afterwards.
+//
+// The response log and the constituent records belong to the family's other products, whose
+// screens call their own dispatchers; here a one-line dispatcher stands in for each, opening
+// the list those products open for the field. The road section field goes through the road
+// section screen's own dispatcher.
+
+#include "picklist_fixture.h"
+#include "screens_fixture.h"
+
+#include "roads/road_section_lookup.h"
+
+#include "forms/dispatcher.h"
+#include "forms/pick_list_dialog.h"
+#include "forms/pick_list_runner.h"
+#include "forms/screen.h"
+
+#include <QDir>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace roads::test {
+namespace {
+
+// A screen over one table with a line edit per bound field (object name: the field in capitals).
+class RecordScreen : public forms::Screen {
+public:
+    RecordScreen(const QString& table, const QStringList& fields, std::function<void(forms::LookupContext&)> dispatcher)
+    {
+        declareTable({table, table, QString(), QString()});
+        auto* layout = new QVBoxLayout(this);
+        for (const QString& f : fields) {
+            auto* edit = new QLineEdit(this);
+            edit->setObjectName(f.toUpper());
+            layout->addWidget(edit);
+            bind(edit, table + QLatin1Char('.') + f);
+        }
+        setRightClickLookup(edit(fields.first()));
+        setDispatcher(std::move(dispatcher));
+        resize(400, 60 + 30 * int(fields.size()));
+    }
+    QLineEdit* edit(const QString& field) const { return findChild<QLineEdit*>(field.toUpper()); }
+};
+
+// The dispatcher of another product, as far as one field goes.
+std::function<void(forms::LookupContext&)> standIn(const char* field, const char* list)
+{
+    auto d = std::make_shared<forms::Dispatcher>(
+        QStringLiteral("stand-in"),
+        std::vector<forms::DispatchCase>{{{forms::plain(QString::fromLatin1(field))}, forms::openList(QString::fromLatin1(list))}});
+    return [d](forms::LookupContext& c) { d->run(c); };
+}
+
+class LocationLookupGui : public PickListFixture {
+protected:
+    void SetUp() override
+    {
+        application();
+        PickListFixture::SetUp();
+        QDir().mkpath(QStringLiteral("/tmp/shots"));
+    }
+    void TearDown() override
+    {
+        forms::setPickListShownHook({});
+        ws().closeAll();
+        PickListFixture::TearDown();
+    }
+
+    // What the next lists do once they are up, one step per list: double-click a row (>= 0),
+    // press Esc (-1), or click the "Sort by:" button of that index (-2 - index). Each list's
+    // window is kept as a screenshot under /tmp/shots when `shot` is given.
+    void whenShown(std::vector<int> steps, const QString& shot = {})
+    {
+        steps_ = std::move(steps);
+        shown_.clear();
+        forms::setPickListShownHook([this, shot](forms::PickListDialog& dialog) {
+            const size_t step = size_t(shown_.size());
+            shown_.append(dialog.objectName());
+            const int action = step < steps_.size() ? steps_[step] : -1;
+            QTimer::singleShot(0, &dialog, [&dialog, action, shot, step] {
+                QTableView* view = dialog.view();
+                if (!shot.isEmpty())
+                    dialog.grab().save(QStringLiteral("/tmp/shots/%1-%2.png").arg(shot).arg(step));
+                if (action >= 0) {
+                    const QModelIndex index = view->model()->index(action, 0);
+                    view->scrollTo(index);
+                    const QPoint at = view->visualRect(index).center();
+                    // A real double-click: the first click selects, the second chooses.
+                    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+                    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+                } else if (action == -1) {
+                    QTest::keyClick(view, Qt::Key_Escape);
+                } else {
+                    auto* button = dialog.findChild<QPushButton*>(QStringLiteral("Sort%1").arg(-2 - action + 1));
+                    ASSERT_NE(button, nullptr);
+                    QTest::mouseClick(button, Qt::LeftButton);
+                }
+                // Whatever happened, never leave a test waiting on a window.
+                QTimer::singleShot(2000, &dialog, [&dialog] { dialog.reject(); });
+            });
+        });
+    }
+    const QStringList& shownLists() const { return shown_; }
+
+    // Shows the screen, puts the focus in the field and presses the key there.
+    static void pressIn(RecordScreen& screen, const QString& field, Qt::Key key)
+    {
+        screen.show();
+        QApplication::setActiveWindow(&screen);
+        QLineEdit* edit = screen.edit(field);
+        edit->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), edit);
+        QTest::keyClick(edit, key);
+    }
+
+    // Three road sections, so that the list has rows to choose among (in road-name order:
+    // ASH ST, MAIN STREET, RIVER RD).
+    void createThreeSections()
+    {
+        createSection();
+        createSection({{"recnum", num(8)}, {"roadname", txt("RIVER RD")}, {"route", txt("CR 40")},
+                       {"loccode", txt("LC-200")}, {"fromloc", txt("MILL CREEK")}, {"toloc", txt("COUNTY LINE")},
+                       {"twp", txt("DEF")}, {"beglog", dec("0.0000")}, {"type", txt("GRAVEL")}});
+        createSection({{"recnum", num(9)}, {"roadname", txt("ASH ST")}, {"route", txt("T-101")},
+                       {"loccode", txt("LC-050")}, {"fromloc", txt("FIRST AVE")}, {"toloc", txt("SECOND AVE")},
+                       {"twp", txt("GHI")}, {"beglog", dec("2.1000")}, {"type", txt("CHIP SEAL")}});
+    }
+
+private:
+    std::vector<int> steps_;
+    QStringList shown_;
+};
+
+TEST_F(LocationLookupGui, ARoadSectionPickedIntoTheResponseLogFillsItsLocation)
+{
+    createThreeSections();
+    create(schemaOf("zlog"));
+    {
+        auto log = openCursor(schemaOf("zlog"), data::Buffering::None);
+        addRecord(*log, {{"logno", txt("L-1")}, {"location", txt("OLD PLACE")}});
+    }
+    globals().set("cfcompany", txt("Halvorn County Engineer"));
+    RecordScreen screen("zlog", {"rdname", "route", "loccode", "twp", "location", "toloc", "log_point"},
+                        standIn("zlog.rdname", "getroad"));
+
+    whenShown({1}, QStringLiteral("getroad"));
+    pressIn(screen, "rdname", Qt::Key_F10);
+    EXPECT_EQ(shownLists(), QStringList{"getroad"});
+
+    // MAIN STREET, the second row by road name, with its location.
+    data::Cursor& log = ws().cursor("zlog");
+    EXPECT_EQ(asText(log.value("rdname")), "MAIN STREET");
+    EXPECT_EQ(asText(log.value("route")), "SR 12");
+    EXPECT_EQ(asText(log.value("loccode")), "LC-100");
+    EXPECT_EQ(asText(log.value("twp")), "ABC");
+    EXPECT_EQ(asText(log.value("location")), "ELM AVE");
+    EXPECT_EQ(asText(log.value("toloc")), "OAK DR");
+    EXPECT_EQ(asText(log.value("log_point")), "1.2500");
+    // The screen shows what the list wrote.
+    EXPECT_EQ(screen.edit("rdname")->text().trimmed(), "MAIN STREET");
+    EXPECT_EQ(screen.edit("location")->text().trimmed(), "ELM AVE");
+    // The list's own table is gone again; the screen's is still selected.
+    EXPECT_FALSE(ws().isOpen("rdmasts"));
+    EXPECT_EQ(ws().selected(), "zlog");
+}
+
+TEST_F(LocationLookupGui, EscClosesTheListAndTheRecordKeepsWhatItHad)
+{
+    createThreeSections();
+    create(schemaOf("zlog"));
+    {
+        auto log = openCursor(schemaOf("zlog"), data::Buffering::None);
+        addRecord(*log, {{"rdname", txt("OLD ROAD")}});
+    }
+    RecordScreen screen("zlog", {"rdname", "route"}, standIn("zlog.rdname", "getroad"));
+    whenShown({-1});
+    pressIn(screen, "rdname", Qt::Key_F5);
+    EXPECT_EQ(shownLists(), QStringList{"getroad"});
+    EXPECT_EQ(asText(ws().cursor("zlog").value("rdname")), "OLD ROAD");
+    EXPECT_EQ(asText(ws().cursor("zlog").value("route")), "");
+}
+
+TEST_F(LocationLookupGui, ATownshipPickedIntoARoadSectionWritesItsCodeAlone)
+{
+    createSection();
+    create(townshipSchema());
+    {
+        auto town = openCursor(townshipSchema(), data::Buffering::None);
+        addRecord(*town, {{"unit", txt("ZZT")}, {"tname", txt("ZEBULON")}, {"city", txt("ZEB")}});
+        addRecord(*town, {{"unit", txt("ASH")}, {"tname", txt("ASHFORD")}, {"city", txt("ASHFORD")}, {"state", txt("OH")}});
+        addRecord(*town, {{"unit", txt("MAD")}, {"tname", txt("MADISON")}, {"city", txt("LONDON")}});
+    }
+    RecordScreen screen("rdmast", {"twp", "roadname", "route"}, [](forms::LookupContext& c) { poproad().run(c); });
+    whenShown({1}, QStringLiteral("gettwp"));
+    pressIn(screen, "twp", Qt::Key_F5);
+    EXPECT_EQ(shownLists(), QStringList{"gettwp"});
+    // Second by township name: MADISON.
+    data::Cursor& section = ws().cursor("rdmast");
+    EXPECT_EQ(asText(section.value("twp")), "MAD");
+    EXPECT_EQ(asText(section.value("roadname")), "MAIN STREET");
+    EXPECT_EQ(asText(section.value("route")), "SR 12");
+    EXPECT_EQ(screen.edit("twp")->text().trimmed(), "MAD");
+}
+
+TEST_F(LocationLookupGui, AMailRoutePickedIntoAConstituentFillsTheAddress)
+{
+    create(schemaOf("mail"));
+    create(schemaOf("zname"));
+    {
+        auto mail = openCursor(schemaOf("mail"), data::Buffering::None);
+        addRecord(*mail, {{"city", txt("XENIA")}, {"tabval", txt("R-9")}, {"state", txt("OH")}, {"zip", txt("45385")},
+                          {"twp", txt("XEN")}});
+        addRecord(*mail, {{"city", txt("BEAVERCREEK")}, {"tabval", txt("R-2")}, {"state", txt("OH")},
+                          {"zip", txt("45431")}, {"twp", txt("BVC")}});
+        auto zname = openCursor(schemaOf("zname"), data::Buffering::None);
+        addRecord(*zname, {{"lname", txt("DOE")}, {"zip", txt("99999")}});
+    }
+    RecordScreen screen("zname", {"city", "state", "zip", "unit", "lname"}, standIn("zname.city", "getcity"));
+    whenShown({1}, QStringLiteral("getcity"));
+    pressIn(screen, "city", Qt::Key_F10);
+    EXPECT_EQ(shownLists(), QStringList{"getcity"});
+    data::Cursor& person = ws().cursor("zname");
+    EXPECT_EQ(asText(person.value("city")), "XENIA");
+    EXPECT_EQ(asText(person.value("state")), "OH");
+    EXPECT_EQ(asText(person.value("zip")), "45385");
+    EXPECT_EQ(asText(person.value("unit")), "XEN");
+    EXPECT_EQ(asText(person.value("lname")), "DOE");
+    EXPECT_EQ(screen.edit("zip")->text().trimmed(), "45385");
+}
+
+TEST_F(LocationLookupGui, TheCompanyNameButtonOpensTheSiblingWhichHandsBackTheIdentifier)
+{
+    create(schemaOf("townr"));
+    create(schemaOf("zlog"));
+    {
+        auto townr = openCursor(schemaOf("townr"), data::Buffering::None);
+        addRecord(*townr, {{"unit", txt("A-100")}, {"tname", txt("ZENITH QUARRY")}, {"balance", dec("12.50")}});
+        addRecord(*townr, {{"unit", txt("B-200")}, {"tname", txt("ACME PAVING")}, {"balance", dec("310.00")}});
+        auto log = openCursor(schemaOf("zlog"), data::Buffering::None);
+        addRecord(*log, {{"logno", txt("L-1")}});
+    }
+    RecordScreen screen("zlog", {"wonumber"}, standIn("zlog.wonumber", "gettwpr"));
+    // "Company Name" in the list by identifier, then the first row of the list by name.
+    whenShown({-2 - 1, 0}, QStringLiteral("gettwpr"));
+    pressIn(screen, "wonumber", Qt::Key_F5);
+    EXPECT_EQ(shownLists(), (QStringList{"gettwpr", "gettwpr2"}));
+    EXPECT_EQ(asText(ws().cursor("zlog").value("wonumber")), "B-200");
+}
+
+TEST_F(LocationLookupGui, ARightClickInTheFieldOpensItsList)
+{
+    createThreeSections();
+    create(schemaOf("zlog"));
+    {
+        auto log = openCursor(schemaOf("zlog"), data::Buffering::None);
+        addRecord(*log, {{"logno", txt("L-1")}});
+    }
+    RecordScreen screen("zlog", {"rdname", "route"}, standIn("zlog.rdname", "getroad"));
+    screen.show();
+    QApplication::setActiveWindow(&screen);
+    whenShown({0});
+    QLineEdit* edit = screen.edit("rdname");
+    emit edit->customContextMenuRequested(edit->rect().center());
+    EXPECT_EQ(shownLists(), QStringList{"getroad"});
+    EXPECT_EQ(asText(ws().cursor("zlog").value("rdname")), "ASH ST");
+    EXPECT_EQ(asText(ws().cursor("zlog").value("route")), "T-101");
+}
+
+} // namespace
+} // namespace roads::test
