@@ -75,6 +75,11 @@ protected:
         forms::setPickListShownHook([this, row](forms::PickListDialog& dialog) {
             shownLists_.append(dialog.windowTitle());
             QTimer::singleShot(0, &dialog, [&dialog, row] {
+                // The list has the focus by the time a user picks, so the field that asked has
+                // finished its editing before the pick writes into it.
+                dialog.activateWindow();
+                if (QWidget* asking = QApplication::focusWidget(); asking && !dialog.isAncestorOf(asking))
+                    asking->clearFocus();
                 if (row >= 0) {
                     dialog.chooseRow(row);
                 } else {
