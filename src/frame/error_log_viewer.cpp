@@ -21,6 +21,8 @@ ErrorLogViewer::ErrorLogViewer(const ErrorLog* log, QWidget* parent) : QDialog(p
     table_->setHorizontalHeaderLabels({QStringLiteral("Time"), QStringLiteral("Kind"), QStringLiteral("Message")});
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->verticalHeader()->hide();
+    // Rows follow the message column's final width, not the width it had while filling.
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setWordWrap(true);
@@ -57,7 +59,6 @@ void ErrorLogViewer::reload()
     }
     table_->resizeColumnToContents(0);
     table_->resizeColumnToContents(1);
-    table_->resizeRowsToContents();
 }
 
 int ErrorLogViewer::entryCount() const { return table_->rowCount(); }

@@ -8,6 +8,10 @@
 #include "frame/about_box.h"
 #include "frame/app_shell_menus.h"
 #include "frame/data_folder_setup.h"
+#include "frame/error_log.h"
+#include "frame/error_log_viewer.h"
+#include "frame/password_change_dialog.h"
+#include "frame/settings_file.h"
 #include "frame/frame_tables.h"
 #include "frame/help_topics.h"
 #include "frame/help_viewer.h"
@@ -22,6 +26,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QTableWidget>
 #include <QTextBrowser>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -144,6 +149,27 @@ TEST_F(Pictures, HelpViewerShowsTheShippedTopics)
         EXPECT_LE(list->fontMetrics().horizontalAdvance(list->item(i)->text()), list->viewport()->width())
             << "topic title cut: " << list->item(i)->text().toStdString();
     EXPECT_TRUE(viewer.shownText().startsWith(topics.front().title));
+}
+
+TEST_F(Pictures, SetPasswordDialogAndErrorLogViewer)
+{
+    frame::SettingsFile settings(dir.filePath("control"));
+    frame::PasswordChangeDialog dialog(runtime.globals(), settings);
+    dialog.show();
+    QApplication::processEvents();
+    savePicture(dialog, "set_password");
+    expectLabelsUnclipped(dialog);
+
+    frame::ErrorLog log(dir.filePath("errorlog.txt"));
+    log.append("Start-up", "cannot open the lock file NRXHPC01 # jsmith.dbf: Read-only file system");
+    log.append("Unexpected error", "opening rdtype: rdtype.dbf: damaged header");
+    frame::ErrorLogViewer viewer(&log);
+    viewer.show();
+    QApplication::processEvents();
+    savePicture(viewer, "error_log");
+    auto* grid = viewer.findChild<QTableWidget*>("grdErrors");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->rowCount(), 2);
 }
 
 } // namespace
