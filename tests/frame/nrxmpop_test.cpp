@@ -4,12 +4,14 @@
 
 #include "frame/nrxmpop.h"
 #include "frame/next_number.h"
+#include "roads/road_picklists.h"
 
 #include "data/runtime.h"
 #include "data/workspace.h"
 #include "dbf/table_file.h"
 #include "forms/description_check.h"
 #include "forms/notices.h"
+#include "forms/pick_list_registry.h"
 
 #include <QDir>
 #include <QSet>
@@ -24,6 +26,14 @@ using dbf::FieldDef;
 // the asset, work and material subsystems, which are not built yet.
 const QSet<QString> kListsBuiltHere = {
     "gettwp", "getroad", "getroute", "getrdsec", "getrdblc", "getrdelc", "getsubd", "gettwpr", "getcity",
+};
+// The lists of the roadside asset, work and people, and materials subsystems that the table
+// names: pending until those subsystems register them.
+const QSet<QString> kPendingLists = {
+    "getculv", "getbrdg", "getguard", "getsignno", "getsleg",                                  // assets
+    "getwork", "getwork2", "getopno", "getopcod", "getemp", "getbuexp", "getvend", "getname", // work,
+    "getpaytp", "getcrew", "getrm3cd", "getdwsws", "getzlgm2", "getzlnam", "getzphon", "getzuser", // people
+    "geteqp", "getveh", "getmat", "getmtab", "getmatgp", "getinvl", "getvcode",                // materials
 };
 
 struct Row {
@@ -467,10 +477,35 @@ TEST_F(Nrxmpop, TheSelectedTableIsSelectedAgainOnEveryWayOut)
     }
 }
 
-TEST_F(Nrxmpop, ListsNotBuiltYetAnswerWithTheNoticeForAMissingList)
+TEST_F(Nrxmpop, EveryListItNamesIsBuiltHereOrPending)
 {
-    // Pending until the asset, work and material lists exist: the dispatcher names them, and
-    // until they are registered the user is told that no list serves the field.
+    // A misspelt list name would answer "not available" for ever: every name the table gives
+    // is either a list of this product, registered under that name, or one of the asset, work
+    // and material lists still to come.
+    roads::registerRoadLocationPickLists();
+    QSet<QString> named;
+    for (const Row& r : kRows)
+        named.insert(actionFor(QString::fromLatin1(r.target), false).section(' ', 0, 0));
+    for (const char* costTable : {"geteqp", "getmat", "getmtab"}) // the cost-table side of the switches
+        named.insert(QString::fromLatin1(costTable));
+    for (const char* kind : {"Culvert", "Guardrail", "Sign", "Bridge"})
+        named.insert(frame::structureListFor(QString::fromLatin1(kind)).pickList);
+    named.remove("routine");
+    named.remove("nothing");
+    for (const QString& list : named) {
+        if (kListsBuiltHere.contains(list))
+            EXPECT_NE(forms::PickListRegistry::instance().find(list), nullptr) << list.toStdString();
+        else
+            EXPECT_TRUE(kPendingLists.contains(list)) << list.toStdString() << " is neither built nor pending";
+    }
+    EXPECT_EQ(named.size(), kListsBuiltHere.size() + kPendingLists.size());
+}
+
+TEST_F(Nrxmpop, PendingListsAnswerWithTheNoticeForAMissingList)
+{
+    // Until the asset, work and material lists exist, the dispatcher names them, and the user
+    // is told that no list serves the field.
+    roads::registerRoadLocationPickLists();
     for (const char* file : {"mail", "culvert", "sign", "sleg", "guard", "name", "zname", "raw", "vemtab",
                              "rinvloc", "project"})
         createFile(QString::fromLatin1(file));
@@ -479,16 +514,19 @@ TEST_F(Nrxmpop, ListsNotBuiltYetAnswerWithTheNoticeForAMissingList)
     for (const Row& r : kRows) {
         const QString action = actionFor(QString::fromLatin1(r.target), false);
         const QString list = action.section(' ', 0, 0);
-        if (list == "routine" || list == "nothing" || kListsBuiltHere.contains(list))
+        if (!kPendingLists.contains(list))
             continue;
         ++pending;
+        ASSERT_EQ(forms::PickListRegistry::instance().find(list), nullptr) << list.toStdString() << " exists now";
         forms::Notices::instance().clear();
         forms::LookupContext context{ws(), globals(), QString::fromLatin1(r.target), nullptr};
         const auto result = frame::nrxmpop().run(context);
         EXPECT_EQ(result.kind, forms::DispatchResult::Kind::NotAvailable) << r.target << " (pending: " << list.toStdString() << ")";
         EXPECT_EQ(forms::Notices::instance().history(), QStringList{forms::kPopupNotAvailable}) << r.target;
     }
-    EXPECT_GT(pending, 90);
+    // Every row but the 38 that open road-location lists and the four numbering rows ("stru"
+    // opens the culvert list here).
+    EXPECT_EQ(pending, 140 - 38 - 4);
 }
 
 } // namespace
