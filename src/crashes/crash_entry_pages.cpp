@@ -78,107 +78,111 @@ QWidget* CrashEntryScreen::buildPage1()
     outer->setContentsMargins(8, 8, 8, 8);
     outer->setSpacing(8);
 
-    // Identification
+    // Identification and time: the top of the form.
     QGroupBox* ident = group(QString(), page);
     QGridLayout* g = grid(ident);
     int r = 0;
-    g->addWidget(caption(QStringLiteral("Local Report #"), ident), r, 0);
-    g->addWidget(control(QStringLiteral("reportno"), ident), r++, 1);
-    g->addWidget(caption(QStringLiteral("Form Number"), ident), r, 0);
-    g->addWidget(control(QStringLiteral("hpreccnt"), ident), r++, 1);
+    const auto row = [&](QGroupBox* box, const QString& label, QWidget* w) {
+        g->addWidget(caption(label, box), r, 0);
+        g->addWidget(w, r++, 1, Qt::AlignLeft);
+    };
+    row(ident, QStringLiteral("Local Report #"), control(QStringLiteral("reportno"), ident));
+    row(ident, QStringLiteral("Form Number"), control(QStringLiteral("hpreccnt"), ident));
     g->addWidget(caption(QStringLiteral("Crash Severity"), ident), r, 0);
     g->addWidget(pickerWithDescription(QStringLiteral("severe"), ident), r++, 1);
     g->addWidget(caption(QStringLiteral("Hit/Skip"), ident), r, 0);
     g->addWidget(pickerWithDescription(QStringLiteral("hitskip"), ident), r++, 1);
-    g->addWidget(caption(QStringLiteral("Reporting Agency"), ident), r, 0);
-    g->addWidget(control(QStringLiteral("agent"), ident), r++, 1);
-    g->addWidget(caption(QStringLiteral("# Units"), ident), r, 0);
-    g->addWidget(control(QStringLiteral("veped"), ident), r++, 1);
+    row(ident, QStringLiteral("Reporting Agency"), control(QStringLiteral("agent"), ident));
+    row(ident, QStringLiteral("# Units"), control(QStringLiteral("veped"), ident));
+    row(ident, QStringLiteral("Date Of Crash"), control(QStringLiteral("oh1date"), ident));
+    row(ident, QStringLiteral("Day"), control(QStringLiteral("oh1day"), ident));
+    row(ident, QStringLiteral("Time"), control(QStringLiteral("oh1time"), ident));
     duplicate_ = new QPushButton(QStringLiteral("Duplicate Record"), ident);
     duplicate_->setObjectName(QStringLiteral("DUPLICATE1"));
     duplicate_->setToolTip(QStringLiteral("Start the next form of this report"));
     connect(duplicate_, &QPushButton::clicked, this, [this] { duplicateRecord(); });
     g->addWidget(duplicate_, r++, 1, Qt::AlignLeft);
     g->setColumnStretch(1, 1);
+    g->setRowStretch(r, 1);
     outer->addWidget(ident, 0, 0);
-
-    // Time
-    QGroupBox* time = group(QString(), page);
-    g = grid(time);
-    g->addWidget(caption(QStringLiteral("Date Of Crash"), time), 0, 0);
-    g->addWidget(control(QStringLiteral("oh1date"), time), 0, 1);
-    g->addWidget(caption(QStringLiteral("Day"), time), 1, 0);
-    g->addWidget(control(QStringLiteral("oh1day"), time), 1, 1, Qt::AlignLeft);
-    g->addWidget(caption(QStringLiteral("Time"), time), 2, 0);
-    g->addWidget(control(QStringLiteral("oh1time"), time), 2, 1, Qt::AlignLeft);
-    g->setColumnStretch(1, 1);
-    outer->addWidget(time, 1, 0);
 
     // Place
     QGroupBox* place = group(QString(), page);
     g = grid(place);
     r = 0;
-    g->addWidget(caption(QStringLiteral("City/Township"), place), r, 0);
-    g->addWidget(control(QStringLiteral("unit"), place), r++, 1);
+    row(place, QStringLiteral("City/Township"), control(QStringLiteral("unit"), place));
     g->addWidget(caption(QStringLiteral("City/Township Name"), place), r, 0);
     g->addWidget(control(QStringLiteral("city"), place), r++, 1);
-    g->addWidget(caption(QStringLiteral("Latitude"), place), r, 0);
-    g->addWidget(control(QStringLiteral("latitude"), place), r++, 1);
-    g->addWidget(caption(QStringLiteral("Longitude"), place), r, 0);
-    g->addWidget(control(QStringLiteral("longitude"), place), r++, 1);
+    row(place, QStringLiteral("Latitude"), control(QStringLiteral("latitude"), place));
+    row(place, QStringLiteral("Longitude"), control(QStringLiteral("longitude"), place));
     g->addWidget(caption(QStringLiteral("Road Name"), place), r, 0);
     g->addWidget(control(QStringLiteral("roadname"), place), r++, 1);
-    g->addWidget(caption(QStringLiteral("Route"), place), r, 0);
-    g->addWidget(control(QStringLiteral("route"), place), r++, 1);
-    g->addWidget(caption(QStringLiteral("Dir."), place), r, 0);
-    g->addWidget(control(QStringLiteral("dir2"), place), r++, 1);
+    row(place, QStringLiteral("Route"), control(QStringLiteral("route"), place));
+    row(place, QStringLiteral("Dir."), control(QStringLiteral("dir2"), place));
     QGroupBox* ref = group(QStringLiteral("At/Reference:"), place);
     QGridLayout* rg = grid(ref);
     rg->addWidget(caption(QStringLiteral("Reference:"), ref), 0, 0);
     rg->addWidget(control(QStringLiteral("distref"), ref), 0, 1);
     rg->addWidget(caption(QStringLiteral("Dist. In Miles:"), ref), 1, 0);
-    rg->addWidget(control(QStringLiteral("distmiles"), ref), 1, 1);
+    rg->addWidget(control(QStringLiteral("distmiles"), ref), 1, 1, Qt::AlignLeft);
     rg->addWidget(caption(QStringLiteral("Dist. In Feet:"), ref), 2, 0);
-    rg->addWidget(control(QStringLiteral("distfeet"), ref), 2, 1);
+    rg->addWidget(control(QStringLiteral("distfeet"), ref), 2, 1, Qt::AlignLeft);
     rg->setColumnStretch(1, 1);
     g->addWidget(ref, r++, 0, 1, 2);
     g->setColumnStretch(1, 1);
-    outer->addWidget(place, 0, 1, 2, 1);
+    g->setRowStretch(r, 1);
+    outer->addWidget(place, 0, 1);
 
-    // Conditions, all coded
+    // Conditions, all coded: the road and the crash on the left, light, school bus and work
+    // zone on the right, each column laid out on its own so their rows need not line up.
     QGroupBox* cond = group(QString(), page);
-    g = grid(cond);
-    const auto pick = [&](int row, int col, const QString& label, const QString& field) {
-        g->addWidget(caption(label, cond), row, col);
-        g->addWidget(pickerWithDescription(field, cond), row, col + 1);
+    auto* columns = new QHBoxLayout(cond);
+    columns->setContentsMargins(10, 8, 10, 8);
+    columns->setSpacing(24);
+    const auto column = [&](QWidget* parent) {
+        auto* holder = new QWidget(parent);
+        QGridLayout* cg = grid(holder);
+        cg->setContentsMargins(0, 0, 0, 0);
+        cg->setColumnStretch(1, 1);
+        columns->addWidget(holder, 1);
+        return std::make_pair(holder, cg);
     };
-    pick(0, 0, QStringLiteral("Type Of Intersection"), QStringLiteral("type_inter"));
-    QGroupBox* harm = group(QStringLiteral("Harmful Event"), cond);
-    QGridLayout* hg = grid(harm);
-    hg->addWidget(caption(QStringLiteral("Location-First"), harm), 0, 0);
-    hg->addWidget(pickerWithDescription(QStringLiteral("occur"), harm), 0, 1);
-    hg->setColumnStretch(1, 1);
-    g->addWidget(harm, 1, 0, 1, 2);
-    g->addWidget(columnHeading(QStringLiteral("Road Conditions"), cond), 2, 0, 1, 2, Qt::AlignLeft);
-    pick(3, 0, QStringLiteral("Primary"), QStringLiteral("roadc_1"));
-    pick(4, 0, QStringLiteral("Secondary"), QStringLiteral("roadc_2"));
-    pick(5, 0, QStringLiteral("Manner Of Collision"), QStringLiteral("impact"));
-    pick(6, 0, QStringLiteral("Weather"), QStringLiteral("weather"));
-    g->addWidget(columnHeading(QStringLiteral("Light Conditions"), cond), 0, 2, 1, 2, Qt::AlignLeft);
-    pick(1, 2, QStringLiteral("Primary"), QStringLiteral("light_1"));
-    pick(2, 2, QStringLiteral("Secondary"), QStringLiteral("light_2"));
-    pick(3, 2, QStringLiteral("School Bus Related"), QStringLiteral("bus"));
-    pick(4, 2, QStringLiteral("Workers Present"), QStringLiteral("workers"));
-    pick(5, 2, QStringLiteral("Work Zone Related"), QStringLiteral("workzone"));
-    pick(6, 2, QStringLiteral("Type Of Work Zone"), QStringLiteral("typezone"));
-    pick(7, 2, QStringLiteral("Location In Work Zone"), QStringLiteral("loczone"));
-    pick(7, 0, QStringLiteral("Road Contour"), QStringLiteral("roadcont"));
-    g->setColumnStretch(1, 1);
-    g->setColumnStretch(3, 1);
-    outer->addWidget(cond, 2, 0, 1, 2);
+    auto [left, lg] = column(cond);
+    int lr = 0;
+    const auto pickLeft = [&, left = left, lg = lg](const QString& label, const QString& field) {
+        lg->addWidget(caption(label, left), lr, 0);
+        lg->addWidget(pickerWithDescription(field, left), lr++, 1);
+    };
+    pickLeft(QStringLiteral("Type Of Intersection"), QStringLiteral("type_inter"));
+    pickLeft(QStringLiteral("Road Contour"), QStringLiteral("roadcont"));
+    lg->addWidget(columnHeading(QStringLiteral("Harmful Event"), left), lr++, 0, 1, 2, Qt::AlignLeft);
+    pickLeft(QStringLiteral("Location-First"), QStringLiteral("occur"));
+    lg->addWidget(columnHeading(QStringLiteral("Road Conditions"), left), lr++, 0, 1, 2, Qt::AlignLeft);
+    pickLeft(QStringLiteral("Primary"), QStringLiteral("roadc_1"));
+    pickLeft(QStringLiteral("Secondary"), QStringLiteral("roadc_2"));
+    pickLeft(QStringLiteral("Manner Of Collision"), QStringLiteral("impact"));
+    pickLeft(QStringLiteral("Weather"), QStringLiteral("weather"));
+    lg->setRowStretch(lr, 1);
+
+    auto [right, rgrid] = column(cond);
+    int rr = 0;
+    const auto pickRight = [&, right = right, rgrid = rgrid](const QString& label, const QString& field) {
+        rgrid->addWidget(caption(label, right), rr, 0);
+        rgrid->addWidget(pickerWithDescription(field, right), rr++, 1);
+    };
+    rgrid->addWidget(columnHeading(QStringLiteral("Light Conditions"), right), rr++, 0, 1, 2, Qt::AlignLeft);
+    pickRight(QStringLiteral("Primary"), QStringLiteral("light_1"));
+    pickRight(QStringLiteral("Secondary"), QStringLiteral("light_2"));
+    pickRight(QStringLiteral("School Bus Related"), QStringLiteral("bus"));
+    pickRight(QStringLiteral("Work Zone Related"), QStringLiteral("workzone"));
+    pickRight(QStringLiteral("Workers Present"), QStringLiteral("workers"));
+    pickRight(QStringLiteral("Type Of Work Zone"), QStringLiteral("typezone"));
+    pickRight(QStringLiteral("Location In Work Zone"), QStringLiteral("loczone"));
+    rgrid->setRowStretch(rr, 1);
+    outer->addWidget(cond, 1, 0, 1, 2);
     outer->setColumnStretch(0, 1);
     outer->setColumnStretch(1, 1);
-    outer->setRowStretch(3, 1);
+    outer->setRowStretch(2, 1);
     return page;
 }
 
@@ -241,11 +245,14 @@ QWidget* CrashEntryScreen::buildPage2()
     }
     ++r;
     pair(QStringLiteral("Traffic Control"), QStringLiteral("control_"));
+    // The directions of travel, each unit's pair in its own column.
     for (const char* x : {"A", "B"}) {
         const QString lower = QString::fromLatin1(x).toLower();
         auto* dir = new QWidget(units);
         auto* dg = new QHBoxLayout(dir);
         dg->setContentsMargins(0, 0, 0, 0);
+        dg->addWidget(new QLabel(QStringLiteral("Direction %1").arg(QLatin1String(x)), dir));
+        dg->addSpacing(6);
         dg->addWidget(new QLabel(QStringLiteral("From"), dir));
         QWidget* from = control(QStringLiteral("frdir_") + lower, dir);
         from->setMaximumWidth(64);
@@ -255,13 +262,8 @@ QWidget* CrashEntryScreen::buildPage2()
         to->setMaximumWidth(64);
         dg->addWidget(to);
         dg->addStretch(1);
-        g->addWidget(caption(QStringLiteral("Direction %1").arg(QLatin1String(x)), units), r, 0);
         g->addWidget(dir, r, x[0] == 'A' ? 1 : 2);
-        // Unit B's direction stands in its own column, on its own row under unit A's.
-        if (x[0] == 'A')
-            ++r;
     }
-    // Keep the "Direction B" caption beside its own fields.
     ++r;
     g->addWidget(caption(QStringLiteral("Haz Mats Placard"), units), r, 0);
     g->addWidget(pickerWithDescription(QStringLiteral("hazmat"), units), r++, 1);

@@ -259,9 +259,10 @@ void CrashEntryScreen::showSpecialControls()
             picker->setEnabled(true);
             picker->setReadOnly(!editing);
             if (auto* desc = qobject_cast<QLabel*>(picker->property("descriptionLabel").value<QObject*>())) {
+                // A box the code lists hold no rows for has nothing to compare with.
                 const QString d = codes_.describe(f.box, code);
-                desc->setText(code.trimmed().isEmpty() ? QString()
-                              : d.isEmpty() && picker->showsUnlisted() ? tr("(not in the list)") : d);
+                const bool unlisted = picker->showsUnlisted() && !codes_.rows(f.box).isEmpty();
+                desc->setText(code.trimmed().isEmpty() ? QString() : unlisted ? tr("(not in the list)") : d);
             }
         } else if (auto* day = qobject_cast<DayPicker*>(w)) {
             day->setCode(value.type() == data::Value::Type::Text ? value.asText() : QString());

@@ -460,3 +460,52 @@ TEST(CrashScreens, TheEntryScreenIsRegisteredForItsMenu)
 
 } // namespace
 } // namespace crashes::test
+
+namespace crashes::test {
+namespace {
+
+// A whole form, as an officer fills it, shown page by page for a look (/tmp/shots/oh1-*.png).
+TEST_F(CrashEntryScreenTest, FourPagesOfAFilledFormForALook)
+{
+    addCrash({{"reportno", txt("2024-00312")}, {"hpreccnt", num(1)}, {"severe", txt("2")}, {"hitskip", txt("1")},
+              {"agent", txt("HCSO")}, {"veped", num(2)}, {"oh1date", day(2024, 3, 1)}, {"oh1day", txt("FRI")},
+              {"oh1time", txt("1735")}, {"unit", txt("BTH")}, {"city", txt("Bath Township")},
+              {"latitude", dec("41.17523400")}, {"longitude", dec("-81.63807100")}, {"roadname", txt("ELM RIDGE RD")},
+              {"route", txt("CR-12")}, {"dir2", txt("N")}, {"distfeet", dec("1320.00")}, {"distmiles", dec("0.2500")},
+              {"distref", txt("MILL CREEK RD")}, {"type_inter", txt("03")}, {"occur", txt("1")}, {"roadcont", txt("3")},
+              {"roadc_1", txt("02")}, {"roadc_2", txt("04")}, {"impact", txt("6")}, {"weather", txt("02")},
+              {"light_1", txt("3")}, {"light_2", txt("7")}, {"bus", txt("2")}, {"workzone", txt("2")},
+              {"typezone", txt("")}, {"loczone", txt("")}, {"workers", txt("2")}, {"hazmat", txt("2")},
+              {"unit_a", txt("01")}, {"unit_b", txt("02")}, {"type_a", txt("04")}, {"type_b", txt("14")},
+              {"locnm_a", txt("01")}, {"preca_a", txt("01")}, {"preca_b", txt("06")}, {"contc_a", txt("01")},
+              {"contc_b", txt("12")}, {"defect_a", txt("01")}, {"soe_a1", txt("20")}, {"soe_a2", txt("03")},
+              {"soe_b1", txt("20")}, {"control_a", txt("04")}, {"control_b", txt("04")}, {"frdir_a", txt("1")},
+              {"todir_a", txt("1")}, {"frdir_b", txt("3")}, {"todir_b", txt("7")}, {"age_a", num(30)},
+              {"dob_a", day(1994, 1, 31)}, {"sex_a", txt("F")}, {"age_b", num(52)}, {"dob_b", day(1971, 11, 5)},
+              {"sex_b", txt("M")}, {"off_a", txt("4511.21")}, {"offdes_a", txt("ASSURED CLEAR DISTANCE")},
+              {"duits_a", txt("1")}, {"duitt_a", txt("1")}, {"duitr_a", dec("0.085")}, {"duits_b", txt("2")},
+              {"cond_a", txt("1")}, {"cond_b", txt("5")}, {"dui_a", txt("1")}, {"dui_b", txt("3")},
+              {"drugts_a", txt("1")}, {"drugtt_a", txt("1")}, {"injury_a", txt("5")}, {"injury_b", txt("4")},
+              {"safe_a", txt("04")}, {"safe_b", txt("04")}, {"pos_a", txt("01")}, {"pos_b", txt("03")},
+              {"eject_a", txt("1")}, {"eject_b", txt("1")}, {"trap_a", txt("1")}, {"trap_b", txt("1")},
+              {"notes", txt("Unit 1 northbound on Elm Ridge Rd failed to stop for traffic slowing ahead and struck "
+                            "Unit 2 in the rear. Light snow, road wet. Driver of unit 1 complained of neck pain.")}});
+    auto s = openScreen();
+    s->resize(1100, 760);
+    QApplication::processEvents();
+    QDir().mkpath(QStringLiteral("/tmp/shots"));
+    const char* names[] = {"page1", "page2", "page3", "notes"};
+    for (int i = 0; i < s->hxframe1()->count(); ++i) {
+        s->hxframe1()->setCurrentIndex(i);
+        QApplication::processEvents();
+        EXPECT_TRUE(s->grab().save(QStringLiteral("/tmp/shots/oh1-%1.png").arg(QLatin1String(names[i]))));
+    }
+    edit(*s);
+    s->hxframe1()->setCurrentIndex(0);
+    QApplication::processEvents();
+    EXPECT_TRUE(s->grab().save(QStringLiteral("/tmp/shots/oh1-page1-edit.png")));
+    edit(*s);
+}
+
+} // namespace
+} // namespace crashes::test
