@@ -1,0 +1,329 @@
+// The table listing over a small catalogue: which rows "All" and each module list and in what
+// order, deleted rows never, the module list offered, and the screen end to end: PDF, printer,
+// preview and spreadsheet, where the filter stays and where it goes, the globals it keeps, an
+// empty and a missing catalogue. Pictures of the shipped catalogue's pages go to /tmp/shots.
+
+#include "rptform_fixture.h"
+
+#include "frame/data_folder_seed_file.h"
+#include "frame/filestat_catalog.h"
+#include "frame/filestat_screen.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace rptformtest;
+
+namespace {
+
+struct CatalogueRow {
+    const char* tablename;
+    const char* descript;
+    const char* skipit;
+    const char* flags; // letters of the modules: c(rash) m(aint) s(igns) i(nvent) f(leet)
+    bool deleted = false;
+};
+
+const CatalogueRow kCatalogue[] = {
+    {"rdmast", "Road Master File", "", "cms"},
+    {"oh1", "OH-1 Crash Master File", "", "c"},
+    {"dfilter", "Browse Filter Store", "Y", "c"},
+    {"Zlog", "Response Log", "", "m"},
+    {"oldtab", "A table no longer used", "", "cm", true},
+    {"sign", "Signs", "", "s"},
+    {"cvnhelp", "Help Topics", "", "cmsif"},
+    {"culvert", "Culverts and Bridges", "", "ms"},
+    {"vjob", "Vehicle Jobs", "", "f"},
+    {"xlsfile", "Last Table Exported", "Y", ""},
+};
+
+class ListingScreen : public frame::TableListingScreen {
+public:
+    using frame::TableListingScreen::TableListingScreen;
+    bool showPreview(const report::Document& doc) override
+    {
+        previewedText = doc.pageText(0);
+        return true;
+    }
+    QString previewedText;
+};
+
+class FilestatTest : public RptFormFixture {
+protected:
+    void SetUp() override
+    {
+        RptFormFixture::SetUp();
+        data::TableCatalog::instance().add(frame::filestatSchema());
+    }
+
+    void createCatalogue(const std::vector<CatalogueRow>& rows, dbf::FieldList fields = frame::filestatSchema().fields)
+    {
+        const QString path = dataFile(QStringLiteral("filestat.dbf"));
+        dbf::TableFile::create(path.toStdString(), fields);
+        data::Cursor c(QStringLiteral("filestat"), path, data::TableCatalog::instance().find(QStringLiteral("filestat")));
+        const char* const flagFields[] = {"nrx", "maint", "signs", "invent", "fleet"};
+        const char letters[] = "cmsif";
+        for (const CatalogueRow& r : rows) {
+            c.appendBlank();
+            c.setValue(QStringLiteral("tablename"), txt(QString::fromUtf8(r.tablename)));
+            c.setValue(QStringLiteral("descript"), txt(QString::fromUtf8(r.descript)));
+            c.setValue(QStringLiteral("skipit"), txt(QString::fromUtf8(r.skipit)));
+            for (int m = 0; m < 5; ++m)
+                if (std::strchr(r.flags, letters[m]) && c.hasField(QString::fromLatin1(flagFields[m])))
+                    c.setValue(QString::fromLatin1(flagFields[m]), txt(QStringLiteral("Y")));
+            if (r.deleted)
+                c.deleteRecord();
+        }
+    }
+    void createCatalogue() { createCatalogue(std::vector<CatalogueRow>(std::begin(kCatalogue), std::end(kCatalogue))); }
+
+    // The shipped catalogue, as a first start fills it.
+    void createShippedCatalogue()
+    {
+        const data::TableSchema schema = frame::filestatSchema();
+        const QString path = dataFile(QStringLiteral("filestat.dbf"));
+        dbf::TableFile::create(path.toStdString(), schema.fields);
+        data::Cursor c(QStringLiteral("filestat"), path, data::TableCatalog::instance().find(QStringLiteral("filestat")));
+        const auto records = frame::convertSeedRows(
+            frame::readSeedFile(QStringLiteral(ROADOFFICE_SOURCE_DIR "/resources/frame/filestat.tsv")), schema.fields,
+            schema.seedFile);
+        for (const frame::SeedRecord& r : records) {
+            c.appendBlank();
+            for (const auto& [field, value] : r)
+                c.setValue(field, value);
+        }
+    }
+
+    data::Cursor& openCatalogue()
+    {
+        return ws().open({QStringLiteral("filestat"), QStringLiteral("filestat"), {}, {}});
+    }
+
+    static QStringList namesInView(data::Cursor& c)
+    {
+        QStringList out;
+        for (c.goTop(); !c.eof(); c.skip())
+            out << c.value(QStringLiteral("tablename")).asText().trimmed();
+        return out;
+    }
+
+    std::unique_ptr<ListingScreen> openScreen()
+    {
+        auto s = std::make_unique<ListingScreen>(nullptr, &ws());
+        s->load();
+        return s;
+    }
+    static void choose(frame::TableListingScreen& s, const QString& module)
+    {
+        const int i = s.moduleList()->findText(module);
+        ASSERT_GE(i, 0) << module;
+        // As the user picks it: the binding writes back on activation.
+        s.moduleList()->setCurrentIndex(i);
+        emit s.moduleList()->activated(i);
+    }
+    static void click(QWidget& w, const char* name)
+    {
+        auto* b = w.findChild<QPushButton*>(QLatin1String(name));
+        ASSERT_TRUE(b) << name;
+        b->click();
+    }
+
+    // Renders the first page of a PDF to /tmp/shots/<name>.png for a look.
+    static void picture(const QString& pdf, const QString& name)
+    {
+        QDir().mkpath(QStringLiteral("/tmp/shots"));
+        runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
+                                             QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-singlefile"), pdf,
+                                             QStringLiteral("/tmp/shots/") + name});
+    }
+};
+
+struct SelectCase {
+    const char* module;
+    const char* layout;
+    QStringList names;
+};
+
+TEST_F(FilestatTest, AllListsTheUnskippedTablesAndAModuleItsFlaggedOnesInNameOrder)
+{
+    createCatalogue();
+    data::Cursor& c = openCatalogue();
+    const SelectCase cases[] = {
+        {"All", "filestat", {"culvert", "cvnhelp", "oh1", "rdmast", "sign", "vjob", "Zlog"}},
+        // A module lists its tables whether they are skipped under "All" or not.
+        {"Traffic Crash Records", "filest1", {"cvnhelp", "dfilter", "oh1", "rdmast"}},
+        {"road maintenance ", "filest1", {"culvert", "cvnhelp", "rdmast", "Zlog"}},
+        {"Signs and Structures", "filest1", {"culvert", "cvnhelp", "rdmast", "sign"}},
+        {"Inventory and Equipment", "filest1", {"cvnhelp"}},
+        {"Fleet", "filest1", {"cvnhelp", "vjob"}},
+        // Anything that is no module lists as "All".
+        {"Payroll", "filestat", {"culvert", "cvnhelp", "oh1", "rdmast", "sign", "vjob", "Zlog"}},
+        {"", "filestat", {"culvert", "cvnhelp", "oh1", "rdmast", "sign", "vjob", "Zlog"}},
+    };
+    for (const SelectCase& k : cases) {
+        SCOPED_TRACE(k.module);
+        ws().setHideDeleted(false); // the run turns it on, and it stays on
+        EXPECT_EQ(frame::selectListing(ws(), c, QString::fromUtf8(k.module)), QString::fromLatin1(k.layout));
+        EXPECT_TRUE(ws().hideDeleted());
+        EXPECT_EQ(c.order(), QStringLiteral("tablename"));
+        EXPECT_EQ(c.value(QStringLiteral("tablename")).asText().trimmed(), k.names.first()); // on the first row
+        EXPECT_EQ(namesInView(c), k.names);
+    }
+}
+
+TEST_F(FilestatTest, OnlyModulesWhoseFlagTheCatalogueHasAreOffered)
+{
+    dbf::FieldList fields = frame::filestatSchema().fields;
+    fields.pop_back(); // a customer's catalogue without the fleet flag
+    createCatalogue(std::vector<CatalogueRow>(std::begin(kCatalogue), std::end(kCatalogue)), fields);
+    data::Cursor& c = openCatalogue();
+    QStringList offered;
+    for (const frame::ListingModule& m : frame::offeredModules(c))
+        offered << m.label;
+    EXPECT_EQ(offered, (QStringList{"Traffic Crash Records", "Road Maintenance", "Signs and Structures",
+                                    "Inventory and Equipment"}));
+    EXPECT_EQ(frame::selectListing(ws(), c, QStringLiteral("Fleet")), QStringLiteral("filestat"));
+    EXPECT_EQ(namesInView(c).size(), 7);
+}
+
+TEST_F(FilestatTest, TheScreenOpensWithAllAndItsDefaultPdf)
+{
+    createCatalogue();
+    auto s = openScreen();
+    EXPECT_EQ(s->windowTitle(), QStringLiteral("NRX Table Listing"));
+    EXPECT_EQ(s->ReportFileName, QStringLiteral("filestat"));
+    EXPECT_EQ(s->prtwhere, QStringLiteral("Exit"));
+    EXPECT_EQ(globals().text(QStringLiteral("selmod")), QStringLiteral("All"));
+    EXPECT_EQ(globals().text(QStringLiteral("pdffilename")), pathIn(QStringLiteral("pdffiles/SELFILES.pdf")));
+    QStringList entries;
+    for (int i = 0; i < s->moduleList()->count(); ++i)
+        entries << s->moduleList()->itemText(i);
+    EXPECT_EQ(entries, (QStringList{"All", "Traffic Crash Records", "Road Maintenance", "Signs and Structures",
+                                    "Inventory and Equipment", "Fleet"}));
+    EXPECT_EQ(s->moduleList()->currentText(), QStringLiteral("All"));
+    choose(*s, QStringLiteral("Fleet"));
+    EXPECT_EQ(globals().text(QStringLiteral("selmod")), QStringLiteral("Fleet"));
+
+    s->show();
+    s->grab().save(QStringLiteral("/tmp/shots/filestat_screen.png"));
+    s->close();
+    EXPECT_FALSE(globals().has(QStringLiteral("selmod")));
+    EXPECT_FALSE(globals().has(QStringLiteral("pdffilename")));
+}
+
+TEST_F(FilestatTest, CreateFileListsAModuleIntoTheDefaultPdfAndKeepsTheFilter)
+{
+    createCatalogue();
+    makeFolder(QStringLiteral("pdffiles"));
+    auto s = openScreen();
+    s->show();
+    choose(*s, QStringLiteral("Road Maintenance"));
+    click(*s, "Command3");
+    const QString target = pathIn(QStringLiteral("pdffiles/SELFILES.pdf"));
+    ASSERT_TRUE(QFileInfo::exists(target)) << seams().messages.join(QLatin1Char('\n'));
+    EXPECT_EQ(s->ReportFileName, QStringLiteral("filest1"));
+    EXPECT_EQ(seams().openedDocuments, QStringList{target});
+    EXPECT_TRUE(s->isVisible());
+    EXPECT_EQ(pdfInfo(target, QStringLiteral("Creator")), QStringLiteral("Halvorn County Engineer"));
+    EXPECT_EQ(pdfInfo(target, QStringLiteral("Subject")), QStringLiteral("Pdf Output"));
+    const QString text = pdfText(target);
+    EXPECT_TRUE(text.contains(QStringLiteral("Module: Road Maintenance"))) << text;
+    EXPECT_TRUE(text.contains(QStringLiteral("Tables in this module: 4"))) << text;
+    for (const char* listed : {"CULVERT", "CVNHELP", "RDMAST", "ZLOG"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(listed))) << listed;
+    for (const char* other : {"OH1", "OLDTAB", "SIGN ", "VJOB"})
+        EXPECT_FALSE(text.contains(QString::fromLatin1(other))) << other;
+    EXPECT_LT(text.indexOf(QStringLiteral("CULVERT")), text.indexOf(QStringLiteral("ZLOG")));
+    // The filter stays until the screen closes.
+    EXPECT_FALSE(ws().cursor(QStringLiteral("filestat")).filterText().isEmpty());
+    s->close();
+    EXPECT_TRUE(ws().cursor(QStringLiteral("filestat")).filterText().isEmpty());
+}
+
+TEST_F(FilestatTest, PrinterAndPreviewRemoveTheFilterAfterwards)
+{
+    createCatalogue();
+    auto s = openScreen();
+    s->show();
+    click(*s, "cmdscreen");
+    EXPECT_TRUE(s->previewedText.contains(QStringLiteral("Tables listed: 7"))) << s->previewedText;
+    EXPECT_TRUE(s->previewedText.contains(QStringLiteral("Data Table Listing - All Modules")));
+    EXPECT_TRUE(ws().cursor(QStringLiteral("filestat")).filterText().isEmpty());
+    EXPECT_EQ(ws().cursor(QStringLiteral("filestat")).count(), 9); // deleted rows stay hidden
+
+    choose(*s, QStringLiteral("Fleet"));
+    click(*s, "cmdprint");
+    EXPECT_TRUE(ws().cursor(QStringLiteral("filestat")).filterText().isEmpty());
+    const QString printed = pdfText(seams().printTo);
+    EXPECT_TRUE(printed.contains(QStringLiteral("Module: Fleet"))) << printed;
+    EXPECT_TRUE(printed.contains(QStringLiteral("VJOB")));
+    EXPECT_FALSE(printed.contains(QStringLiteral("RDMAST")));
+    EXPECT_TRUE(s->isVisible());
+    s->close();
+}
+
+TEST_F(FilestatTest, CreateXlsFileExportsTheFilteredCatalogueAndCloses)
+{
+    createCatalogue();
+    auto s = openScreen();
+    s->show();
+    choose(*s, QStringLiteral("Traffic Crash Records"));
+    click(*s, "XLSCOM");
+    EXPECT_EQ(s->xlsout1.dataAlias, QStringLiteral("Filestat"));
+    EXPECT_EQ(ws().selected(), QStringLiteral("filestat"));
+    const QString target = pathIn(QStringLiteral("xlsfiles/FILEST1.xlsx"));
+    ASSERT_TRUE(QFileInfo::exists(target)) << seams().messages.join(QLatin1Char('\n'));
+    EXPECT_EQ(seams().openedDocuments, QStringList{target});
+    EXPECT_FALSE(s->isVisible());
+    EXPECT_EQ(xlsxRows(target), (QStringList{"Table|Description|Listed under All", "CVNHELP|Help Topics|Yes",
+                                             "DFILTER|Browse Filter Store|No", "OH1|OH-1 Crash Master File|Yes",
+                                             "RDMAST|Road Master File|Yes"}));
+}
+
+TEST_F(FilestatTest, AnEmptyCatalogueStillPrintsItsHeadings)
+{
+    createCatalogue({});
+    makeFolder(QStringLiteral("pdffiles"));
+    auto s = openScreen();
+    click(*s, "Command3");
+    const QString text = pdfText(pathIn(QStringLiteral("pdffiles/SELFILES.pdf")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Data Table Listing")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Tables listed: 0")));
+    EXPECT_TRUE(seams().messages.isEmpty()) << seams().messages.join(QLatin1Char('\n'));
+}
+
+TEST_F(FilestatTest, AMissingCatalogueIsToldAndNothingIsWritten)
+{
+    makeFolder(QStringLiteral("pdffiles"));
+    auto s = openScreen();
+    EXPECT_FALSE(notices().isEmpty()); // the load said the table is missing
+    EXPECT_EQ(s->moduleList()->count(), 1);
+    click(*s, "Command3");
+    ASSERT_EQ(seams().messages.size(), 1);
+    EXPECT_TRUE(seams().messages[0].contains(QStringLiteral("filestat"))) << seams().messages[0];
+    EXPECT_FALSE(QFileInfo::exists(pathIn(QStringLiteral("pdffiles/SELFILES.pdf"))));
+    EXPECT_TRUE(seams().openedDocuments.isEmpty());
+}
+
+TEST_F(FilestatTest, TheShippedCatalogueListsOnTwoLayouts)
+{
+    createShippedCatalogue();
+    makeFolder(QStringLiteral("pdffiles"));
+    auto s = openScreen();
+    click(*s, "Command3");
+    const QString all = pathIn(QStringLiteral("pdffiles/SELFILES.pdf"));
+    ASSERT_TRUE(QFileInfo::exists(all));
+    const QString text = pdfText(all);
+    EXPECT_TRUE(text.contains(QStringLiteral("RDMAST")));
+    EXPECT_FALSE(text.contains(QStringLiteral("DFILTER"))); // skipped under All
+    picture(all, QStringLiteral("filestat_all"));
+
+    choose(*s, QStringLiteral("Road Maintenance"));
+    s->pdfNameField()->setText(pathIn(QStringLiteral("pdffiles/MAINT.pdf")));
+    click(*s, "Command3");
+    ASSERT_TRUE(QFileInfo::exists(pathIn(QStringLiteral("pdffiles/MAINT.pdf"))));
+    picture(pathIn(QStringLiteral("pdffiles/MAINT.pdf")), QStringLiteral("filest1_maint"));
+}
+
+} // namespace
