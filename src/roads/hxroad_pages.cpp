@@ -290,10 +290,11 @@ void RoadSectionScreen::buildPages()
     auto* latitudeLabel = fieldLabel(QStringLiteral("Latitude:"), gps);
     gpsGrid->addWidget(longitudeLabel, 1, 0);
     gpsGrid->addWidget(latitudeLabel, 2, 0);
-    longitudeLabel->setBuddy(coordinate("longitude1", "FROM LONGITUDE", 1, 1));
-    latitudeLabel->setBuddy(coordinate("latitude1", "FROM LATITUDE", 2, 1));
-    coordinate("longitude2", "TO LONGITUDE", 1, 2);
-    coordinate("latitude2", "TO LATITUDE", 2, 2);
+    QList<QWidget*> pointColumn;
+    pointColumn << coordinate("longitude1", "FROM LONGITUDE", 1, 1) << coordinate("latitude1", "FROM LATITUDE", 2, 1)
+                << coordinate("longitude2", "TO LONGITUDE", 1, 2) << coordinate("latitude2", "TO LATITUDE", 2, 2);
+    longitudeLabel->setBuddy(pointColumn.at(0));
+    latitudeLabel->setBuddy(pointColumn.at(1));
     auto button = [&](const char* name, const char* text, int row, int column) {
         auto* b = new QPushButton(QString::fromLatin1(text), gps);
         b->setObjectName(QString::fromLatin1(name));
@@ -307,6 +308,16 @@ void RoadSectionScreen::buildPages()
     button("cmdGpsTo", "Retrieve GPS TO Location", 3, 2);
     button("cmdAddressFrom", "Retrieve FROM Location", 4, 1);
     button("cmdAddressTo", "Retrieve TO Location", 4, 2);
+    // The FROM and TO columns line up: every point field and button as wide as the widest.
+    int columnWidth = 0;
+    for (QWidget* w : pointColumn)
+        columnWidth = std::max(columnWidth, w->width());
+    for (QPushButton* b : gpsButtons_)
+        columnWidth = std::max(columnWidth, b->sizeHint().width() + 12);
+    for (QWidget* w : pointColumn)
+        w->setFixedWidth(columnWidth);
+    for (QPushButton* b : gpsButtons_)
+        b->setFixedWidth(columnWidth);
     auto memo = [&](const char* name, const char* binding, const char* label, int row) {
         auto* l = fieldLabel(QString::fromLatin1(label), gps);
         l->setAlignment(Qt::AlignRight | Qt::AlignTop);

@@ -20,7 +20,8 @@ RoadDetailGrid::RoadDetailGrid(QWidget* parent) : QTableView(parent)
     setTabKeyNavigation(true);
     QHeaderView* header = horizontalHeader();
     header->setSectionsMovable(true);
-    header->setStretchLastSection(false);
+    // The column shown last takes up what is left, so the grid never ends in an empty band.
+    header->setStretchLastSection(true);
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setMinimumSectionSize(RoadGridLayout::kMinWidth);
     setContextMenuPolicy(Qt::CustomContextMenu);

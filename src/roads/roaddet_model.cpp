@@ -13,11 +13,11 @@ const std::array<HistoryColumn, 6>& historyColumns()
 {
     static const std::array<HistoryColumn, 6> columns = {{
         {"date", "Date", 96},
-        {"adt", "Avg. Daily Traffic", 120},
+        {"adt", "Avg. Daily Traffic", 140},
         {"accident", "Crashes", 80},
         {"inspector", "Inspector", 80},
         {"project", "Project", 110},
-        {"comments", "Comments", 380},
+        {"comments", "Comments", 420},
     }};
     return columns;
 }

@@ -206,7 +206,11 @@ TEST_F(RoadGrid, MissingOrDamagedLayoutFileGivesTheDesignLayout)
         else
             writeRoadGrid(bytes);
         ScriptedRoadScreen& s = openOnHistory();
-        EXPECT_EQ(grid().currentLayout(), RoadDetailGrid::designLayout()) << bytes.toStdString();
+        const RoadGridLayout shownLayout = grid().currentLayout();
+        const RoadGridLayout design = RoadDetailGrid::designLayout();
+        EXPECT_EQ(shownLayout.order, design.order) << bytes.toStdString();
+        for (int c = 0; c < RoadGridLayout::kColumns - 1; ++c) // the last one takes what is left
+            EXPECT_EQ(shownLayout.width[size_t(c)], design.width[size_t(c)]) << bytes.toStdString();
         s.pages()->setCurrentIndex(RoadSectionScreen::SectionPage); // leaving writes a good file
         EXPECT_TRUE(loadRoadGridLayout(roadGridPath())) << bytes.toStdString();
         screen_.reset();
