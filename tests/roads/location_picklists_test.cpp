@@ -195,5 +195,59 @@ TEST_F(LocationLists, AMailRouteOverwritesWithBlanksAndACriteriaVariableGetsTheC
     EXPECT_TRUE(changedFields(zname).isEmpty());
 }
 
+TEST_F(LocationLists, ACallerHoldingTheListsOwnTableKeepsItsOrderAndRecord)
+{
+    // The township screens hold `town`, another product's mail route screen `mail`: the lists
+    // open those tables under the same names, and the callers must not notice.
+    addTownship({{"unit", txt("ZZT")}, {"tname", txt("ASHFORD")}});
+    addTownship({{"unit", txt("AAA")}, {"tname", txt("ZEBULON")}});
+    addTownship({{"unit", txt("MMM")}, {"tname", txt("MADISON")}});
+    addMailRoute({{"city", txt("XENIA")}, {"twp", txt("XEN")}});
+    addMailRoute({{"city", txt("ADA")}, {"twp", txt("ADA")}});
+
+    data::Cursor& town = openInSet("town");
+    town.setOrder("tunit");
+    town.goBottom(); // ZZT, record 1
+    ASSERT_EQ(town.recno(), 1);
+    data::Cursor& mail = openInSet("mail");
+    mail.goTop(); // record order: XENIA
+    ws().select("town");
+
+    pick("getcity", "town.city"); // first by city: ADA
+    EXPECT_EQ(asText(town.value("city")), "ADA");
+    pick("gettwp", "mail.twp"); // first by name: ASHFORD, ZZT, the township just given its city
+    EXPECT_EQ(asText(mail.value("twp")), "ZZT");
+    EXPECT_EQ(asText(mail.value("city")), "ADA");
+
+    EXPECT_EQ(town.order().toLower(), "tunit");
+    EXPECT_EQ(town.recno(), 1);
+    EXPECT_EQ(mail.recno(), 1);
+    EXPECT_EQ(ws().selected(), "town");
+}
+
+TEST_F(LocationLists, DeletedRowsAreNotOffered)
+{
+    addTownship({{"unit", txt("OLD")}, {"tname", txt("ABANDONED")}});
+    addTownship({{"unit", txt("NEW")}, {"tname", txt("BRIGHTON")}});
+    {
+        auto c = openCursor(townshipSchema(), data::Buffering::None);
+        c->go(1);
+        c->deleteRecord();
+    }
+    createSection({{"roadname", txt("AARDVARK LN")}});
+    createSection({{"recnum", num(8)}, {"roadname", txt("BIRCH LN")}});
+    {
+        auto c = openCursor(roadSectionSchema(), data::Buffering::None);
+        c->go(1);
+        c->deleteRecord();
+    }
+    globals().declare("unitb3", txt(""));
+    globals().declare("roadnameb2", txt(""));
+    pick("gettwp", "unitb3");
+    pick("getroad", "roadnameb2");
+    EXPECT_EQ(globals().text("unitb3"), "NEW");
+    EXPECT_EQ(globals().text("roadnameb2").trimmed(), "BIRCH LN");
+}
+
 } // namespace
 } // namespace roads::test
