@@ -5,6 +5,7 @@
 #include "forms/screen_style.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -37,10 +38,17 @@ PickListDialog::PickListDialog(PickListSession& session, QWidget* parent)
     view_->setObjectName(QStringLiteral("List1"));
     view_->setModel(&session_.model());
     style::makeList(view_);
+    // A column is never narrower than its label: the labels are the only guide to what a
+    // column of codes holds.
+    QFont headerFont = view_->horizontalHeader()->font();
+    headerFont.setBold(true);
+    const QFontMetrics labelMetrics(headerFont);
     int width = 0;
     for (size_t c = 0; c < d.columns.size(); ++c) {
-        view_->setColumnWidth(int(c), d.columns[c].width);
-        width += d.columns[c].width;
+        const int label = d.columns[c].label.isEmpty() ? 0 : labelMetrics.horizontalAdvance(d.columns[c].label) + 20;
+        const int w = std::max(d.columns[c].width, label);
+        view_->setColumnWidth(int(c), w);
+        width += w;
     }
     layout->addWidget(view_, 1);
 
@@ -51,9 +59,13 @@ PickListDialog::PickListDialog(PickListSession& session, QWidget* parent)
         for (size_t i = 0; i < d.sortButtons.size(); ++i) {
             auto* button = new QPushButton(d.sortButtons[i].caption, this);
             button->setAutoDefault(false);
+            // The button of the order shown stays pressed, so the user sees how the list is sorted.
+            button->setCheckable(true);
+            button->setChecked(isOwnOrder(d.sortButtons[i]) && sameOrder(d.sortButtons[i].order, session_.order()));
             button->setObjectName(QStringLiteral("Sort%1").arg(i + 1));
             button->installEventFilter(this);
             connect(button, &QPushButton::clicked, this, [this, i] { sortBy(int(i)); });
+            sortButtons_.push_back(button);
             row->addWidget(button);
         }
         row->addStretch(1);
@@ -72,6 +84,16 @@ PickListDialog::PickListDialog(PickListSession& session, QWidget* parent)
 
     resize(std::clamp(width + 48, 460, 1100), 480);
     goToFirstRow();
+}
+
+bool PickListDialog::isOwnOrder(const SortButton& button) const
+{
+    return button.sibling.isEmpty() || button.sibling.compare(session_.description().name, Qt::CaseInsensitive) == 0;
+}
+
+bool PickListDialog::sameOrder(const QString& a, const QString& b)
+{
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
 void PickListDialog::goToFirstRow()
@@ -97,8 +119,10 @@ void PickListDialog::sortBy(int buttonIndex)
     if (buttonIndex < 0 || size_t(buttonIndex) >= buttons.size())
         return;
     const SortButton& b = buttons[size_t(buttonIndex)];
-    if (b.sibling.isEmpty() || b.sibling.compare(session_.description().name, Qt::CaseInsensitive) == 0) {
+    if (isOwnOrder(b)) {
         session_.resort(b.order);
+        for (size_t i = 0; i < sortButtons_.size(); ++i)
+            sortButtons_[i]->setChecked(int(i) == buttonIndex);
         goToFirstRow();
         return;
     }

@@ -4,11 +4,15 @@
 // the close box); a double-click on a row, or Enter on the current row, hands that row back
 // and closes it. A double-click on an empty list does nothing.
 
+#include "forms/pick_list.h"
+
 #include <QDialog>
 #include <QString>
+#include <vector>
 
 class QTableView;
 class QLabel;
+class QPushButton;
 
 namespace forms {
 
@@ -38,11 +42,14 @@ protected:
 
 private:
     void goToFirstRow();
+    bool isOwnOrder(const SortButton& button) const;
+    static bool sameOrder(const QString& a, const QString& b);
 
     PickListSession& session_;
     QTableView* view_ = nullptr;
     Outcome outcome_ = Outcome::Cancelled;
     QString sibling_;
+    std::vector<QPushButton*> sortButtons_;
 };
 
 } // namespace forms

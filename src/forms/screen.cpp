@@ -79,6 +79,17 @@ Screen::Screen(QWidget* parent, data::Workspace* workspace)
 
 Screen::~Screen()
 {
+    // The controls outlive this part of the screen: when the window is torn down they lose the
+    // focus and would write back through a screen that is already gone.
+    for (const auto& [c, b] : bindings_) {
+        if (c) {
+            disconnect(c, nullptr, this, nullptr);
+            if (QLineEdit* inner = qobject_cast<QComboBox*>(c) ? static_cast<QComboBox*>(c.data())->lineEdit() : nullptr)
+                disconnect(inner, nullptr, this, nullptr);
+            c->removeEventFilter(this);
+        }
+    }
+    bindings_.clear();
     release();
 }
 
@@ -230,7 +241,9 @@ void Screen::readControl(QWidget* control, const QString& binding)
 
 bool Screen::writeBack(QWidget* control)
 {
-    if (redrawing_ || !control)
+    // While a lookup runs, a control losing the focus to the list would write its old text over
+    // what the list handed back; the screen redraws when the lookup ends.
+    if (redrawing_ || inLookup_ || !control)
         return true;
     const QString binding = bindingOf(control);
     if (binding.isEmpty() || qobject_cast<QLabel*>(control))
@@ -301,7 +314,15 @@ bool Screen::writeBack(QWidget* control)
 
 void Screen::setControlsEditable(bool editable)
 {
+    // Read-only text boxes take the window's colour, so that view mode shows at a glance.
+    QPalette readOnly = palette();
+    readOnly.setColor(QPalette::Base, palette().color(QPalette::Window).lighter(104));
     for (QWidget* c : boundControls()) {
+        const bool text = qobject_cast<QLineEdit*>(c) || qobject_cast<QPlainTextEdit*>(c) || qobject_cast<QTextEdit*>(c);
+        if (text && c->property("viewModeShade").toBool() != !editable) {
+            c->setPalette(editable ? QPalette() : readOnly);
+            c->setProperty("viewModeShade", !editable);
+        }
         if (auto* edit = qobject_cast<QLineEdit*>(c))
             edit->setReadOnly(!editable);
         else if (auto* plainEdit = qobject_cast<QPlainTextEdit*>(c))
@@ -384,7 +405,14 @@ bool Screen::requestLookup()
     globals().set(kLookupTarget, data::Value::text(target));
     if (dispatcher_) {
         LookupContext context{*workspace_, globals(), target, this};
-        dispatcher_(context);
+        inLookup_ = true;
+        try {
+            dispatcher_(context);
+        } catch (...) {
+            inLookup_ = false;
+            throw;
+        }
+        inLookup_ = false;
     } else {
         Notices::instance().show(kPopupNotAvailable);
     }

@@ -130,6 +130,7 @@ private:
     bool requireTextBox_ = false;
     bool redrawAfterLookup_ = true;
     bool redrawing_ = false;
+    bool inLookup_ = false;
     int lastKey_ = 0;
 };
 

@@ -1,0 +1,283 @@
+// The entry screen frame in a window: the lookup key in each mode and on each kind of control,
+// F10 and the right-click, the focus after Add and Edit, read-only fields in view mode, the
+// delete question, the bar's buttons and the maximised start under the `maxk` marker.
+
+#include "forms_fixture.h"
+#include "test_screens.h"
+
+#include "forms/nav_bar.h"
+#include "forms/record_navigation.h"
+
+#include "data/globals.h"
+#include "data/workspace.h"
+
+#include <QContextMenuEvent>
+#include <QFile>
+
+namespace forms::test {
+namespace {
+
+class EntryScreenTest : public FormsFixture {
+protected:
+    void SetUp() override
+    {
+        FormsFixture::SetUp();
+        createTownships();
+    }
+
+    // Presses F5 in the named control; what the dispatcher saw and the notices said.
+    struct Pressed {
+        QStringList targets;
+        QStringList notices;
+    };
+    Pressed pressIn(TownEntryScreen& screen, QWidget* control, Qt::Key key = Qt::Key_F5)
+    {
+        screen.targets.clear();
+        Notices::instance().clear();
+        control->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(control, key);
+        return {screen.targets, Notices::instance().history()};
+    }
+};
+
+TEST_F(EntryScreenTest, LookupKeyFollowsTheModeAndTheControl)
+{
+    TownEntryScreen screen;
+    showActive(screen);
+    ASSERT_TRUE(workspace().isOpen(QStringLiteral("town")));
+    EXPECT_EQ(screen.unit->text(), QStringLiteral("AMS"));
+
+    enum class Mode { View, Edit, Add };
+    struct Case {
+        Mode mode;
+        const char* control;
+        const char* target; // empty: the dispatcher is not called
+        const char* notice;
+    };
+    const Case cases[] = {
+        {Mode::View, "UNIT1", "", ""},      // view mode: silently nothing
+        {Mode::View, "STATE1", "", ""},
+        {Mode::View, "cmdMail", "", ""},
+        {Mode::Edit, "UNIT1", "town.unit", ""},
+        {Mode::Edit, "CITY1", "town.city", ""},
+        {Mode::Edit, "STATE1", "", "Place cursor in textbox first"},
+        {Mode::Edit, "NOTES1", "", "Place cursor in textbox first"},
+        {Mode::Edit, "cmdMail", "", "Place cursor in textbox first"},
+        {Mode::Add, "UNIT1", "town.unit", ""},
+        {Mode::Add, "NOTES1", "", "Place cursor in textbox first"},
+        {Mode::Add, "cmdMail", "", "Place cursor in textbox first"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.control) + " in mode " + std::to_string(int(c.mode)));
+        if (screen.navigation().editing())
+            screen.editClicked(); // back to view mode, nothing kept
+        if (c.mode == Mode::Edit)
+            screen.editClicked();
+        if (c.mode == Mode::Add)
+            screen.addClicked();
+        ASSERT_EQ(screen.navigation().editing(), c.mode != Mode::View);
+        ASSERT_EQ(screen.navigation().adding(), c.mode == Mode::Add);
+        auto* control = screen.findChild<QWidget*>(QString::fromLatin1(c.control));
+        ASSERT_NE(control, nullptr);
+        globals().set(kLookupTarget, txt("before"));
+        const Pressed p = pressIn(screen, control);
+        EXPECT_EQ(p.targets.join(','), QString::fromLatin1(c.target));
+        EXPECT_EQ(p.notices.join(','), QString::fromLatin1(c.notice));
+        EXPECT_EQ(globals().text(kLookupTarget), *c.target ? QString::fromLatin1(c.target) : QStringLiteral("before"));
+    }
+    screen.editClicked();
+}
+
+TEST_F(EntryScreenTest, F10AndRightClickGiveTheSameLookup)
+{
+    TownEntryScreen screen;
+    showActive(screen);
+    screen.editClicked();
+    EXPECT_EQ(pressIn(screen, screen.city, Qt::Key_F10).targets, QStringList{"town.city"});
+
+    screen.targets.clear();
+    screen.city->setFocus();
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(5, 5));
+    QApplication::sendEvent(screen.unit, &rightClick);
+    EXPECT_EQ(screen.targets, QStringList{"town.unit"});
+    EXPECT_EQ(QApplication::focusWidget(), screen.unit);
+    screen.editClicked();
+}
+
+TEST_F(EntryScreenTest, ScreensWithoutLookupsIgnoreTheKeyInEveryMode)
+{
+    TownEntryScreen screen;
+    screen.setLookupEnabled(false);
+    showActive(screen);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        if (i == 1)
+            screen.editClicked();
+        if (i == 2) {
+            screen.editClicked();
+            screen.addClicked();
+        }
+        const Pressed p = pressIn(screen, i == 0 ? static_cast<QWidget*>(screen.unit) : screen.notes);
+        EXPECT_TRUE(p.targets.isEmpty());
+        EXPECT_TRUE(p.notices.isEmpty());
+    }
+    screen.editClicked();
+}
+
+// A lookup writes into the record; the screen redraws afterwards and shows the new value.
+TEST_F(EntryScreenTest, TheScreenRedrawsAfterTheLookup)
+{
+    TownEntryScreen screen;
+    showActive(screen);
+    screen.onLookup = [](LookupContext& c) {
+        c.workspace.cursor(QStringLiteral("town")).setValue(QStringLiteral("city"), data::Value::text(QStringLiteral("Picked")));
+    };
+    screen.editClicked();
+    pressIn(screen, screen.city);
+    EXPECT_EQ(screen.city->text(), QStringLiteral("Picked"));
+    screen.editClicked(); // revert
+    EXPECT_EQ(screen.city->text(), QStringLiteral("Amesville"));
+}
+
+TEST_F(EntryScreenTest, FieldsAreReadOnlyInViewModeAndTheFocusGoesToTheKeyField)
+{
+    TownEntryScreen screen;
+    showActive(screen);
+    EXPECT_TRUE(screen.unit->isReadOnly());
+    EXPECT_TRUE(screen.notes->isReadOnly());
+    EXPECT_FALSE(screen.state->isEnabled());
+
+    screen.tname->setFocus();
+    screen.navbar()->editButton()->click();
+    EXPECT_FALSE(screen.unit->isReadOnly());
+    EXPECT_TRUE(screen.state->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), screen.unit);
+    EXPECT_EQ(screen.navbar()->editButton()->text(), QStringLiteral("Revert"));
+    EXPECT_EQ(screen.navbar()->addButton()->text(), QStringLiteral("Store"));
+    EXPECT_FALSE(screen.navbar()->browseButton()->isEnabled());
+    EXPECT_FALSE(screen.navbar()->nextButton()->isEnabled());
+
+    screen.tname->setFocus();
+    screen.navbar()->editButton()->click(); // revert: the focus moves as after Edit
+    EXPECT_EQ(QApplication::focusWidget(), screen.unit);
+    EXPECT_TRUE(screen.unit->isReadOnly());
+    EXPECT_TRUE(screen.navbar()->browseButton()->isEnabled());
+
+    screen.tname->setFocus();
+    screen.navbar()->addButton()->click();
+    EXPECT_TRUE(screen.navigation().adding());
+    EXPECT_EQ(QApplication::focusWidget(), screen.unit);
+    EXPECT_EQ(screen.unit->text(), QString()); // a blank new record
+    screen.navbar()->editButton()->click();
+}
+
+// What is typed and not yet left counts when the record is stored.
+TEST_F(EntryScreenTest, TypedValuesAreStoredWithTheRecord)
+{
+    TownEntryScreen screen;
+    showActive(screen);
+    screen.navbar()->addButton()->click();
+    QTest::keyClicks(screen.unit, QStringLiteral("EAS"));
+    screen.tname->setFocus();
+    QTest::keyClicks(screen.tname, QStringLiteral("East Township"));
+    screen.navbar()->addButton()->click(); // Store, with the focus still in the name
+    EXPECT_FALSE(screen.navigation().editing());
+    data::Cursor fresh(QStringLiteral("check"), tablePath(QStringLiteral("town")), nullptr);
+    ASSERT_EQ(fresh.recordCount(), 5);
+    fresh.go(5);
+    EXPECT_EQ(trimmed(fresh.value(QStringLiteral("unit"))), QStringLiteral("EAS"));
+    EXPECT_EQ(trimmed(fresh.value(QStringLiteral("tname"))), QStringLiteral("East Township"));
+}
+
+TEST_F(EntryScreenTest, DeleteAsksThroughTheSeam)
+{
+    TownEntryScreen screen;
+    showActive(screen);
+    screen.navigation().move(QStringLiteral("NEXT")); // BTH
+    seams_->answers = {MessageAnswer::No};
+    screen.navbar()->deleteButton()->click();
+    ASSERT_EQ(seams_->messages, QStringList{"Delete Warning|Are you sure you want to delete this record?"});
+    EXPECT_EQ(screen.unit->text(), QStringLiteral("BTH"));
+    EXPECT_EQ(workspace().cursor(QStringLiteral("town")).count(), 4);
+
+    seams_->answers = {MessageAnswer::Yes};
+    screen.navbar()->deleteButton()->click();
+    EXPECT_EQ(seams_->messages.size(), 2);
+    EXPECT_EQ(screen.unit->text(), QStringLiteral("CLY"));
+    EXPECT_EQ(workspace().cursor(QStringLiteral("town")).count(), 3);
+
+    // While editing there is nothing to delete: no question is asked.
+    screen.editClicked();
+    screen.deleteClicked();
+    EXPECT_EQ(seams_->messages.size(), 2);
+    screen.editClicked();
+}
+
+TEST_F(EntryScreenTest, NavigationButtonsFollowTheFlags)
+{
+    TownEntryScreen screen;
+    showActive(screen);
+    NavBar* bar = screen.navbar();
+    EXPECT_FALSE(bar->topButton()->isEnabled());
+    EXPECT_FALSE(bar->previousButton()->isEnabled());
+    EXPECT_TRUE(bar->nextButton()->isEnabled());
+    bar->endButton()->click();
+    EXPECT_EQ(screen.unit->text(), QStringLiteral("DOV"));
+    EXPECT_FALSE(bar->endButton()->isEnabled());
+    EXPECT_TRUE(bar->topButton()->isEnabled());
+    // Past the end: nothing to edit or delete, Add still offered.
+    screen.navigation().move(QStringLiteral("NEXT"));
+    EXPECT_EQ(screen.unit->text(), QString());
+    EXPECT_FALSE(bar->editButton()->isEnabled());
+    EXPECT_FALSE(bar->deleteButton()->isEnabled());
+    EXPECT_TRUE(bar->addButton()->isEnabled());
+    bar->topButton()->click();
+    EXPECT_EQ(screen.unit->text(), QStringLiteral("AMS"));
+}
+
+TEST_F(EntryScreenTest, TablesCloseWithTheScreenAndEditsAreDropped)
+{
+    {
+        TownEntryScreen screen;
+        showActive(screen);
+        screen.editClicked();
+        workspace().cursor(QStringLiteral("town")).setValue(QStringLiteral("city"), txt("Unsaved"));
+        screen.close();
+    }
+    EXPECT_FALSE(workspace().isOpen(QStringLiteral("town")));
+    data::Cursor fresh(QStringLiteral("check"), tablePath(QStringLiteral("town")), nullptr);
+    fresh.goTop();
+    EXPECT_EQ(trimmed(fresh.value(QStringLiteral("city"))), QStringLiteral("Akron"));
+}
+
+TEST_F(EntryScreenTest, OpensMaximisedUnderTheMarker)
+{
+    globals().set(QStringLiteral("cfsysdrv"), data::Value::text(folder() + QLatin1Char('/')));
+    globals().set(QStringLiteral("cfi"), data::Value::text(QString()));
+    {
+        TownEntryScreen screen;
+        screen.show();
+        EXPECT_FALSE(screen.windowState() & Qt::WindowMaximized);
+    }
+    QFile marker(QDir(folder()).filePath(QStringLiteral("maxk")));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    TownEntryScreen screen;
+    screen.show();
+    EXPECT_TRUE(screen.windowState() & Qt::WindowMaximized);
+}
+
+TEST_F(EntryScreenTest, ShotOfTheScreenInViewAndEditMode)
+{
+    TownEntryScreen screen;
+    screen.resize(760, 420);
+    showActive(screen);
+    screen.navigation().move(QStringLiteral("NEXT"));
+    saveShot(screen, QStringLiteral("hxform_view"));
+    screen.editClicked();
+    saveShot(screen, QStringLiteral("hxform_edit"));
+    screen.editClicked();
+}
+
+} // namespace
+} // namespace forms::test
