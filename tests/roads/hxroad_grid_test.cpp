@@ -146,6 +146,44 @@ TEST_F(RoadGrid, SectionWithoutRowsTouchesNoOtherRow)
     EXPECT_EQ(storedHistory().size(), 3u);
 }
 
+TEST_F(RoadGrid, CellsTakeInputOnlyWhileEditingAndGoWithStoreOrRevert)
+{
+    ScriptedRoadScreen& s = openOnHistory();
+    RoadHistoryModel& m = *s.historyModel();
+    const QModelIndex comments = m.index(0, 5);
+    EXPECT_FALSE(m.flags(comments) & Qt::ItemIsEditable);
+    EXPECT_FALSE(m.setData(comments, QStringLiteral("typed in view mode"), Qt::EditRole));
+
+    clickEdit();
+    s.pages()->setCurrentIndex(RoadSectionScreen::HistoryPage);
+    ASSERT_TRUE(m.setData(m.index(0, 5), QStringLiteral("Crack seal, both lanes"), Qt::EditRole));
+    clickEdit(); // revert
+    EXPECT_EQ(m.index(0, 5).data().toString(), QStringLiteral("Crack seal"));
+    EXPECT_EQ(storedHistory().front().second, QStringLiteral("Crack seal"));
+
+    clickEdit();
+    s.pages()->setCurrentIndex(RoadSectionScreen::HistoryPage);
+    ASSERT_TRUE(m.setData(m.index(0, 5), QStringLiteral("Crack seal, both lanes"), Qt::EditRole));
+    clickAdd(); // store
+    EXPECT_EQ(storedHistory().front().second, QStringLiteral("Crack seal, both lanes"));
+}
+
+TEST_F(RoadGrid, RowsOfANewSectionTakeItsNewNumber)
+{
+    ScriptedRoadScreen& s = openOnHistory();
+    clickAdd();
+    ASSERT_EQ(s.currec(), 13);
+    s.pages()->setCurrentIndex(RoadSectionScreen::HistoryPage);
+    s.gridpop(1);
+    const auto rows = storedHistory();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows.back().first, 13);
+    EXPECT_EQ(s.historyModel()->rowCount(), 1);
+    // The row action stored the section with it: a revert no longer takes it away.
+    clickEdit();
+    EXPECT_TRUE(storedSection(13));
+}
+
 TEST_F(RoadGrid, LookupInAMovedColumnAsksForThatColumnsField)
 {
     ScriptedRoadScreen& s = openOnHistory();

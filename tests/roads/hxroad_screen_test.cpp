@@ -3,6 +3,8 @@
 
 #include "hxroad_fixture.h"
 
+#include "roads/browse_filter_store.h"
+
 #include "forms/notices.h"
 
 namespace roads::test {
@@ -350,6 +352,82 @@ TEST_F(RoadScreen, LookupFieldsShowTheirStatusText)
         QApplication::processEvents();
         EXPECT_EQ(status->text(), QString::fromLatin1(c.text)) << c.control;
     }
+}
+
+} // namespace
+} // namespace roads::test
+
+namespace roads::test {
+namespace {
+
+using RoadScreenStore = RoadScreenFixture;
+
+// Add keeps the browse filter store's road row in step, and only where the store exists.
+TEST_F(RoadScreenStore, AddWritesTheRoadRowOnlyWhenTheStoreExists)
+{
+    const QString store = QDir(folder()).filePath(QStringLiteral("Dfilter.dbf"));
+    open();
+    rdmast().setOrder(QStringLiteral("route"));
+    clickAdd();
+    clickEdit();
+    EXPECT_FALSE(QFile::exists(store));
+    screen_.reset();
+    ws().closeAll();
+
+    dbf::TableFile::create(store.toStdString(), filterStoreSchema().fields);
+    open();
+    rdmast().setOrder(QStringLiteral("route"));
+    rdmast().setFilterExpression(QStringLiteral("twp = \"HAR\""), ws().context(QStringLiteral("rdmast")));
+    clickAdd();
+    const auto row = BrowseFilterStore(folder()).read(QStringLiteral("Rdmast"));
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(row->filter.isEmpty());
+    EXPECT_EQ(row->order.toLower(), QStringLiteral("route"));
+}
+
+TEST_F(RoadScreenStore, RefusedAppendSaysReturningAndStaysInViewMode)
+{
+    // An index file of another program beside the table: it opens read-only.
+    QFile cdx(QDir(folder()).filePath(QStringLiteral("rdmast.cdx")));
+    ASSERT_TRUE(cdx.open(QIODevice::WriteOnly));
+    cdx.close();
+    open();
+    forms::Notices::instance().clear();
+    clickAdd();
+    EXPECT_FALSE(editing());
+    EXPECT_EQ(forms::Notices::instance().last(), RoadSectionScreen::kReturning);
+    EXPECT_EQ(storedSections().size(), 3u);
+}
+
+// Closing while a new section is pending asks; No drops it (its number stays out of use),
+// Yes stores it.
+TEST_F(RoadScreenStore, ClosingWhileAddingAsksWhetherToStore)
+{
+    struct Case {
+        forms::MessageAnswer answer;
+        bool kept;
+    };
+    for (const Case c : {Case{forms::MessageAnswer::No, false}, Case{forms::MessageAnswer::Yes, true}}) {
+        open();
+        clickAdd();
+        const int64_t number = screen().currec();
+        type("ROUTE1", QStringLiteral("NEW"));
+        seams().answers = {c.answer};
+        EXPECT_TRUE(screen().close());
+        EXPECT_EQ(storedSection(number).has_value(), c.kept) << number;
+        screen_.reset();
+    }
+}
+
+TEST_F(RoadScreenStore, RightClickOnALookupFieldOpensItsList)
+{
+    open();
+    clickEdit();
+    pickWhenShown(0);
+    QLineEdit* twp = edit("TWP1");
+    twp->customContextMenuRequested(twp->rect().center());
+    ASSERT_EQ(shownLists().size(), 1);
+    EXPECT_EQ(shown("TWP1"), QStringLiteral("HAR"));
 }
 
 } // namespace
