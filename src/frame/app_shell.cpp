@@ -1,5 +1,6 @@
 #include "frame/app_shell.h"
 
+#include "forms/key_router.h"
 #include "frame/app_shell_icon.h"
 #include "frame/app_shell_settings.h"
 #include "frame/main_window.h"
@@ -42,8 +43,11 @@ void startApplicationShell(MainWindow& window)
     splash.show();
     splash.showMessage(QStringLiteral("Starting..."), Qt::AlignBottom | Qt::AlignLeft, Qt::white);
     QApplication::processEvents();
+    // F10 reaches the focused field's lookup wherever the program is, from the first window on.
+    forms::KeyRouter::ensureInstalled();
     window.buildShell();
-    window.show();
+    // The top-level form opens maximised.
+    window.showMaximized();
     splash.finish(&window);
 }
 

@@ -43,8 +43,10 @@ QString defaultCaption(const QString& id)
 
 const std::vector<QString>& toolbarScreens()
 {
+    // The screens of every day's work; the system screens are set up once and stay in the
+    // menu and on the start form.
     static const std::vector<QString> ids = {QStringLiteral("oh1"), QStringLiteral("oh1sel"), QStringLiteral("hxroad"),
-                                             QStringLiteral("hxtown"), QStringLiteral("sysvars")};
+                                             QStringLiteral("hxtown")};
     return ids;
 }
 

@@ -25,6 +25,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace frame {
 
@@ -164,6 +165,11 @@ void MainWindow::buildToolbars()
     standard->addSeparator();
     standard->addAction(help_);
     standard->addAction(exit_);
+    // Help and Exit are known by their icons (their names show as tips), so both toolbars
+    // fit one row on a small display.
+    for (QAction* a : {help_, exit_})
+        if (auto* button = qobject_cast<QToolButton*>(standard->widgetForAction(a)))
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
 
     QToolBar* nav = addToolBar(QStringLiteral("Navigation"));
     nav->setObjectName(QString::fromLatin1(shell::kNavigationToolbar));

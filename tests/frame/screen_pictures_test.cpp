@@ -28,6 +28,7 @@
 #include <QMenuBar>
 #include <QTableWidget>
 #include <QTextBrowser>
+#include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -88,9 +89,17 @@ TEST_F(Pictures, MainWindowShowsTitleMenusAndEveryGroupOfTheStartForm)
     frame::WindowStartupUi ui(window, runtime.globals());
     ui.dressMainWindow(frame::Backdrop::Nothing, QString());
     ui.startApplication();
-    window.resize(1100, 760);
     QApplication::processEvents();
     savePicture(window, "main_window");
+    EXPECT_TRUE(window.isMaximized());
+
+    // Both toolbars show every button without an overflow arrow on this small display.
+    for (const char* name : {"app_standardtoolbar", "app_navtoolbar"}) {
+        auto* bar = window.findChild<QToolBar*>(name);
+        ASSERT_NE(bar, nullptr) << name;
+        for (QToolButton* b : bar->findChildren<QToolButton*>("qt_toolbar_ext_button"))
+            EXPECT_FALSE(b->isVisible()) << name << " overflows at width " << window.width();
+    }
 
     EXPECT_EQ(window.windowTitle(), "Road Office Crash Records");
     QWidget* start = window.centralWidget();
