@@ -12,6 +12,7 @@
 #include "roads/road_section_lookup.h"
 
 #include "forms/dispatcher.h"
+#include "frame/nrxmpop.h"
 #include "forms/pick_list_dialog.h"
 #include "forms/pick_list_runner.h"
 #include "forms/screen.h"
@@ -270,6 +271,49 @@ TEST_F(LocationLookupGui, ARightClickInTheFieldOpensItsList)
     EXPECT_EQ(shownLists(), QStringList{"getroad"});
     EXPECT_EQ(asText(ws().cursor("zlog").value("rdname")), "ASH ST");
     EXPECT_EQ(asText(ws().cursor("zlog").value("route")), "T-101");
+}
+
+TEST_F(LocationLookupGui, TheSharedDispatcherFillsAWorksheetFromTheRoadAndMailRouteLists)
+{
+    // A crew worksheet screen of the family calls the shared dispatcher: the road name opens
+    // the road list, the city the mail route list once the mail route file is there.
+    createThreeSections();
+    create(schemaOf("rm3head"));
+    {
+        auto head = openCursor(schemaOf("rm3head"), data::Buffering::None);
+        addRecord(*head, {{"recnum", num(1)}});
+    }
+    RecordScreen screen("rm3head", {"rdname", "rtno", "bloc", "log_point", "city", "state", "zip", "twp"},
+                        [](forms::LookupContext& c) { frame::nrxmpop().run(c); });
+
+    whenShown({2});
+    pressIn(screen, "rdname", Qt::Key_F5);
+    EXPECT_EQ(shownLists(), QStringList{"getroad"});
+    data::Cursor& head = ws().cursor("rm3head");
+    EXPECT_EQ(asText(head.value("rdname")), "RIVER RD");
+    EXPECT_EQ(asText(head.value("rtno")), "CR 40");
+    EXPECT_EQ(asText(head.value("bloc")), "MILL CREEK");
+    EXPECT_EQ(asText(head.value("twp")), "DEF");
+    EXPECT_EQ(screen.edit("bloc")->text().trimmed(), "MILL CREEK");
+
+    // No mail route file yet: told, and no list.
+    whenShown({0});
+    pressIn(screen, "city", Qt::Key_F5);
+    EXPECT_TRUE(shownLists().isEmpty());
+    EXPECT_EQ(forms::Notices::instance().last(), "Mail Routes File not found");
+
+    create(schemaOf("mail"));
+    {
+        auto mail = openCursor(schemaOf("mail"), data::Buffering::None);
+        addRecord(*mail, {{"city", txt("XENIA")}, {"state", txt("OH")}, {"zip", txt("45385")}, {"twp", txt("XEN")}});
+    }
+    whenShown({0});
+    pressIn(screen, "city", Qt::Key_F10);
+    EXPECT_EQ(shownLists(), QStringList{"getcity"});
+    EXPECT_EQ(asText(head.value("city")), "XENIA");
+    EXPECT_EQ(asText(head.value("zip")), "45385");
+    EXPECT_EQ(asText(head.value("twp")), "XEN");
+    EXPECT_EQ(asText(head.value("rdname")), "RIVER RD");
 }
 
 } // namespace
