@@ -318,6 +318,11 @@ bool CrashEntryScreen::storeValue(QWidget* control, const CrashField& field)
                     c->setValue(field.name, data::Value::text(day->code()));
                 return true;
             }
+            if (field.name == QLatin1String("oh1time")) {
+                auto* edit = qobject_cast<QLineEdit*>(control);
+                if (const QString error = checkTimeEntry(field, edit ? edit->text() : QString()); !error.isEmpty())
+                    return refuse(error);
+            }
             return writeBack(control);
         case FieldKind::Code: {
             auto* picker = qobject_cast<CodePicker*>(control);

@@ -139,6 +139,19 @@ DateEntry checkDateEntry(const CrashField& field, const QString& typed)
     return e;
 }
 
+QString checkTimeEntry(const CrashField& field, const QString& typed)
+{
+    const QString t = typed.trimmed();
+    if (t.isEmpty())
+        return {};
+    bool digits = t.size() == 4;
+    for (QChar c : t)
+        digits = digits && c.isDigit();
+    if (digits && t.left(2).toInt() < 24 && t.mid(2).toInt() < 60)
+        return {};
+    return QStringLiteral("%1: %2 is not a time of day (HHMM on a 24-hour clock, such as 0300)").arg(caption(field), t);
+}
+
 QString numberText(const CrashField& field, const dbf::Decimal& value)
 {
     const auto scaled = value.rescaled(field.decimals);

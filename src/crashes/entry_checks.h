@@ -30,6 +30,10 @@ struct DateEntry {
 // "MM/DD/YYYY"; blanks and the mask's slashes alone are the empty date.
 DateEntry checkDateEntry(const CrashField& field, const QString& typed);
 
+// The time of the crash, "HHMM" on a 24-hour clock ("0300", "2359"); blank is allowed. The
+// error is empty when accepted.
+QString checkTimeEntry(const CrashField& field, const QString& typed);
+
 // The text the screen shows for a number of this field ("0.500" as ".500" for the alcohol
 // results, no padding); empty for zero when `blankZero`.
 QString numberText(const CrashField& field, const dbf::Decimal& value);

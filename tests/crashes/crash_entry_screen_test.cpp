@@ -228,6 +228,7 @@ TEST_F(CrashEntryScreenTest, ValuesThatDoNotFitAreRefusedAsTheyAreTyped)
         {"distmiles", "1.23456", "Dist. In Miles: 1.23456 has more than 4 decimals"},
         {"hpreccnt", "-1", "Form Number: -1 cannot be negative"},
         {"oh1date", "02302024", "Date Of Crash: 02/30/2024 is not a valid date (MM/DD/YYYY)"},
+        {"oh1time", "2575", "Time: 2575 is not a time of day (HHMM on a 24-hour clock, such as 0300)"},
     };
     for (const Case& c : cases) {
         forms::Notices::instance().clear();
@@ -439,6 +440,26 @@ TEST_F(CrashEntryScreenTest, TheStoredFilterIsPutBackAtEveryRedraw)
     s->redraw();
     EXPECT_EQ(c.filterText(), QString());
     EXPECT_FALSE(forms::Notices::instance().history().isEmpty());
+    // So does an order the crash table does not have.
+    ASSERT_FALSE(store.write(QStringLiteral("Oh1"), QStringLiteral("agent = 'OHP'"), QStringLiteral("nosuchtag")).failed());
+    forms::Notices::instance().clear();
+    s->redraw();
+    EXPECT_EQ(c.filterText(), QString());
+    EXPECT_EQ(c.order(), QString());
+    EXPECT_FALSE(forms::Notices::instance().history().isEmpty());
+    // A store without the row clears both, and the record shown stays where it was.
+    ASSERT_FALSE(store.write(QStringLiteral("Oh1"), QStringLiteral("agent = 'OHP'"), QStringLiteral("agent")).failed());
+    s->redraw();
+    ASSERT_EQ(c.order(), QStringLiteral("agent"));
+    const int64_t at = c.recno();
+    const QString file = store.locate();
+    ASSERT_TRUE(QFile::remove(file));
+    QFile::remove(file.left(file.size() - 3) + QStringLiteral("fpt"));
+    create(roads::filterStoreSchema());
+    s->redraw();
+    EXPECT_EQ(c.order(), QString());
+    EXPECT_EQ(c.filterText(), QString());
+    EXPECT_EQ(c.recno(), at);
 }
 
 TEST_F(CrashEntryScreenTest, TheMaxkMarkerOpensTheScreenMaximised)

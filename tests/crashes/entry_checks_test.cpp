@@ -61,3 +61,14 @@ TEST(EntryChecks, AlcoholResultsShowWithoutTheLeadingZero)
     EXPECT_EQ(crashes::numberText(field("duitr_a"), *dbf::Decimal::parse("0.08")), QStringLiteral(".080"));
     EXPECT_EQ(crashes::numberText(field("distfeet"), *dbf::Decimal::parse("2640")), QStringLiteral("2640.00"));
 }
+
+TEST(EntryChecks, TimesAreHoursAndMinutesOfTheDay)
+{
+    for (const char* ok : {"0000", "0300", "1735", "2359", "", "    "})
+        EXPECT_EQ(crashes::checkTimeEntry(field("oh1time"), QString::fromLatin1(ok)), QString()) << ok;
+    for (const char* bad : {"2400", "1260", "930", "12:30", "7"})
+        EXPECT_EQ(crashes::checkTimeEntry(field("oh1time"), QString::fromLatin1(bad)),
+                  QStringLiteral("Time: %1 is not a time of day (HHMM on a 24-hour clock, such as 0300)")
+                      .arg(QString::fromLatin1(bad)))
+            << bad;
+}
