@@ -18,13 +18,19 @@ namespace roads {
 
 namespace {
 
-// Each menu click opens a screen of its own, in its own window, gone when it is closed.
+// Each menu click opens a screen of its own, in its own window, gone when it is closed. The
+// report selections share their criteria and PDF name globals with any other report screen,
+// so they are modal: one at a time, released before the next declares them again.
+enum class Kind { Entry, Report };
+
 template <typename Make>
-std::function<void(QWidget*)> opener(Make make)
+std::function<void(QWidget*)> opener(Make make, Kind kind = Kind::Entry)
 {
-    return [make](QWidget* parent) {
+    return [make, kind](QWidget* parent) {
         QWidget* screen = make(parent);
         screen->setWindowFlag(Qt::Window);
+        if (kind == Kind::Report)
+            screen->setWindowModality(Qt::ApplicationModal);
         screen->setAttribute(Qt::WA_DeleteOnClose);
         screen->show();
         screen->raise();
@@ -52,13 +58,13 @@ void registerCodeTableScreens()
     registry.add({QStringLiteral("rdtype"), QStringLiteral("Surface Types"),
                   opener([](QWidget* p) -> QWidget* { return new CodeTableScreen(rdtypeForm(), p); })});
     registry.add({QStringLiteral("selrdmast"), QStringLiteral("Road Section Report"),
-                  opener([](QWidget* p) -> QWidget* { return new RoadSelectionScreen(p); })});
+                  opener([](QWidget* p) -> QWidget* { return new RoadSelectionScreen(p); }, Kind::Report)});
     registry.add({QStringLiteral("seltown"), QStringLiteral("Township Report"),
-                  opener([](QWidget* p) -> QWidget* { return new TownSelectionScreen(p); })});
+                  opener([](QWidget* p) -> QWidget* { return new TownSelectionScreen(p); }, Kind::Report)});
     registry.add({QStringLiteral("selclass"), QStringLiteral("Road Class Report"),
-                  opener([](QWidget* p) -> QWidget* { return new CodeTableSelection(selclassReport(), p); })});
+                  opener([](QWidget* p) -> QWidget* { return new CodeTableSelection(selclassReport(), p); }, Kind::Report)});
     registry.add({QStringLiteral("seltype"), QStringLiteral("Surface Type Report"),
-                  opener([](QWidget* p) -> QWidget* { return new CodeTableSelection(seltypeReport(), p); })});
+                  opener([](QWidget* p) -> QWidget* { return new CodeTableSelection(seltypeReport(), p); }, Kind::Report)});
 }
 
 } // namespace roads

@@ -6,18 +6,23 @@
 #include "frame/rptform_names.h"
 #include "report/related_records.h"
 
+#include <QLabel>
+#include <QVBoxLayout>
+
 namespace roads {
 
 CodeTableReport selclassReport()
 {
     return {QStringLiteral("WORKCODE"), QStringLiteral("Road Class Table File Report Selection"),
-            QStringLiteral("rdclass"), QStringLiteral("class"), QStringLiteral("Rdclass")};
+            QStringLiteral("rdclass"), QStringLiteral("class"), QStringLiteral("Rdclass"),
+            QStringLiteral("Every road class, in code order.")};
 }
 
 CodeTableReport seltypeReport()
 {
     return {QStringLiteral("SELTYPE"), QStringLiteral("Road Surface Type Table File Report Selection"),
-            QStringLiteral("rdtype"), QStringLiteral("rdtype"), QStringLiteral("rdtype")};
+            QStringLiteral("rdtype"), QStringLiteral("rdtype"), QStringLiteral("rdtype"),
+            QStringLiteral("Every road surface type, in code order.")};
 }
 
 CodeTableSelection::CodeTableSelection(const CodeTableReport& report, QWidget* parent, data::Workspace* workspace)
@@ -26,6 +31,13 @@ CodeTableSelection::CodeTableSelection(const CodeTableReport& report, QWidget* p
     setObjectName(report.objectName);
     setWindowTitle(report.title);
     declareTable({report.table, report.table, report.order, QString()});
+    // No criteria: say what the outputs will hold, where other report screens show their ranges.
+    auto* what = new QLabel(report.summary, body());
+    what->setWordWrap(true);
+    auto* layout = new QVBoxLayout(body());
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(what);
+    layout->addStretch(1);
     addOutputControls({report.objectName, true, true});
     resize(560, 200);
 }

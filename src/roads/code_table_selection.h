@@ -13,6 +13,7 @@ struct CodeTableReport {
     QString table;      // alias and file
     QString order;      // tag the report runs in
     QString layout;     // "Rdclass"
+    QString summary;    // what the report holds, shown where other screens have criteria
 };
 
 CodeTableReport selclassReport();
