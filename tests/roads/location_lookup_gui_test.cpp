@@ -316,5 +316,34 @@ TEST_F(LocationLookupGui, TheSharedDispatcherFillsAWorksheetFromTheRoadAndMailRo
     EXPECT_EQ(asText(head.value("rdname")), "RIVER RD");
 }
 
+TEST_F(LocationLookupGui, TheOwnOrderButtonReturnsTheListToItsFirstRow)
+{
+    create(schemaOf("townr"));
+    {
+        auto townr = openCursor(schemaOf("townr"), data::Buffering::None);
+        for (int i = 0; i < 40; ++i)
+            addRecord(*townr, {{"unit", data::Value::text(QStringLiteral("ID-%1").arg(i, 2, 10, QLatin1Char('0')))},
+                               {"tname", data::Value::text(QStringLiteral("COMPANY %1").arg(99 - i))}});
+    }
+    globals().declare("billto", txt(""));
+    int rowAfterButton = -1;
+    forms::setPickListShownHook([&](forms::PickListDialog& dialog) {
+        QTimer::singleShot(0, &dialog, [&] {
+            QTableView* view = dialog.view();
+            view->setCurrentIndex(view->model()->index(35, 0));
+            view->scrollTo(view->currentIndex());
+            QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("Sort2")), Qt::LeftButton); // "Company Name"
+            rowAfterButton = view->currentIndex().row();
+            QTest::keyClick(view, Qt::Key_Return);
+            QTimer::singleShot(2000, &dialog, [&dialog] { dialog.reject(); });
+        });
+    });
+    forms::LookupContext context{ws(), globals(), QStringLiteral("billto"), nullptr};
+    ASSERT_TRUE(forms::runPickList(QStringLiteral("gettwpr2"), context));
+    EXPECT_EQ(rowAfterButton, 0);
+    // The first company by name, COMPANY 60, is identifier 39.
+    EXPECT_EQ(globals().text("billto").trimmed(), "ID-39");
+}
+
 } // namespace
 } // namespace roads::test
