@@ -144,7 +144,16 @@ bool Startup::passAccessPassword(StartupUi& ui)
     if (globals_.logical(QString::fromLatin1(kRunNowVariable)))
         return true;
     // The notice alone would vanish with the program: say it where it stays until read.
-    tell(QString::fromLatin1(kIncorrectPasswordNotice), QStringLiteral("Please Enter Password"), forms::MessageIcon::Stop);
+    QString text = QString::fromLatin1(kIncorrectPasswordNotice);
+    const QString stored = globals_.text(QString::fromLatin1(kPasswordVariable)).trimmed();
+    if (!password::isWellFormed(stored))
+        // Still refused: a damaged hash lets no one in, but whoever keeps the installation
+        // must learn why the right password fails.
+        text += QStringLiteral("\n\nThe stored access password (the setting %1 in the settings file %2) is damaged, "
+                               "so no entry can match it. Remove that line from the settings file to start "
+                               "without a password, then set a new one.")
+                    .arg(QString::fromLatin1(kPasswordSetting), QFileInfo(settings_.path()).fileName());
+    tell(text, QStringLiteral("Please Enter Password"), forms::MessageIcon::Stop);
     return false;
 }
 

@@ -223,6 +223,21 @@ TEST_F(PasswordStartup, WrongEntryEndsTheProgramWithTheNoticeKeptInView)
     EXPECT_EQ(seams->messages, QStringList{"Please Enter Password|Sorry - incorrect password"});
 }
 
+TEST_F(PasswordStartup, DamagedStoredPasswordLetsNoOneInAndSaysWhy)
+{
+    data::Globals saved;
+    saved.set(frame::kPasswordSetting, Value::text("pbkdf2-sha256$1000$bm90IGEgc2FsdA==$c2hvcnQ="));
+    ASSERT_TRUE(frame::SettingsFile(dir.filePath("control")).save(saved).ok);
+    for (const QString& entry : {QString(), QString("secret"), QString("pbkdf2-sha256$1000$bm90IGEgc2FsdA==$c2hvcnQ=")}) {
+        seams->messages.clear();
+        EXPECT_EQ(start(entry, QString()), frame::StartupResult::AccessRefused) << entry.toStdString();
+        EXPECT_EQ(calls, (QStringList{"dress", "password"}));
+        ASSERT_EQ(seams->messages.size(), 1);
+        EXPECT_TRUE(seams->messages[0].startsWith("Please Enter Password|Sorry - incorrect password\n\n"));
+        EXPECT_TRUE(seams->messages[0].contains("cfpwhash")) << seams->messages[0].toStdString();
+    }
+}
+
 TEST_F(PasswordStartup, ScreenClosedWithoutAnEntryEndsTheProgram)
 {
     EXPECT_EQ(start(std::nullopt, "Secret"), frame::StartupResult::AccessRefused);
