@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -471,12 +472,23 @@ TEST_F(CrashEntryScreenTest, TheMaxkMarkerOpensTheScreenMaximised)
     EXPECT_TRUE(s->windowState() & Qt::WindowMaximized);
 }
 
-TEST(CrashScreens, TheEntryScreenIsRegisteredForItsMenu)
+TEST_F(CrashEntryScreenTest, TheMenuOpensTheEntryScreenInAWindowOfItsOwn)
 {
+    addCrash({{"reportno", txt("2024-0090")}});
     crashes::registerScreens();
     const frame::ScreenEntry* entry = frame::ScreenRegistry::instance().find(QStringLiteral("oh1"));
     ASSERT_NE(entry, nullptr);
-    EXPECT_TRUE(bool(entry->open));
+    QWidget main;
+    entry->open(&main);
+    auto* screen = main.findChild<CrashEntryScreen*>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->isWindow());
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_EQ(field(*screen, "reportno")->text().trimmed(), QStringLiteral("2024-0090"));
+    QPointer<CrashEntryScreen> alive(screen);
+    EXPECT_TRUE(screen->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull()); // closing releases it and its tables
 }
 
 } // namespace
