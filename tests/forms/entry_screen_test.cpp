@@ -6,6 +6,7 @@
 #include "test_screens.h"
 
 #include "forms/nav_bar.h"
+#include "forms/pick_list_dialog.h"
 #include "forms/record_navigation.h"
 
 #include "data/globals.h"
@@ -13,6 +14,8 @@
 
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QTableView>
+#include <QTimer>
 
 namespace forms::test {
 namespace {
@@ -265,6 +268,40 @@ TEST_F(EntryScreenTest, OpensMaximisedUnderTheMarker)
     TownEntryScreen screen;
     screen.show();
     EXPECT_TRUE(screen.windowState() & Qt::WindowMaximized);
+}
+
+// Browse lists the records in the table's order; the chosen one becomes the record shown, and
+// closing the list without a choice leaves the record as it was.
+TEST_F(EntryScreenTest, BrowseShowsTheChosenRecord)
+{
+    TownEntryScreen screen;
+    showActive(screen);
+    auto driveList = [](std::function<void(PickListDialog&)> step) {
+        QTimer::singleShot(0, [step] {
+            auto* dialog = qobject_cast<PickListDialog*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                ADD_FAILURE() << "no list came up";
+                return;
+            }
+            step(*dialog);
+        });
+    };
+    QString firstShown;
+    driveList([&](PickListDialog& d) {
+        firstShown = d.view()->model()->index(0, 0).data().toString();
+        d.view()->setCurrentIndex(d.view()->model()->index(2, 0));
+        QTest::keyClick(d.view(), Qt::Key_Return);
+    });
+    screen.navbar()->browseButton()->click();
+    EXPECT_EQ(firstShown, QStringLiteral("AMS"));
+    EXPECT_EQ(screen.unit->text(), QStringLiteral("CLY"));
+    EXPECT_FALSE(screen.navigation().atTop());
+    EXPECT_TRUE(screen.navbar()->topButton()->isEnabled());
+    EXPECT_EQ(workspace().cursor(QStringLiteral("town")).order().toLower(), QStringLiteral("tunit"));
+
+    driveList([](PickListDialog& d) { QTest::keyClick(d.view(), Qt::Key_Escape); });
+    screen.navbar()->browseButton()->click();
+    EXPECT_EQ(screen.unit->text(), QStringLiteral("CLY"));
 }
 
 TEST_F(EntryScreenTest, ShotOfTheScreenInViewAndEditMode)

@@ -1,0 +1,158 @@
+// Controls bound to fields and variables: the text a typed entry stands for (refused when it
+// does not fit the field), and a screen that writes back what was typed, refuses what does
+// not fit with a notice, and shows the stored value again.
+
+#include "forms_fixture.h"
+#include "test_screens.h"
+
+#include "forms/field_values.h"
+
+#include "data/globals.h"
+#include "data/workspace.h"
+
+#include <QCheckBox>
+
+namespace forms::test {
+namespace {
+
+TEST(ParseInput, TypedTextBecomesAValueOfTheFieldOrIsRefused)
+{
+    using dbf::FieldDef;
+    struct Case {
+        FieldDef field;
+        const char* typed;
+        const char* shown; // displayText of the value; nullptr: refused
+    };
+    const Case cases[] = {
+        {FieldDef::character("unit", 3), "BTH", "BTH"},
+        {FieldDef::character("unit", 3), "BT  ", "BT"},        // trailing blanks do not count
+        {FieldDef::character("unit", 3), "BTHX", nullptr},     // never cut silently
+        {FieldDef::character("unit", 3), "", ""},
+        {FieldDef::numeric("balance", 5, 2), "12.5", "12.50"},
+        {FieldDef::numeric("balance", 5, 2), " -1.5 ", "-1.50"},
+        {FieldDef::numeric("balance", 5, 2), "123.45", nullptr}, // six characters in five
+        {FieldDef::numeric("balance", 5, 2), "", "0.00"},
+        {FieldDef::numeric("balance", 5, 2), "12,5", nullptr},
+        {FieldDef::numeric("count", 3), "999", "999"},
+        {FieldDef::numeric("count", 3), "1000", nullptr},
+        {FieldDef::date("date"), "03/02/2015", "03/02/2015"},
+        {FieldDef::date("date"), "3/2/2015", "03/02/2015"},
+        {FieldDef::date("date"), "2015-03-02", "03/02/2015"},
+        {FieldDef::date("date"), "02/30/2015", nullptr},
+        {FieldDef::date("date"), "soon", nullptr},
+        {FieldDef::date("date"), "", ""},
+        {FieldDef::logical("done"), "Y", ".T."},
+        {FieldDef::logical("done"), "n", ".F."},
+        {FieldDef::logical("done"), "maybe", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field.name + " <- '" + c.typed + "'");
+        const ParsedInput p = parseInput(QString::fromUtf8(c.typed), c.field, QStringLiteral("town.x"));
+        if (!c.shown) {
+            EXPECT_FALSE(p.ok());
+            EXPECT_TRUE(p.error.contains(QStringLiteral("town.x")) || p.error.contains(QString::fromUtf8(c.typed).trimmed()))
+                << p.error.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(p.ok()) << p.error.toStdString();
+        EXPECT_EQ(displayText(*p.value, &c.field), QString::fromUtf8(c.shown));
+    }
+}
+
+class BoundScreen : public Screen {
+public:
+    BoundScreen()
+    {
+        declareTable({QStringLiteral("town"), QStringLiteral("town"), QStringLiteral("tunit"), {}});
+        auto* form = new QFormLayout(this);
+        for (const auto& [name, binding] : {std::pair{"UNIT1", "town.unit"}, {"BALANCE1", "town.balance"},
+                                            {"TOWNB1", "townb"}, {"CODE1", "codeb"}}) {
+            auto* e = new QLineEdit(this);
+            e->setObjectName(QString::fromLatin1(name));
+            form->addRow(QString::fromLatin1(name), e);
+            bind(e, QString::fromLatin1(binding));
+        }
+    }
+    QLineEdit* edit(const char* name) const { return findChild<QLineEdit*>(QString::fromLatin1(name)); }
+};
+
+class BoundControlsTest : public FormsFixture {
+protected:
+    void SetUp() override
+    {
+        FormsFixture::SetUp();
+        createTownships();
+        globals().declare(QStringLiteral("townb"), txt("   "));
+        globals().declare(QStringLiteral("codeb"), num(0));
+    }
+    // Types into a control and leaves it, as a user does.
+    static void typeInto(QLineEdit* e, const QString& text)
+    {
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, text);
+        QTest::keyClick(e, Qt::Key_Tab);
+    }
+};
+
+TEST_F(BoundControlsTest, ControlsShowAndWriteTheirFieldsAndVariables)
+{
+    BoundScreen screen;
+    showActive(screen);
+    data::Cursor& town = workspace().cursor(QStringLiteral("town"));
+    EXPECT_EQ(screen.edit("UNIT1")->text(), QStringLiteral("AMS"));
+    EXPECT_EQ(screen.edit("UNIT1")->maxLength(), 3); // the field's width
+    EXPECT_EQ(screen.edit("BALANCE1")->text(), QStringLiteral("0.00"));
+
+    typeInto(screen.edit("BALANCE1"), QStringLiteral("12.5"));
+    EXPECT_EQ(town.value(QStringLiteral("balance")), dec("12.50"));
+    typeInto(screen.edit("TOWNB1"), QStringLiteral("BT"));
+    EXPECT_EQ(globals().get(QStringLiteral("townb")), txt("BT ")); // kept at the variable's width
+    typeInto(screen.edit("CODE1"), QStringLiteral("42"));
+    EXPECT_EQ(globals().get(QStringLiteral("codeb")), num(42));
+
+    // Another value in the record shows at the next redraw.
+    town.skip();
+    screen.redraw();
+    EXPECT_EQ(screen.edit("UNIT1")->text(), QStringLiteral("BTH"));
+    EXPECT_EQ(screen.edit("BALANCE1")->text(), QStringLiteral("0.00"));
+}
+
+TEST_F(BoundControlsTest, AValueThatDoesNotFitIsRefusedAndTheStoredOneShown)
+{
+    BoundScreen screen;
+    showActive(screen);
+    data::Cursor& town = workspace().cursor(QStringLiteral("town"));
+    town.setValue(QStringLiteral("balance"), dec("7.25"));
+    screen.redraw();
+    for (const char* typed : {"abc", "12345678901.5"}) {
+        SCOPED_TRACE(typed);
+        Notices::instance().clear();
+        typeInto(screen.edit("BALANCE1"), QString::fromLatin1(typed));
+        EXPECT_EQ(Notices::instance().history().size(), 1);
+        EXPECT_EQ(town.value(QStringLiteral("balance")), dec("7.25"));
+        EXPECT_EQ(screen.edit("BALANCE1")->text(), QStringLiteral("7.25"));
+    }
+    Notices::instance().clear();
+    typeInto(screen.edit("CODE1"), QStringLiteral("forty"));
+    EXPECT_EQ(Notices::instance().history().size(), 1);
+    EXPECT_EQ(globals().get(QStringLiteral("codeb")), num(0));
+    EXPECT_EQ(screen.edit("CODE1")->text(), QStringLiteral("0"));
+}
+
+// Past the end there is no record: what is typed is not stored anywhere, no record appears.
+TEST_F(BoundControlsTest, NothingIsWrittenWithoutACurrentRecord)
+{
+    BoundScreen screen;
+    showActive(screen);
+    data::Cursor& town = workspace().cursor(QStringLiteral("town"));
+    town.goBottom();
+    town.skip();
+    screen.redraw();
+    typeInto(screen.edit("UNIT1"), QStringLiteral("ZZZ"));
+    EXPECT_EQ(town.recordCount(), 4);
+    EXPECT_FALSE(town.seek(txt("ZZZ")));
+}
+
+} // namespace
+} // namespace forms::test
