@@ -4,6 +4,7 @@
 #include "frame/app_shell_menus.h"
 #include "frame/app_shell_settings.h"
 
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -31,7 +32,13 @@ StartForm::StartForm(const std::map<QString, QAction*>& screenActions, const QSt
     auto* titles = new QVBoxLayout;
     titles->addWidget(title);
     titles->addWidget(ownerLabel);
-    auto* header = new QHBoxLayout;
+    // The header and the groups paint their own background, so they stay readable over a
+    // backdrop picture, which shows around them.
+    auto* headerPanel = new QFrame(this);
+    headerPanel->setObjectName(QStringLiteral("pnlHeader"));
+    headerPanel->setAutoFillBackground(true);
+    auto* header = new QHBoxLayout(headerPanel);
+    header->setContentsMargins(8, 6, 8, 6);
     header->addWidget(icon);
     header->addLayout(titles, 1);
 
@@ -40,6 +47,7 @@ StartForm::StartForm(const std::map<QString, QAction*>& screenActions, const QSt
     int column = 0, row = 0;
     for (const shell::ScreenGroup& g : shell::screenGroups()) {
         auto* box = new QGroupBox(g.heading, this);
+        box->setAutoFillBackground(true);
         auto* buttons = new QVBoxLayout(box);
         for (const shell::ScreenItem& s : g.screens) {
             auto it = screenActions.find(s.id);
@@ -63,7 +71,7 @@ StartForm::StartForm(const std::map<QString, QAction*>& screenActions, const QSt
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(32, 24, 32, 24);
-    layout->addLayout(header);
+    layout->addWidget(headerPanel);
     layout->addSpacing(12);
     layout->addLayout(groups, 1);
 }

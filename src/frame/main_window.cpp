@@ -36,6 +36,7 @@ MainWindow::MainWindow(data::Globals& globals, QWidget* parent) : QMainWindow(pa
     setWindowIcon(trafficIcon());
     resize(1100, 760);
     statusBar()->setObjectName(QStringLiteral("statusbar"));
+    statusBar()->setAutoFillBackground(true); // readable over a backdrop picture
     connect(&forms::Notices::instance(), &forms::Notices::shown, statusBar(),
             [this](const QString& text) { statusBar()->showMessage(text); });
 }

@@ -22,6 +22,7 @@
 #include "frame/startup_ui.h"
 #include "frame_test_support.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -179,6 +180,28 @@ TEST_F(Pictures, SetPasswordDialogAndErrorLogViewer)
     auto* grid = viewer.findChild<QTableWidget*>("grdErrors");
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->rowCount(), 2);
+}
+
+TEST_F(Pictures, BackdropPictureLiesBehindTheShell)
+{
+    QImage image(320, 200, QImage::Format_RGB32);
+    image.fill(QColor(70, 110, 150));
+    const QString picture = dir.filePath("NRX.bmp");
+    ASSERT_TRUE(image.save(picture, "BMP"));
+
+    frame::MainWindow window(runtime.globals());
+    frame::WindowStartupUi ui(window, runtime.globals());
+    ui.dressMainWindow(frame::Backdrop::Picture, picture);
+    ui.startApplication();
+    QApplication::processEvents();
+    savePicture(window, "main_window_backdrop");
+
+    auto* backdrop = window.findChild<QLabel*>("imgFrontpic", Qt::FindDirectChildrenOnly);
+    ASSERT_NE(backdrop, nullptr);
+    // The menus, toolbars and start form stay in front of it.
+    const QList<QObject*>& children = window.children();
+    EXPECT_LT(children.indexOf(backdrop), children.indexOf(window.centralWidget()));
+    EXPECT_LT(children.indexOf(backdrop), children.indexOf(window.menuBar()));
 }
 
 } // namespace
