@@ -538,6 +538,14 @@ TEST_F(CrashEntryScreenTest, FourPagesOfAFilledFormForALook)
     QApplication::processEvents();
     EXPECT_TRUE(s->grab().save(QStringLiteral("/tmp/shots/oh1-page1-edit.png")));
     edit(*s);
+    // A new form as the clerk starts it.
+    add(*s);
+    QApplication::processEvents();
+    EXPECT_TRUE(s->grab().save(QStringLiteral("/tmp/shots/oh1-page1-new.png")));
+    s->hxframe1()->setCurrentIndex(1);
+    QApplication::processEvents();
+    EXPECT_TRUE(s->grab().save(QStringLiteral("/tmp/shots/oh1-page2-new.png")));
+    edit(*s);
 }
 
 } // namespace
