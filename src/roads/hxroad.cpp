@@ -607,6 +607,11 @@ QString RoadSectionScreen::lookupTargetOf(QWidget* focused) const
 {
     if (inGrid(focused))
         return grid_->currentRecno() != 0 ? grid_->activeBinding() : QString();
+    // A field that only shows the section (the History page's) takes nothing from a list.
+    for (const QPointer<QWidget>& w : displayOnly_) {
+        if (w == focused)
+            return QString();
+    }
     return EntryScreen::lookupTargetOf(focused);
 }
 

@@ -322,6 +322,15 @@ TEST_F(RoadScreen, LookupsFollowTheMode)
     EXPECT_EQ(notices.last(), QStringLiteral("Popup selection is not available for this field"));
     EXPECT_EQ(globals().find(QStringLiteral("popfield1"))->asText(), QStringLiteral("rdmast.length"));
 
+    // The History page's route only shows the section: no list for it.
+    pickWhenShown(-1); // should a list open after all, it is closed again
+    s.pages()->setCurrentIndex(RoadSectionScreen::HistoryPage);
+    edit("ROUTE2")->setFocus();
+    pressKey(edit("ROUTE2"), Qt::Key_F5);
+    EXPECT_EQ(notices.last(), QStringLiteral("Popup selection is not available for this field"));
+    EXPECT_TRUE(shownLists().isEmpty());
+    s.pages()->setCurrentIndex(RoadSectionScreen::SectionPage);
+
     // The township list writes the code into the section and nothing else.
     pickWhenShown(0);
     edit("TWP1")->setFocus();
