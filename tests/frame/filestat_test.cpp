@@ -8,9 +8,12 @@
 #include "frame/data_folder_seed_file.h"
 #include "frame/filestat_catalog.h"
 #include "frame/filestat_screen.h"
+#include "frame/report_screens.h"
+#include "frame/screen_registry.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 using namespace rptformtest;
@@ -324,6 +327,41 @@ TEST_F(FilestatTest, TheShippedCatalogueListsOnTwoLayouts)
     click(*s, "Command3");
     ASSERT_TRUE(QFileInfo::exists(pathIn(QStringLiteral("pdffiles/MAINT.pdf"))));
     picture(pathIn(QStringLiteral("pdffiles/MAINT.pdf")), QStringLiteral("filest1_maint"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FilestatTest, TheMenuEntriesOpenBothScreensAndTheirTablesAreKnown)
+{
+    createCatalogue();
+    data::TableCatalog::instance().clear();
+    frame::registerReportTables();
+    const data::TableSchema* catalogue = data::TableCatalog::instance().find(QStringLiteral("filestat"));
+    ASSERT_TRUE(catalogue);
+    EXPECT_EQ(catalogue->seedFile, QStringLiteral("frame/filestat.tsv"));
+    EXPECT_TRUE(data::TableCatalog::instance().find(QStringLiteral("xlsfile")));
+
+    frame::registerReportScreens();
+    const std::pair<const char*, const char*> screens[] = {{"filestat", "NRX Table Listing"}, {"tabexport", "TABEXPORT"}};
+    for (const auto& [id, caption] : screens) {
+        SCOPED_TRACE(id);
+        const frame::ScreenEntry* entry = frame::ScreenRegistry::instance().find(QString::fromLatin1(id));
+        ASSERT_TRUE(entry);
+        entry->open(nullptr);
+        QWidget* shown = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowTitle() == QString::fromLatin1(caption))
+                shown = w;
+        ASSERT_TRUE(shown);
+        QPointer<QWidget> watch(shown);
+        shown->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(watch.isNull()); // closed screens are deleted
+    }
+    EXPECT_FALSE(globals().has(QStringLiteral("pdffilename")));
+    EXPECT_FALSE(globals().has(QStringLiteral("selmod")));
 }
 
 } // namespace
