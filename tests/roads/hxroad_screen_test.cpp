@@ -223,6 +223,24 @@ TEST_F(RoadScreen, DuplicateFromEditModeStoresBothAndShowsTheSource)
     EXPECT_EQ(storedSection(13)->route, QStringLiteral("CR 15"));
 }
 
+// From add mode the new section is stored with its copy, and stays the one shown.
+TEST_F(RoadScreen, DuplicateWhileAddingStoresTheNewSectionAndShowsIt)
+{
+    ScriptedRoadScreen& s = open();
+    clickNext();
+    clickAdd();
+    ASSERT_EQ(s.currec(), 13);
+    type("ROUTE1", QStringLiteral("TR 40"));
+    s.answers = {1};
+    rightClick(s.pages()->widget(RoadSectionScreen::SectionPage));
+    EXPECT_FALSE(editing());
+    EXPECT_EQ(shown("RECNUM1"), QStringLiteral("13"));
+    ASSERT_TRUE(storedSection(13));
+    ASSERT_TRUE(storedSection(14));
+    EXPECT_EQ(storedSection(13)->route, QStringLiteral("TR 40"));
+    EXPECT_EQ(storedSection(14)->route, QStringLiteral("TR 40"));
+}
+
 TEST_F(RoadScreen, DuplicateMenuOnlyOnTheSurfaces)
 {
     ScriptedRoadScreen& s = open();
