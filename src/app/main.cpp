@@ -15,6 +15,7 @@
 #include "frame/report_screens.h"
 #include "frame/startup.h"
 #include "frame/startup_ui.h"
+#include "crashes/crash_screens.h"
 #include "crashes/crash_tables.h"
 #include "roads/family_tables.h"
 #include "roads/road_picklists.h"
@@ -49,6 +50,7 @@ void registerPickLists()
 void registerScreens()
 {
     frame::registerReportScreens();
+    crashes::registerScreens();
 }
 
 } // namespace
