@@ -100,6 +100,11 @@ void RoadSectionScreen::buildPages()
         if (displayOnly) {
             edit->setReadOnly(true);
             edit->setFocusPolicy(Qt::ClickFocus);
+            // Greyed like the window, so that it never looks like a place to type.
+            const int height = edit->sizeHint().height(); // in line with the fields beside it
+            edit->setStyleSheet(QStringLiteral("QLineEdit { background: #e9ecef; border: 1px solid #c4cad0; "
+                                               "border-radius: 2px; padding: 1px 2px; }"));
+            edit->setFixedHeight(height);
             displayOnly_.append(edit);
         }
         return edit;
