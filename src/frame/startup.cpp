@@ -45,6 +45,7 @@ StartupResult Startup::run(StartupUi& ui)
     if (!getmain(ui))
         return StartupResult::AlreadyRunning;
     prepareFirstStart();
+    checkDataFolder();
     if (!passAccessPassword(ui))
         return StartupResult::AccessRefused;
     ui.startApplication();
@@ -131,6 +132,21 @@ void Startup::prepareFirstStart()
     }
     if (!problem.isEmpty())
         tell(problem, QStringLiteral("Data Folder"), forms::MessageIcon::Warning);
+}
+
+bool Startup::checkDataFolder()
+{
+    const QString folder = dataFolder();
+    if (QFileInfo(folder).isDir())
+        return true;
+    // The program still starts: the folder may be a drive that is not connected yet, and the
+    // settings must stay reachable to put the location right.
+    const QString text = QStringLiteral("The data folder %1 (Data Location \"%2\") does not exist, so the screens cannot "
+                                        "open their tables. Check the Data Location on the System Variables screen.")
+                             .arg(QDir::toNativeSeparators(folder), globals_.text(QStringLiteral("cfi")).trimmed());
+    logError(QStringLiteral("Data folder"), text);
+    tell(text, QStringLiteral("Data Folder"), forms::MessageIcon::Warning);
+    return false;
 }
 
 bool Startup::passAccessPassword(StartupUi& ui)

@@ -6,7 +6,8 @@
 //      single-instance lock; a lock held by another instance of the same user on the same
 //      machine shows "Application is already running" (title "Title") and ends the start;
 //   3. on a first start (no `control`), make the data folder with every table it lacks and
-//      save the settings, so that the next start is no first start;
+//      save the settings, so that the next start is no first start; otherwise say so when
+//      the data folder the settings name is missing;
 //   4. the access password screen when a password is set; RUNNOW false ends the start;
 //   5. start the application object (shell, menus, toolbars, start form).
 // The windows are reached through StartupUi, the message boxes through forms::Seams, so the
@@ -66,6 +67,7 @@ public:
     void restoreSettings();
     bool getmain(StartupUi& ui);          // false: already running
     void prepareFirstStart();
+    bool checkDataFolder();               // false: the data folder is missing (told, not fatal)
     bool passAccessPassword(StartupUi& ui); // false: refused
 
     bool firstStart() const { return firstStart_; }

@@ -3,6 +3,7 @@
 // start-up that ends on a refusal or skips the screen when no password is set, and changing
 // the password without losing the old one when the settings cannot be saved.
 
+#include "data/paths.h"
 #include "data/runtime.h"
 #include "data/table_catalog.h"
 #include "frame/password_change_dialog.h"
@@ -187,6 +188,12 @@ struct PasswordStartup : ::testing::Test {
     data::Runtime runtime;
     data::TableCatalog catalog;
     frametest::ScopedSeams seams;
+
+    void SetUp() override
+    {
+        data::paths::setCurrentFolder(dir.path());
+        ASSERT_TRUE(QDir(dir.path()).mkdir("data"));
+    }
 
     frame::StartupResult start(std::optional<QString> entry, const QString& password)
     {

@@ -4,6 +4,7 @@
 #include "data/paths.h"
 #include "data/runtime.h"
 #include "data/table_catalog.h"
+#include "frame/error_log.h"
 #include "frame/markers.h"
 #include "frame/settings_file.h"
 #include "frame/startup.h"
@@ -46,10 +47,12 @@ TEST_F(StartupFixture, RestoresSettingsAndSetsTheStartUpValues)
     saved.set("cfsysdate", Value::date(QDate(2019, 5, 1)));
     saved.set("cfinvloc", Value::text("YARD 2    "));
     saveSettings(saved);
+    ASSERT_TRUE(QDir(dir.path()).mkpath("roads/data")) << "found whatever the case of its name";
 
     frametest::RecordingStartupUi ui(runtime.globals());
     ASSERT_EQ(start(ui), frame::StartupResult::Started);
     EXPECT_EQ(ui.calls, (QStringList{"dress", "start"}));
+    EXPECT_TRUE(seams->messages.isEmpty()) << seams->messages.join("\n").toStdString();
 
     const data::Globals& g = runtime.globals();
     EXPECT_EQ(g.text("cfi"), "ROADS\\DATA\\");
@@ -73,6 +76,7 @@ TEST_F(StartupFixture, DamagedLinesAreToldOnceAndTheRestOfTheSettingsHold)
 {
     frametest::writeFile(dir.filePath("control"), "cfi\tC\tROADS\\\ncfcompany\tQ\tOrvel\ncfsysdate\tD\tyesterday\n");
     const QByteArray before = frametest::readFile(dir.filePath("control"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("ROADS"));
 
     frametest::RecordingStartupUi ui(runtime.globals());
     ASSERT_EQ(start(ui), frame::StartupResult::Started);
@@ -89,6 +93,7 @@ TEST_F(StartupFixture, DamagedLinesAreToldOnceAndTheRestOfTheSettingsHold)
 TEST_F(StartupFixture, UnreadableSettingsFileStartsOnDefaultsAndIsNeverOverwritten)
 {
     ASSERT_TRUE(QDir(dir.path()).mkdir("control"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("data"));
     frametest::RecordingStartupUi ui(runtime.globals());
     frame::Startup startup(runtime.globals(), {dir.path(), {"PC01", "jsmith"}, temp.path(), QString(), QDate(2026, 12, 21)},
                            catalog);
@@ -98,6 +103,28 @@ TEST_F(StartupFixture, UnreadableSettingsFileStartsOnDefaultsAndIsNeverOverwritt
     EXPECT_EQ(runtime.globals().text("cfi"), "data\\");
     EXPECT_FALSE(startup.firstStart());
     EXPECT_FALSE(startup.settingsFile().save(runtime.globals()).ok);
+}
+
+TEST_F(StartupFixture, MissingDataFolderIsToldAndLoggedButTheProgramStillStarts)
+{
+    data::Globals saved;
+    saved.set("cfsysdrv", Value::text("G:\\"));
+    saved.set("cfi", Value::text("ROADS\\DATA\\   "));
+    saveSettings(saved);
+    frame::ErrorLog log(dir.filePath("errorlog.txt"));
+    frame::ErrorLog::install(&log);
+
+    frametest::RecordingStartupUi ui(runtime.globals());
+    const frame::StartupResult result = start(ui);
+    frame::ErrorLog::install(nullptr);
+    ASSERT_EQ(result, frame::StartupResult::Started);
+    EXPECT_EQ(ui.calls, (QStringList{"dress", "start"})) << "settings must stay reachable to mend the location";
+    ASSERT_EQ(seams->messages.size(), 1);
+    EXPECT_TRUE(seams->messages[0].startsWith("Data Folder|The data folder ")) << seams->messages[0].toStdString();
+    EXPECT_TRUE(seams->messages[0].contains("Data Location \"ROADS\\DATA\\\"")) << seams->messages[0].toStdString();
+    ASSERT_EQ(log.entries().size(), 1);
+    EXPECT_EQ(log.entries()[0].kind, "Data folder");
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("G:"))) << "nothing is made where the settings point";
 }
 
 TEST_F(StartupFixture, BackdropFollowsNopicThenThePicture)
