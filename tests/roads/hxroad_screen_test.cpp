@@ -4,6 +4,9 @@
 #include "hxroad_fixture.h"
 
 #include "roads/browse_filter_store.h"
+#include "roads/road_screens.h"
+
+#include "frame/screen_registry.h"
 
 #include "forms/notices.h"
 
@@ -455,6 +458,34 @@ TEST_F(RoadScreenStore, RightClickOnALookupFieldOpensItsList)
     twp->customContextMenuRequested(twp->rect().center());
     ASSERT_EQ(shownLists().size(), 1);
     EXPECT_EQ(shown("TWP1"), QStringLiteral("HAR"));
+}
+
+} // namespace
+} // namespace roads::test
+
+namespace roads::test {
+namespace {
+
+using RoadScreenMenu = RoadScreenFixture;
+
+TEST_F(RoadScreenMenu, RegisteredUnderItsMenuIdAndOpensOnTheFirstSection)
+{
+    registerScreens();
+    const frame::ScreenEntry* entry = frame::ScreenRegistry::instance().find(QStringLiteral("hxroad"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->caption, QStringLiteral("Road Sections"));
+    entry->open(nullptr);
+    RoadSectionScreen* opened = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* s = qobject_cast<RoadSectionScreen*>(w); s && s->isVisible())
+            opened = s;
+    ASSERT_NE(opened, nullptr);
+    EXPECT_TRUE(opened->testAttribute(Qt::WA_DeleteOnClose));
+    EXPECT_EQ(opened->findChild<QLineEdit*>(QStringLiteral("ROUTE1"))->text(), QStringLiteral("CR 14"));
+    QPointer<RoadSectionScreen> gone = opened;
+    opened->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(gone.isNull());
 }
 
 } // namespace
