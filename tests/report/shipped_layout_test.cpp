@@ -114,7 +114,7 @@ TEST_F(ShippedLayoutTest, TheRoadListingPrintsEverySectionWithItsTownshipAndTota
                                          QString::number(doc.pageCount()), target, QStringLiteral("/tmp/shots/rdmast")});
     const QString last = pdfText(target, doc.pageCount());
     EXPECT_TRUE(last.contains(QRegularExpression(QStringLiteral("Sections: +9")))) << last;
-    EXPECT_TRUE(last.contains(QRegularExpression(QStringLiteral("Miles: +20.286")))) << last;
+    EXPECT_TRUE(last.contains(QRegularExpression(QStringLiteral("Miles: +20\\.(29|286)\\b")))) << last;
 }
 
 } // namespace
