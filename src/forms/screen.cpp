@@ -382,10 +382,19 @@ bool Screen::isLookupControl(QWidget* focused) const
     return isSingleLineTextBox(focused);
 }
 
-void Screen::afterLookup(QWidget*)
+void Screen::afterLookup(QWidget* focused)
 {
-    if (redrawAfterLookup_)
+    if (redrawAfterLookup_) {
         redraw();
+        return;
+    }
+    // Without a redraw the asking control would keep its old text and write it back over the
+    // value the list handed back as soon as it lost the focus: that one control is read again.
+    if (focused) {
+        const QString binding = bindingOf(focused);
+        if (!binding.isEmpty())
+            readControl(focused, binding);
+    }
 }
 
 bool Screen::requestLookup()

@@ -74,7 +74,8 @@ public:
     void setDispatcher(std::function<void(LookupContext&)> dispatcher);
     // On: a focused control that is not a single-line text box gets "Place cursor in textbox first".
     void setLookupRequiresTextBox(bool on) { requireTextBox_ = on; }
-    // Off: the screen does not redraw after a lookup (the crash report and graph screens).
+    // Off: the screen does not redraw after a lookup (the crash report and graph screens); only
+    // the control that asked shows its new value.
     void setRedrawAfterLookup(bool on) { redrawAfterLookup_ = on; }
     // A right-click on this control focuses it and presses F10.
     void setRightClickLookup(QWidget* control);

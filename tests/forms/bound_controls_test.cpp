@@ -140,6 +140,26 @@ TEST_F(BoundControlsTest, AValueThatDoesNotFitIsRefusedAndTheStoredOneShown)
     EXPECT_EQ(screen.edit("CODE1")->text(), QStringLiteral("0"));
 }
 
+// A screen that does not redraw after a lookup: the asking control shows what the list handed
+// back and leaving it keeps that value; the other controls are not read again.
+TEST_F(BoundControlsTest, WithoutARedrawTheAskingControlKeepsTheHandedBackValue)
+{
+    BoundScreen screen;
+    screen.setRedrawAfterLookup(false);
+    screen.setDispatcher([](LookupContext& c) {
+        c.globals.set(QStringLiteral("townb"), data::Value::text(QStringLiteral("BTH")));
+        c.globals.set(QStringLiteral("codeb"), data::Value::number(7));
+    });
+    showActive(screen);
+    QLineEdit* townb = screen.edit("TOWNB1");
+    townb->setFocus();
+    QTest::keyClick(townb, Qt::Key_F5);
+    EXPECT_EQ(townb->text(), QStringLiteral("BTH"));
+    EXPECT_EQ(screen.edit("CODE1")->text(), QStringLiteral("0")); // not redrawn
+    QTest::keyClick(townb, Qt::Key_Tab);
+    EXPECT_EQ(globals().text(QStringLiteral("townb")), QStringLiteral("BTH"));
+}
+
 // Past the end there is no record: what is typed is not stored anywhere, no record appears.
 TEST_F(BoundControlsTest, NothingIsWrittenWithoutACurrentRecord)
 {
