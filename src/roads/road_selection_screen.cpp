@@ -49,7 +49,7 @@ RoadSelectionScreen::RoadSelectionScreen(QWidget* parent, data::Workspace* works
     addOutputControls({QStringLiteral("RDMAST"), true, true});
 
     setDispatcher([](forms::LookupContext& context) { poproadr().run(context); });
-    resize(720, 640);
+    resize(760, 520);
 }
 
 RoadSelectionScreen::~RoadSelectionScreen()

@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QVBoxLayout>
 
 namespace roads {
 
@@ -20,8 +21,13 @@ SelectionScreen::SelectionScreen(QWidget* parent, data::Workspace* workspace)
     : frame::RptForm(parent, workspace), result_(this->workspace())
 {
     setLookupRequiresTextBox(true);
-    grid_ = new QGridLayout(body());
-    grid_->setContentsMargins(0, 0, 0, 8);
+    // The ranges keep their rows together at the top however tall the window is.
+    auto* column = new QVBoxLayout(body());
+    column->setContentsMargins(0, 0, 0, 8);
+    grid_ = new QGridLayout;
+    grid_->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(grid_);
+    column->addStretch(1);
     grid_->setHorizontalSpacing(10);
     grid_->setVerticalSpacing(6);
     for (const auto& [text, column] : {std::pair{"From", 1}, std::pair{"To", 2}}) {
@@ -42,17 +48,18 @@ void SelectionScreen::addRange(const QString& caption, const QString& lower, con
     auto* label = new QLabel(caption, body());
     forms::style::makeFieldLabel(label);
     grid_->addWidget(label, rows_, 0);
-    const int charWidth = QFontMetrics(font()).averageCharWidth();
+    const QFontMetrics metrics(font());
     int column = 1;
     for (const QString& variable : {lower, upper}) {
         auto* edit = new QLineEdit(body());
         edit->setObjectName(variable);
         if (width > 0) {
             edit->setValidator(new UpperCaseMask(edit));
-            edit->setFixedWidth(charWidth * (std::min(width, 32) + 3) + 16);
+            // Wide enough for the all-"Z" upper bound, the widest the bound usually holds.
+            edit->setFixedWidth(metrics.horizontalAdvance(QString(width + 1, QLatin1Char('Z'))) + 16);
         } else {
             edit->setPlaceholderText(QStringLiteral("MM/DD/YYYY"));
-            edit->setFixedWidth(charWidth * 13 + 16);
+            edit->setFixedWidth(metrics.horizontalAdvance(QStringLiteral("99/99/99999")) + 16);
         }
         if (!status.isEmpty()) {
             edit->setStatusTip(status);
@@ -107,6 +114,10 @@ void SelectionScreen::finish()
     if (finished_)
         return;
     finished_ = true;
+    // The field with the focus writes its text back when it loses it; that must happen while
+    // its variable still exists, or the write would leave the variable behind after release.
+    if (QWidget* focused = focusWidget())
+        focused->clearFocus();
     result_.clear();
     releaseCriteria();
 }
