@@ -98,6 +98,9 @@ RoadSectionScreen::RoadSectionScreen(QWidget* parent, data::Workspace* workspace
 
 RoadSectionScreen::~RoadSectionScreen()
 {
+    // Focus moves while the controls go away; this screen no longer follows it.
+    disconnect(qApp, nullptr, this, nullptr);
+    statusLine_ = nullptr;
     // The grid's model reads the history cursor, which closes with the screen's tables.
     if (grid_)
         grid_->setModel(nullptr);

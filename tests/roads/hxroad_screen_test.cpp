@@ -118,6 +118,13 @@ TEST_F(RoadScreen, EditThenRevertPutsBackWhatWasThereAndEditThenStoreKeepsIt)
     EXPECT_FALSE(editing());
     EXPECT_EQ(storedSection(3)->route, QStringLiteral("CR 99"));
     EXPECT_EQ(shown("RECNUM1"), QStringLiteral("3"));
+
+    // With the History page in front the focus goes to its route, which only shows.
+    s.pages()->setCurrentIndex(RoadSectionScreen::HistoryPage);
+    clickEdit();
+    EXPECT_EQ(s.pages()->currentIndex(), int(RoadSectionScreen::HistoryPage));
+    EXPECT_EQ(s.focusWidget(), edit("ROUTE2"));
+    EXPECT_TRUE(edit("ROUTE2")->isReadOnly());
 }
 
 TEST_F(RoadScreen, AddRemovesTheFilterButKeepsTheOrder)
