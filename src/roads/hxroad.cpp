@@ -101,6 +101,10 @@ RoadSectionScreen::~RoadSectionScreen()
     // Focus moves while the controls go away; this screen no longer follows it.
     disconnect(qApp, nullptr, this, nullptr);
     statusLine_ = nullptr;
+    // Gone without being closed (the program ending): what was not stored is dropped, and a
+    // new section numbered meanwhile does not stay behind blank.
+    if (navigation().editing())
+        revertScreenTables();
     // The grid's model reads the history cursor, which closes with the screen's tables.
     if (grid_)
         grid_->setModel(nullptr);

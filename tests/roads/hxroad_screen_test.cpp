@@ -456,6 +456,16 @@ TEST_F(RoadScreenStore, ClosingWhileAddingAsksWhetherToStore)
     }
 }
 
+TEST_F(RoadScreenStore, ScreenGoneWhileAddingLeavesNoBlankSection)
+{
+    open();
+    clickAdd();
+    ASSERT_TRUE(storedSection(13)); // numbered, so already in the file
+    screen_.reset();
+    EXPECT_FALSE(storedSection(13));
+    EXPECT_EQ(storedSections().size(), 3u);
+}
+
 TEST_F(RoadScreenStore, RightClickOnALookupFieldOpensItsList)
 {
     open();
