@@ -260,6 +260,44 @@ TEST_F(HandBackTest, WorkCodeVariantWritesPartnersAndNothingElse)
     EXPECT_EQ(trimmed(line.value(QStringLiteral("workcode"))), QString());
 }
 
+// Block 1's other forms: a stem that hands back another column than the key, an exact name
+// written the list's own way, and the first matching rule deciding over later ones.
+TEST_F(HandBackTest, KeyRulesMayHandBackAnotherColumnOrWriteTheirOwnWay)
+{
+    data::Cursor& oh1 = openCrashes({{"", ""}});
+    for (const char* v : {"bname5", "bnamex"})
+        globals().declare(QString::fromLatin1(v), txt(""));
+    PickListDescription d = roads::gettwp();
+    d.handBack.keyRules = {
+        KeyRule{exact(QStringLiteral("oh1.city")), KeyRule::Action::WriteField, {}, {},
+                [](HandBackContext& c) {
+                    writeFieldTarget(QStringLiteral("oh1.city"), data::Value::text(c.column(QStringLiteral("city")).asText().toUpper()), c);
+                }},
+        assignVariable(stem(QStringLiteral("namex"), 2), QStringLiteral("zip")),
+        assignVariable(stem(QStringLiteral("name"), 2), QStringLiteral("tname")),
+    };
+    d.handBack.companions.clear();
+    struct Case {
+        const char* popfield;
+        const char* variable; // where to look, empty for oh1.city
+        const char* value;
+    };
+    const Case cases[] = {
+        {"bname5", "bname5", "Bath Township"},
+        {"bnamex", "bnamex", "44333"},   // the longer stem is listed first and decides
+        {"oh1.city", "", "AKRON"},
+        {"oh1.unit", "", ""},            // no rule: the fallback writes the key
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.popfield);
+        EXPECT_TRUE(handBack(d, QString::fromLatin1(c.popfield)).ok());
+        if (*c.variable)
+            EXPECT_EQ(trimmed(globals().get(QString::fromLatin1(c.variable))), QString::fromLatin1(c.value));
+    }
+    EXPECT_EQ(trimmed(oh1.value(QStringLiteral("city"))), QStringLiteral("AKRON"));
+    EXPECT_EQ(trimmed(oh1.value(QStringLiteral("unit"))), QStringLiteral("BTH"));
+}
+
 // A refused write leaves the caller's record as it was: no key without its companions.
 TEST_F(HandBackTest, ARefusedCompanionUndoesTheWholeHandBack)
 {

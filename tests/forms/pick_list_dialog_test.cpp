@@ -225,6 +225,36 @@ TEST_F(PickListDialogTest, ASortButtonResortsInPlaceOrOpensTheSiblingOnTheSameTa
     EXPECT_FALSE(workspace().isOpen(QStringLiteral("town")));
 }
 
+// The lists that re-sort in place for every order (work orders, the response log): each button
+// re-sorts the same window, shows the first row of its order and stays pressed.
+TEST_F(PickListDialogTest, AListThatResortsInPlaceForEveryOrderKeepsItsWindow)
+{
+    createTownships(); // file order BTH, CLY, AMS, DOV
+    globals().declare(QStringLiteral("btwp7"), txt(""));
+    PickListDescription d = townshipsBy("twpinplace", "tname");
+    for (SortButton& b : d.sortButtons)
+        b.sibling.clear();
+    PickListRegistry::instance().add(d);
+    QStringList seen;
+    drive([&](PickListDialog& dialog, int) {
+        auto* byName = dialog.findChild<QPushButton*>(QStringLiteral("Sort1"));
+        auto* byFile = dialog.findChild<QPushButton*>(QStringLiteral("Sort2"));
+        seen << currentKey(dialog) + (byName->isChecked() ? "+" : "-") + (byFile->isChecked() ? "+" : "-");
+        byFile->click();
+        QTest::keyClick(dialog.view(), Qt::Key_Down);
+        seen << currentKey(dialog) + (byName->isChecked() ? "+" : "-") + (byFile->isChecked() ? "+" : "-");
+        byName->click();
+        seen << currentKey(dialog) + (byName->isChecked() ? "+" : "-") + (byFile->isChecked() ? "+" : "-");
+        QTest::keyClick(dialog.view(), Qt::Key_Return);
+    });
+    LookupContext c{workspace(), globals(), QStringLiteral("btwp7"), nullptr};
+    EXPECT_TRUE(runPickList(QStringLiteral("twpinplace"), c));
+    PickListRegistry::instance().remove(QStringLiteral("twpinplace"));
+    EXPECT_EQ(shown_, 1);
+    EXPECT_EQ(seen, (QStringList{"AMS+-", "CLY-+", "AMS+-"}));
+    EXPECT_EQ(trimmed(globals().get(QStringLiteral("btwp7"))), QStringLiteral("AMS"));
+}
+
 TEST_F(PickListDialogTest, AnEmptyListStaysOpenOnADoubleClickAndWritesNothing)
 {
     createTownships({});
