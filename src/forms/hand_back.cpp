@@ -175,6 +175,9 @@ HandBackResult runHandBack(const HandBackRules& rules, const QString& key, HandB
     } catch (const data::DataError& e) {
         // An unknown column of the list's own row: a fault of the description, reported as such.
         result.error = QString::fromStdString(e.what());
+    } catch (const dbf::DbfError& e) {
+        // A list's own rule that wrote past the target rules and was refused by the file.
+        result.error = QString::fromStdString(e.what());
     }
     if (!result.ok()) {
         journal.rollBack();
