@@ -91,6 +91,11 @@ void RptForm::addOutputControls(const OutputControls& controls)
     outputs_->setObjectName(QStringLiteral("outputs"));
     auto* column = new QVBoxLayout(outputs_);
     column->setContentsMargins(0, 0, 0, 0);
+    // A rule sets the outputs apart from the screen's own criteria above them.
+    auto* rule = new QFrame(outputs_);
+    rule->setFrameShape(QFrame::HLine);
+    rule->setFrameShadow(QFrame::Sunken);
+    column->addWidget(rule);
 
     auto* pdfRow = new QHBoxLayout;
     QPushButton* getDir = makeButton(outputs_, "cmdGetDir", QStringLiteral("&PDF File to be Created"));
