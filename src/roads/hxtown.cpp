@@ -3,7 +3,12 @@
 #include "roads/hxtown_masks.h"
 #include "roads/township_lookup.h"
 
+#include "forms/notices.h"
+#include "forms/record_navigation.h"
 #include "forms/screen_style.h"
+
+#include "data/cursor.h"
+#include "data/table_catalog.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -110,6 +115,44 @@ TownScreen::TownScreen(QWidget* parent, data::Workspace* workspace)
 
     setDispatcher([](forms::LookupContext& context) { poptown().run(context); });
     resize(860, 560);
+}
+
+void TownScreen::addClicked()
+{
+    data::Cursor* town = navigation().cursor();
+    if (navigation().editing() && town && !town->eof()) {
+        if (QWidget* focused = focusWidget())
+            writeBack(focused);
+        const QString code = town->value(QStringLiteral("unit")).asText();
+        const QString holder = codeHolder(code, town->recno());
+        if (!holder.isEmpty()) {
+            forms::Notices::instance().show(
+                QStringLiteral("Township I.D. %1 is already used by %2").arg(code.trimmed(), holder));
+            if (auto* unit = findChild<QLineEdit*>(QStringLiteral("UNIT1")))
+                unit->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    forms::EntryScreen::addClicked();
+}
+
+QString TownScreen::codeHolder(const QString& code, int64_t except) const
+{
+    data::Cursor* shown = navigation().cursor();
+    if (!shown)
+        return {};
+    // A cursor of its own over what is stored, so the screen's position and pending edit stay.
+    data::Cursor scan(QStringLiteral("town_codes"), shown->path(), data::TableCatalog::instance().find(QStringLiteral("town")));
+    scan.setHideDeleted(true);
+    const QString wanted = code.trimmed().toUpper();
+    for (scan.goTop(); !scan.eof(); scan.skip(1)) {
+        if (scan.recno() == except)
+            continue;
+        if (scan.value(QStringLiteral("unit")).asText().trimmed().toUpper() == wanted)
+            return (scan.value(QStringLiteral("unit")).asText().trimmed() + QLatin1Char(' ')
+                    + scan.value(QStringLiteral("tname")).asText().trimmed()).trimmed();
+    }
+    return {};
 }
 
 void TownScreen::positioncursor()

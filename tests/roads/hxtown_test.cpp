@@ -162,6 +162,32 @@ TEST_F(TownScreenTest, RevertingAnEditPutsBackTheStoredValues)
     EXPECT_EQ(stored(QStringLiteral("HAR"), "tname"), QStringLiteral("HARMONY TWP"));
 }
 
+TEST_F(TownScreenTest, StoringACodeAnotherTownshipHoldsIsRefusedAndStaysInEditMode)
+{
+    TownScreen& s = open();
+    clickAdd();
+    type("UNIT1", QStringLiteral("brk"));
+    type("TNAME1", QStringLiteral("SECOND BROOK"));
+    clickAdd();
+    EXPECT_TRUE(s.navigation().editing()) << "the new township is still being added";
+    EXPECT_EQ(forms::Notices::instance().last(), QStringLiteral("Township I.D. BRK is already used by BRK BROOK TOWNSHIP"));
+    EXPECT_EQ(storedUnits(), (QStringList{"HAR", "BRK"}));
+    EXPECT_EQ(trimmedRight(edit("TNAME1")->text()), QStringLiteral("SECOND BROOK")) << "nothing typed is lost";
+
+    type("UNIT1", QStringLiteral("BRN"));
+    clickAdd();
+    EXPECT_FALSE(s.navigation().editing());
+    EXPECT_EQ(storedUnits(), (QStringList{"HAR", "BRK", "BRN"}));
+
+    // Storing a township under its own code is no clash.
+    s.navbar()->topButton()->click();
+    clickEdit();
+    type("TNAME1", QStringLiteral("HARMONY TWP"));
+    clickAdd();
+    EXPECT_FALSE(s.navigation().editing());
+    EXPECT_EQ(stored(QStringLiteral("HAR"), "tname"), QStringLiteral("HARMONY TWP"));
+}
+
 TEST_F(TownScreenTest, CityLookupFillsTheStateAndZipOfTheChosenMailRoute)
 {
     create(mailRouteSchema());

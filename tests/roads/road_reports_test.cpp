@@ -363,6 +363,38 @@ TEST_F(RoadReportTest, EveryLayoutPrintsTheSelectedSections)
     }
 }
 
+TEST_F(RoadReportTest, TypedBoundsCountAsTheUserSeesThem)
+{
+    RoadSelectionScreen& s = open();
+    auto typeInto = [&](const char* name, const QString& text) {
+        auto* e = s.findChild<QLineEdit*>(QString::fromLatin1(name));
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Backspace);
+        QTest::keyClicks(e, text);
+        s.writeBack(e);
+    };
+    typeInto("dateb2", QStringLiteral("01/01/2022"));
+    typeInto("datee2", QStringLiteral("12/31/2023"));
+    EXPECT_EQ(globals().find(QStringLiteral("dateb2"))->asDate(), QDate(2022, 1, 1));
+    runToPdf();
+    EXPECT_EQ(resultNumbers(), (QList<int>{1, 3}));
+
+    typeInto("dateb2", QString());
+    typeInto("datee2", QStringLiteral("12/31/9999"));
+    EXPECT_FALSE(globals().find(QStringLiteral("dateb2"))->asDate().isValid()) << "a cleared date is the empty date";
+    typeInto("unitb2", QStringLiteral("h"));
+    typeInto("unite2", QStringLiteral("h"));
+    EXPECT_EQ(globals().text(QStringLiteral("unitb2")), QStringLiteral("H   ")) << "capitals, the bound's width kept";
+    EXPECT_EQ(globals().text(QStringLiteral("unite2")), QStringLiteral("H  "));
+    runToPdf();
+    EXPECT_EQ(resultNumbers(), QList<int>{}) << "'HAR' lies above the upper bound 'H  '";
+    typeInto("unitb2", QStringLiteral("HAR"));
+    typeInto("unite2", QStringLiteral("HAR"));
+    runToPdf();
+    EXPECT_EQ(resultNumbers(), (QList<int>{1, 4}));
+}
+
 TEST_F(RoadReportTest, TownshipBoundLookupStoresThePickedCode)
 {
     RoadSelectionScreen& s = open();
