@@ -19,6 +19,8 @@ public:
 
     Value() = default;                                    // Null
     static Value text(const QString& s) { Value v; v.v_ = s; return v; }
+    // Takes the text over without touching its reference count: scans build millions of these.
+    static Value text(QString&& s) { Value v; v.v_ = std::move(s); return v; }
     static Value number(const Decimal& d) { Value v; v.v_ = d; return v; }
     static Value number(int64_t i) { return number(Decimal::fromInt(i)); }
     static Value date(const QDate& d) { Value v; v.v_ = DateBox{d}; return v; }  // null QDate = empty date

@@ -3,6 +3,7 @@
 #include "dbf/codepage_tables.h"
 
 #include <QList>
+#include <cstring>
 
 namespace dbf {
 
@@ -45,12 +46,26 @@ const CodePage& CodePage::forHeaderByte(uint8_t languageDriver) {
 }
 
 QString CodePage::decode(const char* bytes, int size) const {
-    QString out(size, Qt::Uninitialized);
-    QChar* dst = out.data();
-    for (int i = 0; i < size; ++i) {
-        auto b = static_cast<unsigned char>(bytes[i]);
-        dst[i] = b < 0x80 ? QChar(b) : QChar(upperHalf_[b - 0x80]);
+    // Stored text is mostly plain ASCII, which every code page here maps to itself: Qt's
+    // Latin-1 conversion widens it many bytes at a time, and only bytes of the upper half
+    // are then looked up. Scans of wide text fields spend most of their time here.
+    QString out = QString::fromLatin1(bytes, size);
+    const auto* u = reinterpret_cast<const unsigned char*>(bytes);
+    int i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, u + i, 8);
+        if (word & 0x8080808080808080ULL)
+            break;
     }
+    for (; i < size && u[i] < 0x80; ++i) {
+    }
+    if (i == size)
+        return out;
+    QChar* dst = out.data();
+    for (; i < size; ++i)
+        if (u[i] >= 0x80)
+            dst[i] = QChar(upperHalf_[u[i] - 0x80]);
     return out;
 }
 

@@ -66,6 +66,25 @@ TEST(CodePage, EveryByteRoundTripsInEveryCodePage) {
     }
 }
 
+// Plain ASCII is widened many bytes at a time; a single upper-half byte anywhere in a wide
+// field, at either end or in the middle of such a run, must still be looked up.
+TEST(CodePage, AnUpperHalfByteIsFoundWhereverItSitsInAWideText) {
+    const CodePage& cp = CodePage::windows1252();
+    for (int width : {1, 7, 8, 9, 16, 254}) {
+        const QByteArray ascii(width, 'a');
+        EXPECT_EQ(cp.decode(ascii.constData(), width), QString(width, 'a')) << width;
+        for (int at = 0; at < width; ++at) {
+            QByteArray b = ascii;
+            b[at] = static_cast<char>(0x80);
+            QString expected(width, 'a');
+            expected[at] = QChar(0x20AC);
+            ASSERT_EQ(cp.decode(b.constData(), width), expected) << "width " << width << ", euro sign at " << at;
+        }
+    }
+    const QByteArray withNul("ab\0cd", 5);
+    EXPECT_EQ(cp.decode(withNul.constData(), 5), QString::fromLatin1("ab\0cd", 5)) << "a NUL byte is a character";
+}
+
 TEST(CodePage, CharactersOutsideTheCodePageBecomeQuestionMarks) {
     const CodePage& cp = CodePage::windows1252();
     bool lossless = true;
