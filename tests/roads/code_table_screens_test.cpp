@@ -5,6 +5,7 @@
 #include "screens_fixture.h"
 
 #include "roads/code_table_selection.h"
+#include "roads/hxtown.h"
 #include "roads/rdclass_screen.h"
 #include "roads/rdtype_screen.h"
 #include "roads/road_class_picklist.h"
@@ -129,6 +130,29 @@ TEST_F(CodeTableTest, EntryScreensCarryTheirTitlesHeadingsAndCodeLabels)
         EXPECT_EQ(labels, (QStringList{QString::fromLatin1(c.label), "Description:", "Notes:"})) << c.object;
         EXPECT_EQ(codeField()->maxLength(), c.form.table == QLatin1String("rdclass") ? 20 : 15);
         EXPECT_FALSE(s.isMaximized());
+    }
+}
+
+TEST_F(CodeTableTest, EveryEntryScreenOpensMaximisedWhenTheMarkerIsThere)
+{
+    // The marker lies in the program folder; the data folder is the same folder here.
+    globals().set(QStringLiteral("cfsysdrv"), txt((folder() + QLatin1Char('/')).toUtf8().constData()));
+    globals().set(QStringLiteral("cfi"), txt(""));
+    auto maximised = [](QWidget& w) { return w.windowState().testFlag(Qt::WindowMaximized); };
+    for (bool marker : {false, true}) {
+        if (marker) {
+            QFile f(QDir(folder()).filePath(QStringLiteral("maxk")));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        for (const CodeTableForm& form : {rdclassForm(), rdtypeForm()}) {
+            CodeTableScreen& s = open(form);
+            EXPECT_EQ(maximised(s), marker) << form.objectName.toStdString();
+            EXPECT_FALSE(codeField()->text().isEmpty()) << "the tables still open from the data folder";
+        }
+        screen_.reset();
+        TownScreen town;
+        town.show();
+        EXPECT_EQ(maximised(town), marker) << "TOWN";
     }
 }
 
