@@ -3,16 +3,23 @@
 #include "data/cursor.h"
 #include "data/data_error.h"
 #include "data/workspace.h"
+#include "dbf/codepage.h"
 
 #include <QFileInfo>
 #include <algorithm>
+#include <cstring>
 
 namespace roads {
 
 int compareShorter(const QString& a, const QString& b)
 {
-    const qsizetype n = std::min(a.size(), b.size());
-    const int c = QStringView(a).first(n).compare(QStringView(b).first(n), Qt::CaseSensitive);
+    // In the bytes the tables hold, not in Unicode order: the two differ for the letters and
+    // marks of 0x80-0x9F ("Š" is 0x8A, below "É" at 0xC9, but U+0160 lies above U+00C9).
+    const dbf::CodePage& cp = dbf::CodePage::windows1252();
+    const QByteArray x = cp.encode(a);
+    const QByteArray y = cp.encode(b);
+    const qsizetype n = std::min(x.size(), y.size());
+    const int c = n == 0 ? 0 : std::memcmp(x.constData(), y.constData(), size_t(n));
     return (c > 0) - (c < 0);
 }
 
@@ -54,7 +61,9 @@ int compareValuesForOrder(const data::Value& a, const data::Value& b)
 {
     using T = data::Value::Type;
     if (a.type() == T::Text && b.type() == T::Text) {
-        const int c = a.asText().toUpper().compare(b.asText().toUpper());
+        // Byte order of the code page, as the ranges compare.
+        const dbf::CodePage& cp = dbf::CodePage::windows1252();
+        const int c = cp.encode(a.asText().toUpper()).compare(cp.encode(b.asText().toUpper()));
         return (c > 0) - (c < 0);
     }
     if (a.type() == T::Number && b.type() == T::Number)

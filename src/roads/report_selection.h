@@ -23,7 +23,8 @@ class Workspace;
 
 namespace roads {
 
-// <0, 0, >0: code unit by code unit over the length of the shorter text.
+// <0, 0, >0: byte by byte in the tables' code page (Windows-1252), over the length of the
+// shorter text.
 int compareShorter(const QString& a, const QString& b);
 bool textInRange(const QString& value, const QString& lower, const QString& upper);
 bool dateInRange(const QDate& value, const QDate& lower, const QDate& upper);

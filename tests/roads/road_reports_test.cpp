@@ -81,6 +81,8 @@ TEST(RangeRule, TextsCompareOverTheShorterLength)
         {"[AB", "    ", "ZZZ", false},           // '[' sorts above 'Z'
         {"_AB", "    ", "ZZZ", false},
         {"\xC3\x89LAN", "    ", "ZZZ", false},    // an accented capital sorts above 'Z'
+        {"\xC5\xA0TEFAN", "A", "\xC3\x89", true}, // byte order: 'Š' (0x8A) lies below 'É' (0xC9)
+        {"\xC3\x9CBER", "A", "\xC3\x89", false},
         {"ZZZZZZZZZZ12345", "           ", "ZZZZZZZZZZ", true},
         {"ABC", "AB ", "AB ", false},            // a typed bound keeps its blanks
         {"AB", "AB ", "AB ", true},              // over the shorter length, "AB" is "AB"
