@@ -4,11 +4,15 @@
 #include "screens_fixture.h"
 
 #include "roads/road_selection.h"
+#include "roads/road_selection_lookup.h"
 #include "roads/road_selection_screen.h"
 #include "roads/town_selection.h"
 #include "roads/town_selection_screen.h"
 
 #include "forms/lookup_context.h"
+#include "forms/pick_list.h"
+#include "forms/pick_list_dialog.h"
+#include "forms/pick_list_session.h"
 #include "report/document.h"
 #include "report/layout_library.h"
 #include "report/paginator.h"
@@ -415,6 +419,38 @@ TEST_F(RoadReportTest, TownshipBoundLookupStoresThePickedCode)
     pressKey(type, Qt::Key_F5);
     EXPECT_EQ(forms::Notices::instance().last(), QStringLiteral("Place cursor in textbox first"));
     EXPECT_EQ(shownLists().size(), 1);
+}
+
+TEST_F(RoadReportTest, PoproadrOpensTheListOfEachBound)
+{
+    QStringList opened;
+    forms::setPickListShownHook([&opened](forms::PickListDialog& dialog) {
+        opened << dialog.session().description().name;
+        QTimer::singleShot(0, &dialog, [&dialog] { dialog.reject(); });
+    });
+    const std::pair<const char*, const char*> cases[] = {
+        {"unitb2", "gettwp"},       {"unite2", "gettwp"},       {"etwp7", "gettwp"},
+        {"roadnameb2", "getroad"},  {"erdname7", "getroad"},    {"routeb2", "getroute"},
+        {"eroute7", "getroute"},    {"loccodb2", "getrdsec"},   {"loccode2", "getrdsec"},
+        {"bloc7", "getrdsec"},      {"srouteb2", "getsnrte"},   {"esnroute7", "getsnrte"},
+        {"classb2", "getclass"},    {"classe2", "getclass"},    {"typeb2", "gettype"},
+        {"typee2", "gettype"},
+    };
+    for (const auto& [target, list] : cases) {
+        opened.clear();
+        forms::LookupContext context{ws(), globals(), QString::fromLatin1(target), nullptr};
+        poproadr().run(context);
+        EXPECT_EQ(opened, QStringList{QString::fromLatin1(list)}) << target;
+    }
+    for (const char* target : {"condb2", "dire2", "dateb2", "pdffilename"}) {
+        opened.clear();
+        forms::Notices::instance().clear();
+        forms::LookupContext context{ws(), globals(), QString::fromLatin1(target), nullptr};
+        poproadr().run(context);
+        EXPECT_TRUE(opened.isEmpty()) << target;
+        EXPECT_EQ(forms::Notices::instance().last(), QStringLiteral("Popup selection is not available for this field"))
+            << target;
+    }
 }
 
 TEST_F(RoadReportTest, CreateXlsFileExportsAndClosesAndClosingReleasesTheCriteria)
