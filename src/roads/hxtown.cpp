@@ -127,7 +127,8 @@ void TownScreen::addClicked()
         const QString holder = codeHolder(code, town->recno());
         if (!holder.isEmpty()) {
             forms::Notices::instance().show(
-                QStringLiteral("Township I.D. %1 is already used by %2").arg(code.trimmed(), holder));
+                QStringLiteral("Township I.D. %1 is already used by %2")
+                    .arg(code.trimmed().isEmpty() ? QStringLiteral("(blank)") : code.trimmed(), holder));
             if (auto* unit = findChild<QLineEdit*>(QStringLiteral("UNIT1")))
                 unit->setFocus(Qt::OtherFocusReason);
             return;
@@ -148,9 +149,11 @@ QString TownScreen::codeHolder(const QString& code, int64_t except) const
     for (scan.goTop(); !scan.eof(); scan.skip(1)) {
         if (scan.recno() == except)
             continue;
-        if (scan.value(QStringLiteral("unit")).asText().trimmed().toUpper() == wanted)
-            return (scan.value(QStringLiteral("unit")).asText().trimmed() + QLatin1Char(' ')
-                    + scan.value(QStringLiteral("tname")).asText().trimmed()).trimmed();
+        if (scan.value(QStringLiteral("unit")).asText().trimmed().toUpper() == wanted) {
+            const QString held = (scan.value(QStringLiteral("unit")).asText().trimmed() + QLatin1Char(' ')
+                                  + scan.value(QStringLiteral("tname")).asText().trimmed()).trimmed();
+            return held.isEmpty() ? QStringLiteral("record %1").arg(scan.recno()) : held;
+        }
     }
     return {};
 }
