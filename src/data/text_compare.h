@@ -12,11 +12,45 @@
 
 namespace data::text {
 
-// <0, 0, >0 character by character (code units, case included), blanks filling the shorter.
+// Where two texts first differ, they order as their bytes do in the tables' code page
+// (Windows-1252), as the stored bytes sort in other xBase programs' indexes and queries: by
+// Unicode code point "Š" (0x8A) would sort after "É" (0xC9) and "€" (0x80) after "é". A
+// character the code page cannot hold never reaches a table; it sorts after every byte.
+inline unsigned byteWeight(char16_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return c;
+    switch (c) {
+    case 0x20AC: return 0x80; case 0x201A: return 0x82; case 0x0192: return 0x83; case 0x201E: return 0x84;
+    case 0x2026: return 0x85; case 0x2020: return 0x86; case 0x2021: return 0x87; case 0x02C6: return 0x88;
+    case 0x2030: return 0x89; case 0x0160: return 0x8A; case 0x2039: return 0x8B; case 0x0152: return 0x8C;
+    case 0x017D: return 0x8E; case 0x2018: return 0x91; case 0x2019: return 0x92; case 0x201C: return 0x93;
+    case 0x201D: return 0x94; case 0x2022: return 0x95; case 0x2013: return 0x96; case 0x2014: return 0x97;
+    case 0x02DC: return 0x98; case 0x2122: return 0x99; case 0x0161: return 0x9A; case 0x203A: return 0x9B;
+    case 0x0153: return 0x9C; case 0x017E: return 0x9E; case 0x0178: return 0x9F;
+    // The five bytes the code page leaves undefined read as the C1 controls of their number.
+    case 0x81: case 0x8D: case 0x8F: case 0x90: case 0x9D: return c;
+    default: return 0x100u + c;
+    }
+}
+
+// <0, 0, >0 over the first n characters of both.
+inline int compareHead(const QChar* a, const QChar* b, qsizetype n, Qt::CaseSensitivity cs)
+{
+    if (cs == Qt::CaseInsensitive) // only ever asked whether two names are equal
+        return QStringView(a, n).compare(QStringView(b, n), cs);
+    for (qsizetype i = 0; i < n; ++i) {
+        if (a[i] != b[i])
+            return byteWeight(a[i].unicode()) < byteWeight(b[i].unicode()) ? -1 : 1;
+    }
+    return 0;
+}
+
+// <0, 0, >0 character by character (case included), blanks filling the shorter.
 inline int comparePadded(QStringView a, QStringView b, Qt::CaseSensitivity cs = Qt::CaseSensitive)
 {
     const qsizetype n = std::min(a.size(), b.size());
-    const int head = QStringView(a.data(), n).compare(QStringView(b.data(), n), cs);
+    const int head = compareHead(a.data(), b.data(), n, cs);
     if (head != 0)
         return head;
     const QStringView rest = a.size() > n ? a.mid(n) : b.mid(n);
@@ -32,7 +66,7 @@ inline int comparePadded(QStringView a, QStringView b, Qt::CaseSensitivity cs = 
 inline int compareOverRight(QStringView left, QStringView right, Qt::CaseSensitivity cs = Qt::CaseSensitive)
 {
     if (left.size() >= right.size())
-        return left.first(right.size()).compare(right, cs);
+        return compareHead(left.data(), right.data(), right.size(), cs);
     return comparePadded(left, right, cs);
 }
 
