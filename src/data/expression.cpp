@@ -429,8 +429,8 @@ struct Call final : Node {
     }
 };
 
-Value fnUpper(const Call& c, const EvalContext& x) { return Value::text(c.text(0, x).toUpper()); }
-Value fnLower(const Call& c, const EvalContext& x) { return Value::text(c.text(0, x).toLower()); }
+Value fnUpper(const Call& c, const EvalContext& x) { return Value::text(text::upperInCodePage(c.text(0, x))); }
+Value fnLower(const Call& c, const EvalContext& x) { return Value::text(text::lowerInCodePage(c.text(0, x))); }
 Value fnRtrim(const Call& c, const EvalContext& x) { return Value::text(rtrimmed(c.text(0, x))); }
 Value fnLtrim(const Call& c, const EvalContext& x) { return Value::text(ltrimmed(c.text(0, x))); }
 Value fnAlltrim(const Call& c, const EvalContext& x) { return Value::text(ltrimmed(rtrimmed(c.text(0, x)))); }
@@ -786,14 +786,14 @@ QString transformText(const QString& s, const QString& functions, const QString&
 {
     const bool upper = functions.contains(QLatin1Char('!'));
     if (templ.isEmpty())
-        return upper ? s.toUpper() : s;
+        return upper ? text::upperInCodePage(s) : s;
     QString out;
     qsizetype si = 0;
     for (QChar t : templ) {
         switch (t.unicode()) {
         case '9': case '#': case 'X': case 'x': case 'A': case 'a': case 'N': case 'n': case '!': {
             const QChar ch = si < s.size() ? s.at(si++) : QLatin1Char(' ');
-            out += (t == QLatin1Char('!') || upper) ? ch.toUpper() : ch;
+            out += (t == QLatin1Char('!') || upper) ? text::upperInCodePage(ch) : ch;
             break;
         }
         default: out += t;

@@ -70,6 +70,37 @@ inline int compareOverRight(QStringView left, QStringView right, Qt::CaseSensiti
     return comparePadded(left, right, cs);
 }
 
+// Upper and lower case as the code page has them: one character for one, so a key keeps its
+// width ("ß" stays, where Unicode makes it "SS"), and never a character the code page cannot
+// hold ("µ" stays, where Unicode makes it a Greek capital).
+inline QChar upperInCodePage(QChar c)
+{
+    const QChar u = c.toUpper();
+    return byteWeight(u.unicode()) < 0x100 ? u : c;
+}
+
+inline QChar lowerInCodePage(QChar c)
+{
+    const QChar l = c.toLower();
+    return byteWeight(l.unicode()) < 0x100 ? l : c;
+}
+
+inline QString upperInCodePage(QStringView s)
+{
+    QString out(s.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < s.size(); ++i)
+        out[i] = upperInCodePage(s[i]);
+    return out;
+}
+
+inline QString lowerInCodePage(QStringView s)
+{
+    QString out(s.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < s.size(); ++i)
+        out[i] = lowerInCodePage(s[i]);
+    return out;
+}
+
 inline int sign(int v) { return (v > 0) - (v < 0); }
 
 } // namespace data::text

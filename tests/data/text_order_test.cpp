@@ -57,6 +57,20 @@ TEST(TextOrder, TextsCompareInTheCodePagesByteOrder)
     }
 }
 
+Value eval(const QString& expression)
+{
+    return data::Expression::parse(expression)->evaluate(data::EvalContext{});
+}
+
+// Order keys such as UPPER(roadname) keep the field's width and stay in the code page.
+TEST(TextOrder, UpperAndLowerCaseKeepOneCharacterForOneWithinTheCodePage)
+{
+    EXPECT_EQ(eval(QStringLiteral("UPPER('straße µ ÿ šœž àéñ abc')")).asText(), QStringLiteral("STRAßE µ Ÿ ŠŒŽ ÀÉÑ ABC"));
+    EXPECT_EQ(eval(QStringLiteral("LOWER('STRAßE µ Ÿ ŠŒŽ ÀÉÑ ABC')")).asText(), QStringLiteral("straße µ ÿ šœž àéñ abc"));
+    EXPECT_EQ(eval(QStringLiteral("LEN(UPPER('Großweg'))")), num(7));
+    EXPECT_EQ(eval(QStringLiteral("TRANSFORM('großweg', '@!')")).asText(), QStringLiteral("GROßWEG"));
+}
+
 class TextOrderCursor : public TableFixture {};
 
 TEST_F(TextOrderCursor, AnOrderOnATextKeySortsByByteOrder)
