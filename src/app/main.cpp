@@ -17,8 +17,10 @@
 #include "frame/startup_ui.h"
 #include "crashes/crash_screens.h"
 #include "crashes/crash_tables.h"
+#include "roads/code_table_screens.h"
 #include "roads/family_tables.h"
 #include "roads/road_picklists.h"
+#include "roads/road_screens.h"
 #include "roads/road_tables.h"
 
 #include <QDate>
@@ -50,6 +52,8 @@ void registerPickLists()
 void registerScreens()
 {
     frame::registerReportScreens();
+    roads::registerScreens();
+    roads::registerCodeTableScreens();
     crashes::registerScreens();
 }
 
