@@ -25,7 +25,9 @@ void rewritePdfInfo(const QString& source, const QString& target, const PdfInfo&
         dict.replaceKey("/Creator", QPDFObjectHandle::newUnicodeString(info.creator.toStdString()));
         dict.replaceKey("/Subject", QPDFObjectHandle::newUnicodeString(info.subject.toStdString()));
 
-        QPDFWriter writer(pdf, QFile::encodeName(target).constData());
+        // The writer keeps the name's pointer until it has written, so the bytes must outlive it.
+        const QByteArray targetName = QFile::encodeName(target);
+        QPDFWriter writer(pdf, targetName.constData());
         // No encryption: an unencrypted document restricts nothing.
         writer.setPreserveEncryption(false);
         writer.write();

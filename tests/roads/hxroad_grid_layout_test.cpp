@@ -71,7 +71,7 @@ TEST(RoadGridLayoutFile, DamagedFilesAreNotApplied)
     missing.replace("rdgridW5=80\n", "");
     const Case cases[] = {
         {"empty", QByteArray()},
-        {"binary", QByteArray("\x00\x01\xff\xfe garbage", 14)},
+        {"binary", QByteArray("\x00\x01\xff\xfe garbage", 12)},
         {"position twice", dupPosition},
         {"position 0", zeroPos},
         {"position 7", sevenPos},
