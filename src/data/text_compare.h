@@ -10,6 +10,10 @@
 #include <QString>
 #include <QStringView>
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 namespace data::text {
 
 // Where two texts first differ, they order as their bytes do in the tables' code page
@@ -39,7 +43,21 @@ inline int compareHead(const QChar* a, const QChar* b, qsizetype n, Qt::CaseSens
 {
     if (cs == Qt::CaseInsensitive) // only ever asked whether two names are equal
         return QStringView(a, n).compare(QStringView(b, n), cs);
-    for (qsizetype i = 0; i < n; ++i) {
+    // Keys of one order share long prefixes: look for the first difference four characters
+    // at a time.
+    qsizetype i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i + 4 <= n; i += 4) {
+            uint64_t x, y;
+            std::memcpy(&x, a + i, 8);
+            std::memcpy(&y, b + i, 8);
+            if (x != y) {
+                i += std::countr_zero(x ^ y) / 16;
+                return byteWeight(a[i].unicode()) < byteWeight(b[i].unicode()) ? -1 : 1;
+            }
+        }
+    }
+    for (; i < n; ++i) {
         if (a[i] != b[i])
             return byteWeight(a[i].unicode()) < byteWeight(b[i].unicode()) ? -1 : 1;
     }

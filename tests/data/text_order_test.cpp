@@ -48,6 +48,16 @@ TEST(TextOrder, TextsCompareInTheCodePagesByteOrder)
     EXPECT_EQ(cmp("Škoda", "Šk", false), 0) << "a text that begins with the whole bound equals it";
     EXPECT_GT(cmp("日本", "ÿ"), 0) << "what the code page cannot hold sorts after every byte";
 
+    // Wherever in a long key the first difference lies.
+    for (int at = 0; at < 10; ++at) {
+        QString lo(11, QLatin1Char('k')), hi = lo;
+        lo[at] = QChar(0x20AC); // 0x80
+        hi[at] = QChar(0x00E9); // 0xE9
+        hi[10] = QLatin1Char('a'); // a later difference the other way round does not count
+        ASSERT_LT(data::compareValues(Value::text(lo), Value::text(hi), true), 0) << at;
+        ASSERT_GT(data::compareValues(Value::text(hi), Value::text(lo), true), 0) << at;
+    }
+
     // Every character the code page holds sorts at its byte's place.
     const dbf::CodePage& cp = dbf::CodePage::windows1252();
     for (int b = 1; b < 256; ++b) {
