@@ -8,14 +8,10 @@ namespace crashes {
 
 void registerScreens()
 {
-    frame::ScreenRegistry::instance().add({QStringLiteral("oh1"), QStringLiteral("Crash Entry"), [](QWidget* parent) {
-                                               // A window of its own over the main window, in
-                                               // its own set of open tables.
-                                               auto* screen = new CrashEntryScreen(parent);
-                                               screen->setWindowFlag(Qt::Window, true);
-                                               screen->setAttribute(Qt::WA_DeleteOnClose);
-                                               screen->show();
-                                           }});
+    // A window of its own over the main window, in its own set of open tables.
+    frame::ScreenRegistry::instance().add(
+        {QStringLiteral("oh1"), QStringLiteral("Crash Entry"),
+         frame::opener([](QWidget* parent) -> QWidget* { return new CrashEntryScreen(parent); })});
 }
 
 } // namespace crashes

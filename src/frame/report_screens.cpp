@@ -17,16 +17,10 @@ void registerReportTables()
 
 void registerReportScreens()
 {
-    ScreenRegistry::instance().add({QStringLiteral("filestat"), QStringLiteral("Table Listing"), [](QWidget* parent) {
-                                        auto* screen = new TableListingScreen(parent);
-                                        screen->setAttribute(Qt::WA_DeleteOnClose);
-                                        screen->show();
-                                    }});
-    ScreenRegistry::instance().add({QStringLiteral("tabexport"), QStringLiteral("Table Export"), [](QWidget* parent) {
-                                        auto* screen = new TableExportScreen(parent);
-                                        screen->setAttribute(Qt::WA_DeleteOnClose);
-                                        screen->show();
-                                    }});
+    ScreenRegistry::instance().add({QStringLiteral("filestat"), QStringLiteral("Table Listing"),
+                                    opener([](QWidget* parent) -> QWidget* { return new TableListingScreen(parent); })});
+    ScreenRegistry::instance().add({QStringLiteral("tabexport"), QStringLiteral("Table Export"),
+                                    opener([](QWidget* parent) -> QWidget* { return new TableExportScreen(parent); })});
 }
 
 } // namespace frame

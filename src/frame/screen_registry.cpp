@@ -1,8 +1,24 @@
 #include "frame/screen_registry.h"
 
+#include <QWidget>
+
 #include <algorithm>
 
 namespace frame {
+
+std::function<void(QWidget*)> opener(std::function<QWidget*(QWidget*)> make, OpenAs as)
+{
+    return [make = std::move(make), as](QWidget* parent) {
+        QWidget* screen = make(parent);
+        screen->setWindowFlag(Qt::Window);
+        if (as == OpenAs::Modal)
+            screen->setWindowModality(Qt::ApplicationModal);
+        screen->setAttribute(Qt::WA_DeleteOnClose);
+        screen->show();
+        screen->raise();
+        screen->activateWindow();
+    };
+}
 
 ScreenRegistry& ScreenRegistry::instance()
 {

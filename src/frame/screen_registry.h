@@ -25,6 +25,16 @@ struct ScreenEntry {
     std::function<void(QWidget* parent)> open;
 };
 
+// How a screen opened from the menu stands beside the others. The report selections share
+// their criteria and PDF name globals with any other report screen, so they are modal: one
+// at a time, released before the next declares them again.
+enum class OpenAs { Window, Modal };
+
+// The `open` of an entry: each menu click makes a screen of its own, in its own window, gone
+// when it is closed, and brings it to the front.
+std::function<void(QWidget* parent)> opener(std::function<QWidget*(QWidget* parent)> make,
+                                            OpenAs as = OpenAs::Window);
+
 class ScreenRegistry {
 public:
     static ScreenRegistry& instance();
