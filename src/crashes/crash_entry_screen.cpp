@@ -13,6 +13,7 @@
 #include "crashes/nrxhpop.h"
 
 #include "forms/field_values.h"
+#include "forms/input_masks.h"
 #include "forms/nav_bar.h"
 #include "forms/notices.h"
 #include "forms/record_navigation.h"
@@ -39,17 +40,6 @@
 namespace crashes {
 
 namespace {
-
-// Upper-case fields turn what is typed into capitals as it is typed.
-class UpperCaseValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override
-    {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
 
 const QString kCrashes = QStringLiteral("oh1");
 
@@ -180,7 +170,7 @@ QWidget* CrashEntryScreen::control(const QString& name, QWidget* parent)
             auto* edit = new QLineEdit(parent);
             edit->setMaxLength(field->width);
             if (field->upper)
-                edit->setValidator(new UpperCaseValidator(edit));
+                edit->setValidator(new forms::UpperCaseMask(edit));
             if (field->name == QLatin1String("oh1time"))
                 edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), edit));
             edit->setMaximumWidth(std::max(44, std::min(field->width, 32) * 10 + 16));

@@ -105,7 +105,7 @@ TownScreen::TownScreen(QWidget* parent, data::Workspace* workspace)
         phone->setPlaceholderText(QStringLiteral("999-999-9999"));
     }
     auto* balance = findChild<QLineEdit*>(QStringLiteral("BALANCE1"));
-    balance->setValidator(new AmountMask(9, 2, balance));
+    balance->setValidator(new NumberMask(9, 2, false, balance));
     balance->setAlignment(Qt::AlignRight);
 
     auto* city = findChild<QLineEdit*>(QStringLiteral("CITY1"));

@@ -2,12 +2,6 @@
 
 namespace roads {
 
-QValidator::State UpperCaseMask::validate(QString& input, int&) const
-{
-    input = input.toUpper();
-    return Acceptable;
-}
-
 QString PhoneMask::format(const QString& text)
 {
     QString digits;
@@ -46,31 +40,6 @@ QValidator::State PhoneMask::validate(QString& input, int& pos) const
         pos = 0;
         for (int seen = 0; pos < input.size() && seen < before; ++pos)
             seen += input.at(pos).isDigit() ? 1 : 0;
-    }
-    return Acceptable;
-}
-
-AmountMask::AmountMask(int wholeDigits, int decimals, QObject* parent)
-    : QValidator(parent), wholeDigits_(wholeDigits), decimals_(decimals)
-{
-}
-
-QValidator::State AmountMask::validate(QString& input, int&) const
-{
-    int whole = 0;
-    int fraction = 0;
-    bool point = false;
-    for (QChar c : input) {
-        if (c == QLatin1Char('.')) {
-            if (point || decimals_ == 0)
-                return Invalid;
-            point = true;
-        } else if (c.isDigit()) {
-            if (point ? ++fraction > decimals_ : ++whole > wholeDigits_)
-                return Invalid;
-        } else if (c != QLatin1Char(' ')) {
-            return Invalid;
-        }
     }
     return Acceptable;
 }

@@ -5,15 +5,14 @@
 // two decimals. Each accepts every stage of typing, so what stands in the field when the user
 // leaves it is what is stored.
 
+#include "forms/input_masks.h"
+
 #include <QValidator>
 
 namespace roads {
 
-class UpperCaseMask : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int& pos) const override;
-};
+using forms::NumberMask;
+using forms::UpperCaseMask;
 
 class PhoneMask : public QValidator {
 public:
@@ -22,16 +21,6 @@ public:
     // The digits of `text` (at most ten) laid into "999-999-9999", as far as they go:
     // "5551234" -> "555-123-4". Empty when there are no digits.
     static QString format(const QString& text);
-};
-
-class AmountMask : public QValidator {
-public:
-    AmountMask(int wholeDigits, int decimals, QObject* parent = nullptr);
-    State validate(QString& input, int& pos) const override;
-
-private:
-    int wholeDigits_;
-    int decimals_;
 };
 
 } // namespace roads

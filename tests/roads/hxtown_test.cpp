@@ -365,7 +365,7 @@ TEST(TownMasks, PhoneNumbersGetTheirDashesAsTheDigitsCome)
 
 TEST(TownMasks, AmountTakesNineWholeDigitsAndTwoDecimals)
 {
-    AmountMask mask(9, 2);
+    NumberMask mask(9, 2, false);
     for (const auto& [typed, ok] : {std::pair{"999999999.99", true}, std::pair{"1234567890", false},
                                     std::pair{"12.345", false}, std::pair{"1.2.3", false}, std::pair{"-5", false},
                                     std::pair{".5", true}, std::pair{"", true}, std::pair{"12a", false}}) {
