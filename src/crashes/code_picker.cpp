@@ -3,7 +3,6 @@
 #include "crashes/code_boxes.h"
 
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QStandardItemModel>
 #include <QTableView>
 
@@ -22,7 +21,7 @@ QString defaultBinding(CodePicker::Binding kind)
 } // namespace
 
 CodePicker::CodePicker(const CodeLists& lists, Binding kind, const QString& binding, QWidget* parent)
-    : QComboBox(parent), lists_(lists), kind_(kind), binding_(binding.isEmpty() ? defaultBinding(kind) : binding)
+    : PickOnlyComboBox(parent), lists_(lists), kind_(kind), binding_(binding.isEmpty() ? defaultBinding(kind) : binding)
 {
     box_ = kind_ == Binding::CrashField ? boxForField(binding_) : boxForVariable(binding_);
     setEditable(false);
@@ -47,7 +46,7 @@ CodePicker::CodePicker(const CodeLists& lists, Binding kind, const QString& bind
     setCurrentIndex(-1);
 
     connect(this, qOverload<int>(&QComboBox::activated), this, [this](int row) {
-        if (row < 0 || readOnly_)
+        if (row < 0 || isReadOnly())
             return;
         userChanged_ = true;
         emit codePicked(code());
@@ -139,35 +138,14 @@ bool CodePicker::showsUnlisted() const
     return unlistedRow_ >= 0 && currentIndex() == unlistedRow_;
 }
 
-void CodePicker::setReadOnly(bool readOnly)
-{
-    readOnly_ = readOnly;
-}
-
 void CodePicker::showPopup()
 {
-    if (readOnly_)
+    if (isReadOnly())
         return;
     view_->resizeColumnsToContents();
     const int width = view_->columnWidth(kCodeColumn) + view_->columnWidth(kDescriptionColumn) + 24;
     view_->setMinimumWidth(std::max(width, this->width()));
-    QComboBox::showPopup();
-}
-
-void CodePicker::keyPressEvent(QKeyEvent* event)
-{
-    // Read-only: arrows and typed letters must not step through the codes.
-    if (readOnly_ && event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab) {
-        event->ignore();
-        return;
-    }
-    QComboBox::keyPressEvent(event);
-}
-
-void CodePicker::wheelEvent(QWheelEvent* event)
-{
-    // Scrolling a page must not change a code by the way.
-    event->ignore();
+    PickOnlyComboBox::showPopup();
 }
 
 } // namespace crashes

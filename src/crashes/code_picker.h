@@ -10,7 +10,8 @@
 
 #include "crashes/code_lists.h"
 
-#include <QComboBox>
+#include "crashes/pick_only_combo.h"
+
 #include <optional>
 
 class QStandardItemModel;
@@ -18,7 +19,7 @@ class QTableView;
 
 namespace crashes {
 
-class CodePicker : public QComboBox {
+class CodePicker : public PickOnlyComboBox {
     Q_OBJECT
 public:
     enum class Binding { CrashField, CriteriaVariable };
@@ -42,19 +43,11 @@ public:
     bool showsUnlisted() const;
     // Lists the rows again, after the code lists were read anew; the shown value is kept.
     void refill();
-    // Read-only pickers show their value and open no list (view mode).
-    void setReadOnly(bool readOnly);
-    bool isReadOnly() const { return readOnly_; }
-
     void showPopup() override;
 
 signals:
     // The user picked a row (not emitted by setCode()).
     void codePicked(const QString& code);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void fill();
@@ -69,7 +62,6 @@ private:
     QString stored_;          // as given to setCode(), trailing blanks included
     int unlistedRow_ = -1;
     bool userChanged_ = false;
-    bool readOnly_ = false;
 };
 
 } // namespace crashes

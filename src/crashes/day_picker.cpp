@@ -2,18 +2,16 @@
 
 #include "crashes/crash_computed.h"
 
-#include <QKeyEvent>
-
 namespace crashes {
 
-DayPicker::DayPicker(QWidget* parent) : QComboBox(parent)
+DayPicker::DayPicker(QWidget* parent) : PickOnlyComboBox(parent)
 {
     setEditable(false);
     for (const QString& code : weekdayCodes())
         addItem(weekdayName(code), code);
     setCurrentIndex(-1);
     connect(this, qOverload<int>(&QComboBox::activated), this, [this](int index) {
-        if (index < 0 || readOnly_)
+        if (index < 0 || isReadOnly())
             return;
         userChanged_ = true;
         emit dayPicked(code());
@@ -48,26 +46,6 @@ QString DayPicker::code() const
     if (!userChanged_ || currentIndex() < 0 || (hasUnlisted_ && currentIndex() == 0))
         return stored_;
     return currentData().toString();
-}
-
-void DayPicker::showPopup()
-{
-    if (!readOnly_)
-        QComboBox::showPopup();
-}
-
-void DayPicker::keyPressEvent(QKeyEvent* event)
-{
-    if (readOnly_ && event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab) {
-        event->ignore();
-        return;
-    }
-    QComboBox::keyPressEvent(event);
-}
-
-void DayPicker::wheelEvent(QWheelEvent* event)
-{
-    event->ignore();
 }
 
 } // namespace crashes

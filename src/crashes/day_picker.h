@@ -3,11 +3,11 @@
 // code ("SUN" ... "SAT"); no typing. A stored day that is none of the seven (an import's
 // "XYZ") is shown as it is and kept until the user picks a day.
 
-#include <QComboBox>
+#include "crashes/pick_only_combo.h"
 
 namespace crashes {
 
-class DayPicker : public QComboBox {
+class DayPicker : public PickOnlyComboBox {
     Q_OBJECT
 public:
     explicit DayPicker(QWidget* parent = nullptr);
@@ -15,21 +15,14 @@ public:
     void setCode(const QString& stored);
     QString code() const;
     bool userChanged() const { return userChanged_; }
-    void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
-    void showPopup() override;
 
 signals:
     void dayPicked(const QString& code);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
 
 private:
     QString stored_;
     bool hasUnlisted_ = false;
     bool userChanged_ = false;
-    bool readOnly_ = false;
 };
 
 } // namespace crashes

@@ -1,0 +1,28 @@
+#include "crashes/pick_only_combo.h"
+
+#include <QKeyEvent>
+#include <QWheelEvent>
+
+namespace crashes {
+
+void PickOnlyComboBox::showPopup()
+{
+    if (!readOnly_)
+        QComboBox::showPopup();
+}
+
+void PickOnlyComboBox::keyPressEvent(QKeyEvent* event)
+{
+    if (readOnly_ && event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab) {
+        event->ignore();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+void PickOnlyComboBox::wheelEvent(QWheelEvent* event)
+{
+    event->ignore();
+}
+
+} // namespace crashes
