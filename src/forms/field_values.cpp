@@ -1,19 +1,12 @@
 #include "forms/field_values.h"
 
 #include "data/names.h"
+#include "data/text_tidy.h"
 #include "dbf/decimal.h"
 
 namespace forms {
 
 namespace {
-
-QString trimRight(const QString& s)
-{
-    int n = s.size();
-    while (n > 0 && s.at(n - 1).isSpace())
-        --n;
-    return s.left(n);
-}
 
 bool isNumericType(dbf::FieldType t)
 {
@@ -40,7 +33,7 @@ QString displayText(const data::Value& value, const dbf::FieldDef* field)
     using T = data::Value::Type;
     switch (value.type()) {
     case T::Null: return {};
-    case T::Text: return trimRight(value.asText());
+    case T::Text: return data::text::withoutTrailingBlanks(value.asText());
     case T::Number: {
         dbf::Decimal d = value.asNumber();
         if (field && isNumericType(field->type) && field->type != dbf::FieldType::Double) {
@@ -69,7 +62,7 @@ ParsedInput parseInput(const QString& text, const dbf::FieldDef& field, const QS
     ParsedInput out;
     const QString trimmed = text.trimmed();
     if (field.type == T::Character) {
-        const QString stored = trimRight(text);
+        const QString stored = data::text::withoutTrailingBlanks(text);
         if (stored.size() > field.length) {
             out.error = QStringLiteral("\"%1\" is longer than the %2 characters of %3")
                             .arg(stored)

@@ -7,6 +7,7 @@
 #include "forms/pick_list_session.h"
 
 #include "data/data_error.h"
+#include "data/text_tidy.h"
 #include "dbf/dbf_error.h"
 
 #include <QFile>
@@ -21,11 +22,6 @@ std::function<void(PickListDialog&)>& shownHook()
 {
     static std::function<void(PickListDialog&)> hook;
     return hook;
-}
-
-QString properCase(const QString& name)
-{
-    return name.isEmpty() ? name : name.left(1).toUpper() + name.mid(1).toLower();
 }
 
 } // namespace
@@ -46,7 +42,7 @@ bool runPickList(const QString& name, LookupContext& context)
             return opened;
         }
         if (!QFile::exists(PickListSession::tablePath(description->table, context.globals))) {
-            Notices::instance().show(QStringLiteral("%1 File not found").arg(properCase(description->table.file)));
+            Notices::instance().show(QStringLiteral("%1 File not found").arg(data::text::properCase(description->table.file)));
             return opened;
         }
         std::unique_ptr<PickListSession> session;

@@ -3,6 +3,7 @@
 #include "data/cursor.h"
 #include "data/data_error.h"
 #include "data/globals.h"
+#include "data/text_tidy.h"
 #include "data/workspace.h"
 #include "forms/screen_style.h"
 #include "frame/filestat_catalog.h"
@@ -79,7 +80,7 @@ bool TableListingScreen::runReport()
         return false;
     }
     workspace().select(kAlias);
-    xlsout1.dataAlias = properCase(kAlias);
+    xlsout1.dataAlias = data::text::properCase(kAlias);
     setReportData({&workspace(), catalogue, {}});
     const bool produced = output();
     if (prtwhere == QLatin1String("Printer") || prtwhere == QLatin1String("Screen"))

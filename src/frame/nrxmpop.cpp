@@ -3,6 +3,7 @@
 #include "frame/numbering_routines.h"
 
 #include "data/globals.h"
+#include "data/text_tidy.h"
 #include "forms/lookup_context.h"
 
 namespace frame {
@@ -94,9 +95,7 @@ DispatchAction invoiceNumber()
 
 DispatchAction structureListFor(const QString& whichStr)
 {
-    QString kind = whichStr;
-    while (!kind.isEmpty() && kind.back() == QLatin1Char(' '))
-        kind.chop(1);
+    const QString kind = data::text::withoutTrailingBlanks(whichStr);
     if (kind == QLatin1String("Culvert"))
         return list("getculv", culvertFile());
     if (kind == QLatin1String("Guardrail"))

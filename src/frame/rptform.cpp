@@ -2,6 +2,7 @@
 
 #include "data/cursor.h"
 #include "data/globals.h"
+#include "data/text_tidy.h"
 #include "data/workspace.h"
 #include "forms/screen_style.h"
 #include "forms/seams.h"
@@ -170,7 +171,7 @@ void RptForm::outputClicked(const QString& target)
 {
     prtwhere = target;
     if (target == QLatin1String("XLS"))
-        xlsout1.dataAlias = properCase(workspace().selected());
+        xlsout1.dataAlias = data::text::properCase(workspace().selected());
     bool produced = false;
     if (prtwhere != QLatin1String("Exit"))
         produced = runReport();
@@ -326,7 +327,7 @@ bool RptForm::exportSpreadsheet()
     const report::ReportSource source = reportData();
     xlsout1.layoutFile = report::LayoutLibrary::fileNameFor(ReportFileName);
     if (xlsout1.dataAlias.trimmed().isEmpty() && source.cursor)
-        xlsout1.dataAlias = properCase(source.cursor->alias());
+        xlsout1.dataAlias = data::text::properCase(source.cursor->alias());
     try {
         const QString written = xlsout1.run(source.workspace ? *source.workspace : workspace(), source.relations);
         forms::Seams::current().openDocument(written);

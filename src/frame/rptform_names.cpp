@@ -39,13 +39,6 @@ QString selectionPdfName(const QString& pdfName)
     return name + QStringLiteral("-sel.pdf");
 }
 
-QString properCase(const QString& name)
-{
-    if (name.isEmpty())
-        return name;
-    return name.left(1).toUpper() + name.mid(1).toLower();
-}
-
 QString usablePdfPath(const QString& pdfName)
 {
     const QString name = pdfName.trimmed();

@@ -20,9 +20,6 @@ QString defaultPdfFile(const QString& internalName);
 // "-sel.pdf" added, so no name loses its folder or all of itself.
 QString selectionPdfName(const QString& pdfName);
 
-// "mycursor" -> "Mycursor", "FILESTAT" -> "Filestat".
-QString properCase(const QString& name);
-
 // The file-system path a PDF name stands for (a Windows-style name is mapped, a relative one
 // is taken from the current folder), or empty when the name is blank or its folder does not
 // exist.

@@ -2,6 +2,7 @@
 
 #include "data/cursor.h"
 #include "data/data_error.h"
+#include "data/text_tidy.h"
 #include "frame/frame_tables.h"
 
 namespace frame {
@@ -30,10 +31,7 @@ RememberedExportFile::RememberedExportFile(data::Cursor& table) : table_(table)
 
 QString RememberedExportFile::name() const
 {
-    QString s = table_.value(kField).asText();
-    while (!s.isEmpty() && s.back().isSpace())
-        s.chop(1);
-    return s;
+    return data::text::withoutTrailingBlanks(table_.value(kField).asText());
 }
 
 void RememberedExportFile::edit(const QString& name)

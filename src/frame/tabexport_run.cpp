@@ -5,6 +5,7 @@
 #include "data/globals.h"
 #include "data/paths.h"
 #include "data/temp_table.h"
+#include "data/text_tidy.h"
 #include "data/workspace.h"
 #include "dbf/dbf_error.h"
 #include "dbf/table_file.h"
@@ -18,13 +19,6 @@
 namespace frame {
 
 namespace {
-
-QString withoutTrailingBlanks(QString s)
-{
-    while (!s.isEmpty() && s.back().isSpace())
-        s.chop(1);
-    return s;
-}
 
 QString messageOf(const std::exception& e)
 {
@@ -95,7 +89,7 @@ TableExportOutcome TableExportRun::run(const QString& fileName, const std::funct
     TableExportOutcome out;
     auto& notices = forms::Notices::instance();
 
-    const QString name = withoutTrailingBlanks(fileName);
+    const QString name = data::text::withoutTrailingBlanks(fileName);
     const QString path = name.trimmed().isEmpty() ? QString() : data::paths::toFileSystem(name);
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         notices.show(QStringLiteral("Can not find that table"));

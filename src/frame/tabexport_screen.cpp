@@ -1,6 +1,7 @@
 #include "frame/tabexport_screen.h"
 
 #include "data/data_error.h"
+#include "data/text_tidy.h"
 #include "data/workspace.h"
 #include "forms/notices.h"
 #include "forms/seams.h"
@@ -100,10 +101,7 @@ TableExportOutcome TableExportScreen::exportTable()
     const QString name = infile1_->text();
     TableExportRun run(workspace(), exporter_);
     const TableExportOutcome outcome = run.run(name, [this, &name] {
-        QString kept = name;
-        while (!kept.isEmpty() && kept.back().isSpace())
-            kept.chop(1);
-        remember(kept);
+        remember(data::text::withoutTrailingBlanks(name));
     });
     if (workspace().isOpen(kRememberAlias))
         workspace().select(kRememberAlias);

@@ -1,5 +1,7 @@
 #include "report/value_format.h"
 
+#include "data/text_tidy.h"
+
 namespace report {
 
 namespace {
@@ -37,14 +39,7 @@ QString formatValue(const data::Value& value, const ValueFormat& format)
     using T = data::Value::Type;
     switch (value.type()) {
     case T::Null: return {};
-    case T::Text: {
-        QString s = value.asText();
-        qsizetype end = s.size();
-        while (end > 0 && s.at(end - 1).isSpace())
-            --end;
-        s.truncate(end);
-        return s;
-    }
+    case T::Text: return data::text::withoutTrailingBlanks(value.asText());
     case T::Number: return number(value.asNumber(), format);
     case T::Date: {
         const QDate d = value.asDate();

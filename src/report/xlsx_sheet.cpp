@@ -2,6 +2,8 @@
 
 #include "report/report_error.h"
 
+#include "data/text_tidy.h"
+
 #include <QFile>
 #include <xlsxwriter.h>
 
@@ -22,14 +24,6 @@ QByteArray sheetNameOf(const QString& name)
     if (clean.isEmpty())
         clean = QStringLiteral("Sheet1");
     return clean.toUtf8();
-}
-
-QString withoutTrailingBlanks(const QString& s)
-{
-    qsizetype end = s.size();
-    while (end > 0 && s.at(end - 1).isSpace())
-        --end;
-    return s.left(end);
 }
 
 } // namespace
@@ -105,7 +99,7 @@ void XlsxSheet::write(int row, int column, const data::Value& value)
     switch (value.type()) {
     case T::Null: return;
     case T::Text: {
-        const QString text = withoutTrailingBlanks(value.asText());
+        const QString text = data::text::withoutTrailingBlanks(value.asText());
         if (text.isEmpty())
             return;
         check(worksheet_write_string(sheet_, r, c, text.toUtf8().constData(), nullptr), "text");

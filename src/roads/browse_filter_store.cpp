@@ -7,6 +7,7 @@
 #include "data/data_error.h"
 #include "data/expression.h"
 #include "data/paths.h"
+#include "data/text_tidy.h"
 #include "dbf/dbf_error.h"
 
 #include <QDir>
@@ -27,13 +28,6 @@ const data::TableSchema& storeSchema()
 {
     static const data::TableSchema schema = filterStoreSchema();
     return schema;
-}
-
-QString rtrim(const QString& s)
-{
-    int n = s.size();
-    while (n > 0 && s.at(n - 1).isSpace()) --n;
-    return s.left(n);
 }
 
 // Moves to the row of `tableName`; false (past the end) when there is none.
@@ -63,13 +57,6 @@ QString BrowseFilterStore::locate() const
         if (entry.compare(kFileName, Qt::CaseInsensitive) == 0) return dir.filePath(entry);
     }
     return {};
-}
-
-QString BrowseFilterStore::properCase(const QString& name)
-{
-    const QString t = name.trimmed();
-    if (t.isEmpty()) return t;
-    return t.left(1).toUpper() + t.mid(1).toLower();
 }
 
 BrowseFilterStore::Result BrowseFilterStore::write(const QString& tableName, const QString& filter,
@@ -108,7 +95,7 @@ BrowseFilterStore::Result BrowseFilterStore::write(const QString& tableName, con
 
 BrowseFilterStore::Result BrowseFilterStore::writeFor(data::Cursor& table) const
 {
-    return write(properCase(table.alias()), table.filterText(), table.order());
+    return write(data::text::properCase(table.alias().trimmed()), table.filterText(), table.order());
 }
 
 std::optional<BrowseFilterStore::Row> BrowseFilterStore::read(const QString& tableName, QString* problem) const
@@ -119,8 +106,8 @@ std::optional<BrowseFilterStore::Row> BrowseFilterStore::read(const QString& tab
         data::Cursor store(kAlias, path, &storeSchema(), false, true);
         if (!seekRow(store, tableName)) return std::nullopt;
         Row row;
-        row.filter = rtrim(textOf(store.value(kFilter)));
-        row.order = rtrim(textOf(store.value(kOrder)));
+        row.filter = data::text::withoutTrailingBlanks(textOf(store.value(kFilter)));
+        row.order = data::text::withoutTrailingBlanks(textOf(store.value(kOrder)));
         if (row.order.compare(kRecordOrder, Qt::CaseInsensitive) == 0) row.order.clear();
         return row;
     } catch (const std::exception& e) {

@@ -51,9 +51,6 @@ public:
     // leaves the table in record order without a filter and reports Failed.
     Result applyTo(data::Cursor& table, const QString& tableName, const data::EvalContext& context) const;
 
-    // "rdmast" -> "Rdmast", "OH1" -> "Oh1".
-    static QString properCase(const QString& name);
-
 private:
     QString folder_;
 };

@@ -2,6 +2,7 @@
 
 #include "data/cursor.h"
 #include "data/data_error.h"
+#include "data/text_tidy.h"
 #include "data/workspace.h"
 #include "frame/rptform_names.h"
 #include "report/related_records.h"
@@ -49,7 +50,7 @@ bool CodeTableSelection::runReport()
         reportFailure(QStringLiteral("%1 is not open.").arg(report_.table));
         return false;
     }
-    xlsout1.dataAlias = frame::properCase(table->alias());
+    xlsout1.dataAlias = data::text::properCase(table->alias());
     ReportFileName = report_.layout;
     // The entry screen may show the same table in another order and on another record; the
     // report reads it in code order and leaves it as it found it.

@@ -1,6 +1,7 @@
 #include "roads/road_companion_fills.h"
 
 #include "data/globals.h"
+#include "data/text_tidy.h"
 
 namespace roads {
 
@@ -109,13 +110,9 @@ CompanionFill joinedLocation()
     CompanionFill f;
     f.target = QStringLiteral("location");
     f.compute = [](const forms::HandBackContext& c) {
-        auto trimmedEnd = [](QString s) {
-            while (!s.isEmpty() && s.back().isSpace())
-                s.chop(1);
-            return s;
-        };
-        return data::Value::text(trimmedEnd(c.column(QStringLiteral("fromloc")).asText()) + QLatin1Char('-')
-                                 + trimmedEnd(c.column(QStringLiteral("toloc")).asText()));
+        using data::text::withoutTrailingBlanks;
+        return data::Value::text(withoutTrailingBlanks(c.column(QStringLiteral("fromloc")).asText()) + QLatin1Char('-')
+                                 + withoutTrailingBlanks(c.column(QStringLiteral("toloc")).asText()));
     };
     return f;
 }

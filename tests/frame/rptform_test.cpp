@@ -5,6 +5,7 @@
 
 #include "rptform_fixture.h"
 
+#include "data/text_tidy.h"
 #include "frame/rptform.h"
 #include "frame/rptform_names.h"
 #include "report/layout_library.h"
@@ -215,7 +216,7 @@ TEST_F(RptFormTest, XlsButtonHandsOverTheSelectedTableInProperCase)
 
     for (const auto& [in, out] : std::vector<std::pair<QString, QString>>{
              {"mycursor", "Mycursor"}, {"FILESTAT", "Filestat"}, {"x", "X"}, {"", ""}, {"oH1", "Oh1"}})
-        EXPECT_EQ(frame::properCase(in), out) << in;
+        EXPECT_EQ(data::text::properCase(in), out) << in;
 }
 
 TEST_F(RptFormTest, CreateFileWritesThePdfWithCreatorAndSubjectAndOpensIt)
