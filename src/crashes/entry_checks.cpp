@@ -2,6 +2,8 @@
 
 #include "crashes/crash_fields.h"
 
+#include "dbf/decimal.h"
+
 #include <QStringList>
 
 #include <limits>
@@ -16,14 +18,6 @@ using Units = __int128;
 
 struct Range { Units minUnits; Units maxUnits; };
 
-Units pow10(int n)
-{
-    Units p = 1;
-    while (n-- > 0)
-        p *= 10;
-    return p;
-}
-
 int integerDigits(const CrashField& f)
 {
     return f.decimals > 0 ? f.width - f.decimals - 1 : f.width;
@@ -33,9 +27,9 @@ int integerDigits(const CrashField& f)
 Range rangeOf(const CrashField& f)
 {
     const int intDigits = integerDigits(f);
-    const Units max = pow10(intDigits + f.decimals) - 1;
+    const Units max = dbf::powerOfTen(intDigits + f.decimals) - 1;
     // One position goes to the minus sign.
-    const Units min = -(pow10(intDigits - 1 + f.decimals) - 1);
+    const Units min = -(dbf::powerOfTen(intDigits - 1 + f.decimals) - 1);
     static const QStringList notNegative = {
         QStringLiteral("hpreccnt"), QStringLiteral("veped"),   QStringLiteral("distfeet"),
         QStringLiteral("distmiles"), QStringLiteral("age_a"),  QStringLiteral("age_b"),
@@ -44,7 +38,7 @@ Range rangeOf(const CrashField& f)
     Range r{notNegative.contains(f.name) ? 0 : min, max};
     // A test result is a fraction shown ".999".
     if (f.name.startsWith(QLatin1String("duitr_")))
-        r.maxUnits = pow10(f.decimals) - 1;
+        r.maxUnits = dbf::powerOfTen(f.decimals) - 1;
     return r;
 }
 
@@ -66,8 +60,8 @@ QString unitsText(Units units, int decimals)
 std::optional<Units> unitsAt(const dbf::Decimal& value, int decimals)
 {
     if (value.scale() <= decimals)
-        return Units(value.units()) * pow10(decimals - value.scale());
-    const Units drop = pow10(value.scale() - decimals);
+        return Units(value.units()) * dbf::powerOfTen(decimals - value.scale());
+    const Units drop = dbf::powerOfTen(value.scale() - decimals);
     if (Units(value.units()) % drop != 0)
         return std::nullopt;
     return Units(value.units()) / drop;

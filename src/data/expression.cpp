@@ -5,6 +5,7 @@
 #include "data/globals.h"
 #include "data/text_compare.h"
 #include "data/workspace.h"
+#include "dbf/decimal.h"
 
 #include <QLocale>
 #include <cmath>
@@ -26,17 +27,9 @@ using Type = Value::Type;
 // ------------------------------------------------------------------------------------------
 // Values and comparison helpers
 
-int64_t pow10(int n)
-{
-    int64_t p = 1;
-    while (n-- > 0)
-        p *= 10;
-    return p;
-}
-
 int64_t truncated(const Decimal& d)
 {
-    return d.units() / pow10(d.scale());
+    return d.units() / int64_t(dbf::powerOfTen(d.scale()));
 }
 
 int64_t dayNumber(const QDate& d)
@@ -680,7 +673,7 @@ Value fnRound(const Call& c, const EvalContext& x)
             fail(Kind::DoesNotFit, QStringLiteral("ROUND(): number too large"));
         return Value::number(*r);
     }
-    const int64_t unit = pow10(int(std::min<int64_t>(-places, 18)));
+    const int64_t unit = int64_t(dbf::powerOfTen(int(std::min<int64_t>(-places, 18))));
     const Decimal step = Decimal::fromInt(unit);
     auto whole = (n / step).rescaled(0);
     if (!whole)

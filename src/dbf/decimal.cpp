@@ -39,13 +39,6 @@ constexpr int64_t kPow10[kMaxScale + 1] = {
     1000000000000000000LL,
 };
 
-int128 pow10wide(int n) {
-    int128 r = 1;
-    for (int i = 0; i < n; ++i)
-        r *= 10;
-    return r;
-}
-
 bool fitsInt64(int128 v) {
     return v >= std::numeric_limits<int64_t>::min() && v <= std::numeric_limits<int64_t>::max();
 }
@@ -278,7 +271,7 @@ Decimal operator/(const Decimal& a, const Decimal& b) {
                 overflow("division");
         }
     } else {
-        den *= static_cast<uint128>(pow10wide(-e));
+        den *= static_cast<uint128>(powerOfTen(-e));
         q = num / den;
         r = num % den;
     }

@@ -10,6 +10,16 @@
 
 namespace dbf {
 
+// 10^n for 0 <= n <= 38: wide enough for the limits of a 19-digit field, whose units reach
+// past 64 bits.
+constexpr __int128 powerOfTen(int n)
+{
+    __int128 p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+
 class Decimal {
 public:
     constexpr Decimal() = default;
