@@ -21,6 +21,8 @@
 #include "forms/pick_list_runner.h"
 #include "forms/seams.h"
 
+#include "support/values.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -36,10 +38,10 @@
 
 namespace crashes::test {
 
-inline data::Value txt(const char* s) { return data::Value::text(QString::fromUtf8(s)); }
-inline data::Value num(int64_t n) { return data::Value::number(n); }
-inline data::Value dec(const char* s) { return data::Value::number(*dbf::Decimal::parse(s)); }
-inline data::Value day(int y, int m, int d) { return data::Value::date(QDate(y, m, d)); }
+using testsupport::day;
+using testsupport::dec;
+using testsupport::num;
+using testsupport::txt;
 
 // Widgets need an application object; gtest_main makes none, so the first screen test does.
 inline QApplication& application()

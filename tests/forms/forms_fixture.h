@@ -16,6 +16,8 @@
 #include "data/table_catalog.h"
 #include "dbf/table_file.h"
 
+#include "support/values.h"
+
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -26,10 +28,10 @@
 
 namespace forms::test {
 
-inline data::Value txt(const char* s) { return data::Value::text(QString::fromUtf8(s)); }
-inline data::Value num(int64_t n) { return data::Value::number(n); }
-inline data::Value dec(const char* s) { return data::Value::number(*dbf::Decimal::parse(s)); }
-inline data::Value day(int y, int m, int d) { return data::Value::date(QDate(y, m, d)); }
+using testsupport::day;
+using testsupport::dec;
+using testsupport::num;
+using testsupport::txt;
 inline QString trimmed(const data::Value& v) { return v.asText().trimmed(); }
 
 struct Township {

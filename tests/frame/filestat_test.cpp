@@ -135,10 +135,7 @@ protected:
     // Renders the first page of a PDF to /tmp/shots/<name>.png for a look.
     static void picture(const QString& pdf, const QString& name)
     {
-        QDir().mkpath(QStringLiteral("/tmp/shots"));
-        runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
-                                             QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-singlefile"), pdf,
-                                             QStringLiteral("/tmp/shots/") + name});
+        pdfShot(pdf, name, 80);
     }
 };
 

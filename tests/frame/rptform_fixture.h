@@ -17,6 +17,8 @@
 #include "forms/notices.h"
 #include "forms/seams.h"
 #include "report/layout_library.h"
+#include "support/pdf_text.h"
+#include "support/values.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,7 +34,11 @@ inline std::ostream& operator<<(std::ostream& os, const QString& s) { return os 
 
 namespace rptformtest {
 
-inline data::Value txt(const QString& s) { return data::Value::text(s); }
+using testsupport::pdfInfo;
+using testsupport::pdfShot;
+using testsupport::pdfText;
+using testsupport::runTool;
+using testsupport::txt;
 
 // Scripted seams whose accepted printer dialog sends the pages to a PDF file, so that a test
 // can read what was printed.
@@ -50,28 +56,6 @@ public:
     QString printTo;
     int printerDialogs = 0;
 };
-
-inline QString runTool(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000))
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-inline QString pdfInfo(const QString& path, const QString& key)
-{
-    for (const QString& line : runTool(QStringLiteral("pdfinfo"), {path}).split(QLatin1Char('\n')))
-        if (line.startsWith(key + QLatin1Char(':')))
-            return line.mid(key.size() + 1).trimmed();
-    return {};
-}
-
-inline QString pdfText(const QString& path)
-{
-    return runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-}
 
 // Rows of the first sheet, cells joined by '|' (numbers as Python prints them).
 inline QStringList xlsxRows(const QString& path)

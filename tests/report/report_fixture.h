@@ -14,6 +14,8 @@
 #include "dbf/field.h"
 #include "dbf/table_file.h"
 #include "report/layout_library.h"
+#include "support/pdf_text.h"
+#include "support/values.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,9 +45,12 @@ inline QGuiApplication& application()
     return *app;
 }
 
-inline data::Value txt(const QString& s) { return data::Value::text(s); }
-inline data::Value num(int64_t n) { return data::Value::number(n); }
-inline data::Value dec(const char* s) { return data::Value::number(*dbf::Decimal::parse(s)); }
+using testsupport::dec;
+using testsupport::num;
+using testsupport::pdfInfo;
+using testsupport::pdfText;
+using testsupport::runTool;
+using testsupport::txt;
 
 struct Road {
     const char* route;
@@ -53,39 +58,6 @@ struct Road {
     const char* twp;
     const char* length; // miles
 };
-
-// Output of a program on this machine; empty when it cannot be run.
-inline QString runTool(const QString& program, const QStringList& args, int* exitCode = nullptr)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000)) {
-        if (exitCode)
-            *exitCode = -1;
-        return {};
-    }
-    if (exitCode)
-        *exitCode = p.exitCode();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// One "Key: value" line of pdfinfo.
-inline QString pdfInfo(const QString& path, const QString& key)
-{
-    const QStringList lines = runTool(QStringLiteral("pdfinfo"), {path}).split(QLatin1Char('\n'));
-    for (const QString& line : lines)
-        if (line.startsWith(key + QLatin1Char(':')))
-            return line.mid(key.size() + 1).trimmed();
-    return {};
-}
-
-// The text of one page (1-based) in reading order.
-inline QString pdfText(const QString& path, int page)
-{
-    return runTool(QStringLiteral("pdftotext"),
-                   {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                    QString::number(page), path, QStringLiteral("-")});
-}
 
 // The cells of the first sheet of an .xlsx, one row per line, cells joined by '|', as
 // openpyxl reads them (numbers as Python prints them, dates as ISO dates).

@@ -18,6 +18,9 @@
 #include "forms/record_navigation.h"
 #include "frame/screen_registry.h"
 
+#include "support/pdf_text.h"
+#include "support/values.h"
+
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,32 +32,9 @@
 namespace roads::test {
 namespace {
 
-QString trimmedRight(QString s)
-{
-    while (!s.isEmpty() && s.back() == QLatin1Char(' '))
-        s.chop(1);
-    return s;
-}
-
-// The text of a PDF as the poppler tools read it, in reading order of the layout.
-QString pdfText(const QString& path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(20000))
-        return QStringLiteral("<pdftotext did not finish>");
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// Renders the first page of a PDF to a PNG beside the other screenshots.
-void pdfShot(const QString& pdf, const QString& name)
-{
-    QDir().mkpath(QStringLiteral("/tmp/shots"));
-    QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("70"),
-                                                   QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                                   QStringLiteral("1"), QStringLiteral("-singlefile"), pdf,
-                                                   QStringLiteral("/tmp/shots/") + name});
-}
+using testsupport::pdfShot;
+using testsupport::pdfText;
+using testsupport::trimmedRight;
 
 class CodeTableTest : public ScreensFixture {
 protected:

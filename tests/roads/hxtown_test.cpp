@@ -11,6 +11,8 @@
 #include "forms/nav_bar.h"
 #include "forms/record_navigation.h"
 
+#include "support/values.h"
+
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,12 +23,7 @@
 namespace roads::test {
 namespace {
 
-QString trimmedRight(QString s)
-{
-    while (!s.isEmpty() && s.back() == QLatin1Char(' '))
-        s.chop(1);
-    return s;
-}
+using testsupport::trimmedRight;
 
 class TownScreenTest : public ScreensFixture {
 protected:

@@ -17,6 +17,9 @@
 #include "report/layout_library.h"
 #include "report/paginator.h"
 
+#include "support/pdf_text.h"
+#include "support/values.h"
+
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -27,30 +30,9 @@
 namespace roads::test {
 namespace {
 
-QString trimmedRight(QString s)
-{
-    while (!s.isEmpty() && s.back() == QLatin1Char(' '))
-        s.chop(1);
-    return s;
-}
-
-QString pdfText(const QString& path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(20000))
-        return QStringLiteral("<pdftotext did not finish>");
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-void pdfShot(const QString& pdf, const QString& name)
-{
-    QDir().mkpath(QStringLiteral("/tmp/shots"));
-    QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("70"),
-                                                   QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                                   QStringLiteral("1"), QStringLiteral("-singlefile"), pdf,
-                                                   QStringLiteral("/tmp/shots/") + name});
-}
+using testsupport::pdfShot;
+using testsupport::pdfText;
+using testsupport::trimmedRight;
 
 // Whether `parts` occur in `text` one after the other.
 bool inOrder(const QString& text, const QStringList& parts, QString* missing = nullptr)
