@@ -1,7 +1,5 @@
 #include "forms/notices.h"
 
-#include <QDebug>
-
 namespace forms {
 
 Notices& Notices::instance()
@@ -12,8 +10,9 @@ Notices& Notices::instance()
 
 void Notices::show(const QString& text)
 {
+    if (history_.size() >= kHistoryLimit)
+        history_.remove(0, history_.size() - kHistoryLimit + 1);
     history_.append(text);
-    qInfo().noquote() << "notice:" << text;
     emit shown(text);
 }
 

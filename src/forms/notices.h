@@ -14,8 +14,12 @@ class Notices : public QObject {
 public:
     static Notices& instance();
 
+    // The status bar shows only the newest notice; a session that runs for days keeps no
+    // more than the last kHistoryLimit of them.
+    static constexpr qsizetype kHistoryLimit = 500;
+
     void show(const QString& text);
-    // What has been shown since the last clear(), oldest first (tests read this).
+    // The last notices shown since clear(), oldest first (tests read this).
     const QStringList& history() const { return history_; }
     QString last() const { return history_.isEmpty() ? QString() : history_.last(); }
     void clear() { history_.clear(); }
