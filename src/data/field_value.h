@@ -12,7 +12,7 @@
 
 namespace data::fieldvalue {
 
-// Whether the field keeps its contents in the memo file (M, G, and B in dBASE-style tables).
+// Whether the field keeps its contents in the memo file (M, G, and B in the versions before 0x30).
 bool isMemo(const dbf::FieldDef& f);
 
 // The value of a non-memo field. Blank numbers read as zero at the field's scale, blank

@@ -15,7 +15,7 @@ enum class FieldType : char {
     Logical = 'L',
     Memo = 'M',
     Integer = 'I',   // 4-byte little-endian signed
-    Double = 'B',    // 8-byte IEEE double (in 0x30 tables; a memo block number in dBASE tables)
+    Double = 'B',    // 8-byte IEEE double in 0x30 tables; a memo block number in older ones
     Currency = 'Y',  // 8-byte little-endian integer, 4 implied decimals
     DateTime = 'T',  // 4-byte Julian day + 4-byte milliseconds since midnight
     General = 'G',   // memo block number, binary content

@@ -38,7 +38,7 @@ void writeLogical(char* record, const FieldDef& f, std::optional<bool> value);
 QDateTime readDateTime(const char* record, const FieldDef& f);
 void writeDateTime(char* record, const FieldDef& f, const QDateTime& value);
 
-// M, G (and B in dBASE-style tables): the memo block number, 0 when empty. Stored as
+// M, G (and B in the versions before 0x30): the memo block number, 0 when empty. Stored as
 // 4-byte little-endian in 0x30 tables and as 10 ASCII digits in older ones.
 uint32_t readMemoBlock(const char* record, const FieldDef& f);
 void writeMemoBlock(char* record, const FieldDef& f, uint32_t block);

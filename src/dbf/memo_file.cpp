@@ -117,7 +117,7 @@ QByteArray MemoFile::read(uint32_t block) const {
         return data;
     }
     case Format::Dbt3: {
-        // The text runs to the first end-of-file byte (dBASE III writes two).
+        // The text runs to the first end-of-file byte (writers put two 0x1A terminators).
         QByteArray data;
         char chunk[4096];
         uint64_t at = offset;
@@ -211,7 +211,7 @@ uint32_t MemoFile::write(const QByteArray& data, uint32_t oldBlock, int lockTime
 
     if (oldBlock != 0) {
         const int64_t oldLength = lengthAt(oldBlock);
-        // A dBASE III memo may end with one marker byte; count only that one as its own.
+        // A version 0x83 memo may end with one marker byte; count only that one as its own.
         const uint64_t oldStored = format_ == Format::Dbt3 ? uint64_t(oldLength) + 1 : storedLength(uint64_t(oldLength));
         if (oldLength >= 0 && needed <= blocksFor(oldStored)) {
             writeBlocks(oldBlock, data, blocksFor(oldStored));

@@ -4,9 +4,10 @@
 //
 //  .fpt   big-endian header: next free block (0-3), block size (6-7); each memo starts a block
 //         with a big-endian type (1 = text) and length, then the bytes.
-//  .dbt   dBASE III: 512-byte blocks, the text ends with 0x1A 0x1A, next free block (0-3, LE).
-//  .dbt   dBASE IV: block size at 20-21 (LE); each memo starts with FF FF 08 00 and a
-//         little-endian length that counts those 8 header bytes.
+//  .dbt   of version 0x83 tables: 512-byte blocks, the text ends with 0x1A 0x1A terminators,
+//         next free block (0-3, LE).
+//  .dbt   of version 0x8B tables: block size at 20-21 (LE); each memo block starts with
+//         FF FF 08 00 and a little-endian length header that counts those 8 bytes.
 //
 // New memos go to the end of the file under a lock on the memo file, so that two users never
 // take the same block; a changed memo is written back over its old blocks when it still fits.

@@ -50,14 +50,14 @@ bool isKnownType(char c) {
 }
 
 // The length a field of this type must have in this variant, 0 when it varies.
-int fixedLength(FieldType t, bool vfp) {
+int fixedLength(FieldType t, bool version30) {
     switch (t) {
     case FieldType::Date: return 8;
     case FieldType::Logical: return 1;
     case FieldType::Integer: return 4;
     case FieldType::Currency: return 8;
     case FieldType::DateTime: return 8;
-    case FieldType::Double: return vfp ? 8 : 10;
+    case FieldType::Double: return version30 ? 8 : 10;
     default: return 0;
     }
 }
@@ -80,7 +80,7 @@ bool isKnownVersion(uint8_t v) {
     }
 }
 
-bool isVfpVersion(uint8_t v) { return v == 0x30 || v == 0x31 || v == 0x32; }
+bool isVersion30(uint8_t v) { return v == 0x30 || v == 0x31 || v == 0x32; }
 
 bool isMemoType(const FieldDef& f) {
     return f.type == FieldType::Memo || f.type == FieldType::General || (f.type == FieldType::Double && f.length == 10);
@@ -107,7 +107,7 @@ TableLayout parseHeader(const char* bytes, size_t size, uint64_t fileSize, const
     h.recordLength = getLE16(bytes + 10);
     h.tableFlags = static_cast<uint8_t>(bytes[28]);
     h.codePageByte = static_cast<uint8_t>(bytes[29]);
-    const bool vfp = isVfpVersion(h.version);
+    const bool version30 = isVersion30(h.version);
 
     if (fileSize < h.headerLength)
         throw damaged("the file (" + std::to_string(fileSize) + " bytes) is shorter than its header ("
@@ -135,7 +135,7 @@ TableLayout parseHeader(const char* bytes, size_t size, uint64_t fileSize, const
         if (f.name.empty())
             throw damaged("field " + std::to_string(layout.fields.size() + 1) + " has no name");
 
-        if (type == '0' && vfp) {
+        if (type == '0' && version30) {
             // The hidden null-flags column.
             f.type = FieldType::Character;
             f.length = length;
@@ -152,7 +152,7 @@ TableLayout parseHeader(const char* bytes, size_t size, uint64_t fileSize, const
         f.type = static_cast<FieldType>(type);
         f.length = length;
         f.decimals = decimals;
-        if (f.type == FieldType::Character && !vfp) {
+        if (f.type == FieldType::Character && !version30) {
             // Character fields longer than 255 keep the high byte of the length in the
             // decimals byte.
             f.length = length | (decimals << 8);
@@ -163,7 +163,7 @@ TableLayout parseHeader(const char* bytes, size_t size, uint64_t fileSize, const
         };
         if (f.length <= 0)
             throw fieldDamaged("has length 0");
-        if (int fixed = fixedLength(f.type, vfp); fixed && f.length != fixed)
+        if (int fixed = fixedLength(f.type, version30); fixed && f.length != fixed)
             throw fieldDamaged("is " + std::to_string(f.length) + " bytes long, not " + std::to_string(fixed));
         if ((f.type == FieldType::Memo || f.type == FieldType::General) && f.length != 4 && f.length != 10)
             throw fieldDamaged("is " + std::to_string(f.length) + " bytes long, not 4 or 10");

@@ -17,8 +17,8 @@ constexpr char kFieldTerminator = 0x0D;
 constexpr char kEndOfFile = 0x1A;
 
 bool isKnownVersion(uint8_t version);
-// The 0x30 family: binary memo pointers, B as double, backlink area.
-bool isVfpVersion(uint8_t version);
+// Versions 0x30, 0x31 and 0x32: binary memo pointers, B as double, backlink area.
+bool isVersion30(uint8_t version);
 bool isMemoType(const FieldDef& f);
 
 struct TableLayout {

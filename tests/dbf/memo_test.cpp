@@ -99,8 +99,8 @@ TEST_F(FptMemo, AccentedTextIsStoredInTheTablesCodePage) {
     EXPECT_EQ(t->codePage().decode(stored.constData(), int(stored.size())), text);
 }
 
-// Builds a dBASE-style table (name C(10), notes M(10)) whose memo field points at `blocks`.
-void writeDbaseTable(const fs::path& path, uint8_t version, const std::vector<uint32_t>& blocks) {
+// Builds a table with .dbt memos (name C(10), notes M(10)) whose memo field points at `blocks`.
+void writeDbtTable(const fs::path& path, uint8_t version, const std::vector<uint32_t>& blocks) {
     std::string h(32, '\0');
     h[0] = static_cast<char>(version);
     h[1] = 99;
@@ -133,8 +133,8 @@ std::string padTo(std::string s, size_t n) {
 
 class DbtMemo : public ScratchFolder {};
 
-TEST_F(DbtMemo, DbaseIIIMemosEndAtTheEndMarkerAndNewOnesFollowTheLast) {
-    writeDbaseTable(file("OLD.DBF"), 0x83, {1, 3, 0});
+TEST_F(DbtMemo, Version83MemosEndAtTheTerminatorsAndNewOnesFollowTheLast) {
+    writeDbtTable(file("OLD.DBF"), 0x83, {1, 3, 0});
     std::string dbt(512, '\0');
     dbt.replace(0, 4, le32Bytes(4));
     dbt += padTo(std::string(700, 'y') + "\x1A\x1A", 512); // blocks 1-2
@@ -167,8 +167,8 @@ TEST_F(DbtMemo, DbaseIIIMemosEndAtTheEndMarkerAndNewOnesFollowTheLast) {
     EXPECT_EQ(t->readMemo(1), QByteArray(700, 'y'));
 }
 
-TEST_F(DbtMemo, DbaseIIIMemoWithoutEndMarkerIsDamaged) {
-    writeDbaseTable(file("t.dbf"), 0x83, {1});
+TEST_F(DbtMemo, Version83MemoWithoutTerminatorIsDamaged) {
+    writeDbtTable(file("t.dbf"), 0x83, {1});
     std::string dbt(512, '\0');
     dbt.replace(0, 4, le32Bytes(2));
     dbt += std::string(100, 'z');
@@ -179,8 +179,8 @@ TEST_F(DbtMemo, DbaseIIIMemoWithoutEndMarkerIsDamaged) {
     EXPECT_NE(std::string(e.what()).find("t.dbt"), std::string::npos) << e.what();
 }
 
-TEST_F(DbtMemo, DbaseIVMemosCarryTheirLengthAndBlockSize) {
-    writeDbaseTable(file("iv.dbf"), 0x8B, {2, 1});
+TEST_F(DbtMemo, Version8BMemoBlocksCarryALengthHeaderAndTheBlockSize) {
+    writeDbtTable(file("iv.dbf"), 0x8B, {2, 1});
     std::string dbt(512, '\0');
     dbt.replace(0, 4, le32Bytes(5));
     dbt.replace(20, 2, le32Bytes(256).substr(0, 2));

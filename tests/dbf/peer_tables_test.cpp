@@ -304,8 +304,8 @@ TEST_F(PeerTables, PerlDbfDumpReadsWhatWeWrite) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The other way round: python3-dbf writes the same rows as a dBASE III table (.dbt memos), a
-// FoxPro 2 table and a 0x30 table (.fpt memos), and our engine reads them.
+// The other way round: python3-dbf writes the same rows as a version 0x83 table (.dbt memos),
+// a version 0xF5 table and a 0x30 table (.fpt memos), and our engine reads them.
 
 const char* const kPythonDbfWrite = R"PY(
 import dbf, datetime, decimal, json, sys
@@ -344,7 +344,7 @@ TEST_F(PeerTables, TablesWrittenByPythonDbfReadTheSameInOurEngine) {
     if (!pythonHas("dbf"))
         GTEST_SKIP() << "python3-dbf is not installed (scripts/install-deps.sh installs it)";
     struct Kind {
-        const char* name;
+        const char* peerType; // python3-dbf's own dbf_type argument
         uint8_t version;
         const char* memoExtension;
         FieldType rateType;
@@ -355,9 +355,10 @@ TEST_F(PeerTables, TablesWrittenByPythonDbfReadTheSameInOurEngine) {
         {"vfp", 0x30, ".fpt", FieldType::Float},
     };
     for (const Kind& k : kinds) {
-        SCOPED_TRACE(k.name);
-        const fs::path path = file(std::string("theirs_") + k.name + ".dbf");
-        const ToolRun w = run(kPython, {"-c", kPythonDbfWrite, k.name, QString::fromStdString(path.string())}, rowsAsJson());
+        const std::string version = QString::number(k.version, 16).toStdString();
+        SCOPED_TRACE("version 0x" + version);
+        const fs::path path = file("theirs_" + version + ".dbf");
+        const ToolRun w = run(kPython, {"-c", kPythonDbfWrite, k.peerType, QString::fromStdString(path.string())}, rowsAsJson());
         ASSERT_EQ(w.exitCode, 0) << explain(w);
         EXPECT_EQ(TableFile::memoPathFor(path).extension(), k.memoExtension);
 

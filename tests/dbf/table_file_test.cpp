@@ -111,9 +111,9 @@ TEST_F(TableFileTest, CreateRefusesWhatCannotBeATable) {
             EXPECT_FALSE(fs::exists(file(c.name))) << "nothing left behind";
         }
     }
-    CreateOptions dbase;
-    dbase.version = 0x03;
-    EXPECT_EQ(errorOf([&] { TableFile::create(file("t8.dbf"), {FieldDef::character("a", 1)}, dbase); }).kind(),
+    CreateOptions version03;
+    version03.version = 0x03;
+    EXPECT_EQ(errorOf([&] { TableFile::create(file("t8.dbf"), {FieldDef::character("a", 1)}, version03); }).kind(),
               DbfError::Kind::Unsupported);
     // Fixed-length types may be declared without a length.
     TableFile::create(file("t9.dbf"), {typed("d", FieldType::Date, 0), typed("n", FieldType::Integer, 0)});
