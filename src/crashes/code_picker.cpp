@@ -1,8 +1,11 @@
 #include "crashes/code_picker.h"
 
 #include "crashes/code_boxes.h"
+#include "crashes/crash_fields.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QStandardItemModel>
 #include <QTableView>
 
@@ -18,12 +21,28 @@ QString defaultBinding(CodePicker::Binding kind)
     return kind == CodePicker::Binding::CrashField ? QStringLiteral("oh1.severe") : QStringLiteral("severeb");
 }
 
+// Criteria variables hold codes as wide as the widest box code.
+constexpr int kVariableCodeWidth = 3;
+
+int codeWidth(CodePicker::Binding kind, const QString& binding)
+{
+    if (kind == CodePicker::Binding::CrashField) {
+        const QString name = binding.section(QLatin1Char('.'), -1);
+        if (const CrashField* f = findCrashField(name))
+            return f->width;
+    }
+    return kVariableCodeWidth;
+}
+
 } // namespace
 
 CodePicker::CodePicker(const CodeLists& lists, Binding kind, const QString& binding, QWidget* parent)
     : PickOnlyComboBox(parent), lists_(lists), kind_(kind), binding_(binding.isEmpty() ? defaultBinding(kind) : binding)
 {
     box_ = kind_ == Binding::CrashField ? boxForField(binding_) : boxForVariable(binding_);
+    width_ = codeWidth(kind_, binding_);
+    zeroPadded_ = kind_ == Binding::CrashField
+        && zeroPaddedCodeFields().contains(binding_.section(QLatin1Char('.'), -1), Qt::CaseInsensitive);
     setEditable(false);
     setInsertPolicy(QComboBox::NoInsert);
     setSizeAdjustPolicy(QComboBox::AdjustToContentsOnFirstShow);
@@ -64,6 +83,26 @@ void CodePicker::fill()
         desc->setEditable(false);
         model_->appendRow({code, desc});
     }
+    setTyped(box_.has_value() && model_->rowCount() == 0);
+}
+
+void CodePicker::setTyped(bool typed)
+{
+    if (typed == typed_)
+        return;
+    typed_ = typed;
+    setEditable(typed);
+    if (!typed)
+        return;
+    QLineEdit* edit = lineEdit();
+    edit->setMaxLength(width_);
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+    edit->setReadOnly(isReadOnly());
+    connect(edit, &QLineEdit::textEdited, this, [this] { userChanged_ = true; });
+    connect(edit, &QLineEdit::editingFinished, this, [this] {
+        if (userChanged_ && !isReadOnly())
+            emit codePicked(code());
+    });
 }
 
 void CodePicker::refill()
@@ -101,6 +140,10 @@ void CodePicker::setCode(const QString& stored)
         unlistedRow_ = -1;
     }
     const QSignalBlocker block(this);
+    if (typed_) {
+        lineEdit()->setText(stored.trimmed());
+        return;
+    }
     if (stored.trimmed().isEmpty()) {
         setCurrentIndex(-1);
         return;
@@ -125,6 +168,11 @@ QString CodePicker::code() const
 {
     if (!userChanged_)
         return stored_;
+    if (typed_) {
+        const QString typed = lineEdit()->text().trimmed();
+        // A field held zero-padded takes "1" as "01", as its list would have handed it back.
+        return zeroPadded_ && typed.size() == 1 ? QLatin1Char('0') + typed : typed;
+    }
     const int row = currentIndex();
     if (row < 0)
         return stored_;
@@ -138,9 +186,16 @@ bool CodePicker::showsUnlisted() const
     return unlistedRow_ >= 0 && currentIndex() == unlistedRow_;
 }
 
+void CodePicker::setReadOnly(bool readOnly)
+{
+    PickOnlyComboBox::setReadOnly(readOnly);
+    if (typed_)
+        lineEdit()->setReadOnly(readOnly);
+}
+
 void CodePicker::showPopup()
 {
-    if (isReadOnly())
+    if (isReadOnly() || typed_)
         return;
     view_->resizeColumnsToContents();
     const int width = view_->columnWidth(kCodeColumn) + view_->columnWidth(kDescriptionColumn) + 24;

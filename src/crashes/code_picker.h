@@ -7,6 +7,10 @@
 // A stored code that the box's list lacks (an old code, "00" after an import) is shown as it is
 // and handed back unchanged until the user picks another, so that looking at a record and
 // storing it never changes what it held.
+//
+// A box for which the code lists hold no rows at all would leave its field impossible to fill,
+// so its picker takes a typed code instead (digits, as wide as the field), until
+// the office loads that box's rows into the code table.
 
 #include "crashes/code_lists.h"
 
@@ -43,6 +47,9 @@ public:
     bool showsUnlisted() const;
     // Lists the rows again, after the code lists were read anew; the shown value is kept.
     void refill();
+    // Whether the box has no rows, so that the code is typed rather than picked.
+    bool takesTypedCode() const { return typed_; }
+    void setReadOnly(bool readOnly) override;
     void showPopup() override;
 
 signals:
@@ -51,6 +58,7 @@ signals:
 
 private:
     void fill();
+    void setTyped(bool typed);
     int rowOf(const QString& code) const;
 
     const CodeLists& lists_;
@@ -62,6 +70,9 @@ private:
     QString stored_;          // as given to setCode(), trailing blanks included
     int unlistedRow_ = -1;
     bool userChanged_ = false;
+    bool typed_ = false;
+    int width_;               // the widest code the bound field holds
+    bool zeroPadded_ = false; // a two-digit code field always held as "01", never "1"
 };
 
 } // namespace crashes

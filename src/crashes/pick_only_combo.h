@@ -12,7 +12,7 @@ class PickOnlyComboBox : public QComboBox {
 public:
     using QComboBox::QComboBox;
 
-    void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    virtual void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
     bool isReadOnly() const { return readOnly_; }
 
     void showPopup() override;

@@ -1,6 +1,7 @@
 // The pick-only drop-downs of the crash entry screen in view mode and under the mouse wheel.
 #include "crashes/day_picker.h"
 #include "crashes/pick_only_combo.h"
+#include "crash_screen_fixture.h"
 
 #include <QAbstractItemView>
 #include <QTest>
@@ -21,6 +22,7 @@ void wheelDown(QWidget& w)
 
 TEST(PickOnlyCombo, ReadOnlyTakesNoKeysAndOpensNoListAndTheWheelNeverPicks)
 {
+    application();
     PickOnlyComboBox plain;
     plain.addItems({QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03")});
     DayPicker day;
