@@ -555,28 +555,9 @@ void CrashEntryScreen::changeEvent(QEvent* event)
         forms::Notices::instance().show(problem);
 }
 
-void CrashEntryScreen::closeEvent(QCloseEvent* event)
+QString CrashEntryScreen::closeQuestion() const
 {
-    if (navigation().editing()) {
-        const forms::MessageAnswer answer = forms::Seams::current().message(
-            this, QStringLiteral("Save the changes to this crash record before closing?"), windowTitle(),
-            forms::MessageIcon::Question, forms::MessageButtons::YesNoCancel);
-        if (answer == forms::MessageAnswer::Cancel) {
-            event->ignore();
-            return;
-        }
-        if (answer == forms::MessageAnswer::Yes) {
-            addClicked(); // in edit mode Add stores
-            if (navigation().editing()) {
-                event->ignore(); // refused: the notice says why, and nothing typed is lost
-                return;
-            }
-        } else {
-            // In edit mode Edit reverts: a new record goes again, an edited one is as stored.
-            editClicked();
-        }
-    }
-    EntryScreen::closeEvent(event);
+    return QStringLiteral("Save the changes to this crash record before closing?");
 }
 
 bool CrashEntryScreen::eventFilter(QObject* watched, QEvent* event)

@@ -66,7 +66,7 @@ public:
 protected:
     void afterLoad() override;
     void changeEvent(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    QString closeQuestion() const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

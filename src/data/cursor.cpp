@@ -931,8 +931,34 @@ struct Cursor::Impl {
         return block == 0 ? QByteArray() : file->readMemo(block);
     }
 
-    bool commitRecords(std::vector<int64_t> records, bool force)
+    // A commit goes in two steps: prepareRecords() locks the records and checks them against
+    // the file, writing nothing; writePrepared() writes under those locks. Between the two the
+    // records stay locked, so that a store over several tables checks them all before any of
+    // them is written.
+    struct Prepared {
+        bool active = false;
+        std::vector<int64_t> existing, added;
+        std::vector<QByteArray> now; // the file's bytes of `existing`, read under the locks
+        std::vector<uint32_t> locked;
+        bool header = false;         // the append lock, held for the new records
+    };
+    Prepared prepared;
+
+    void releasePrepared()
     {
+        for (uint32_t r : prepared.locked)
+            file->unlockRecord(r);
+        if (prepared.header)
+            file->unlockHeader();
+        prepared = Prepared();
+    }
+
+    // False, holding nothing, when a lock could not be had; throws DataError(Conflict), holding
+    // nothing, when another user changed a record since it was read and `force` is false.
+    // `holdAppendLock`: new records also wait for the append lock here rather than when written.
+    bool prepareRecords(std::vector<int64_t> records, bool force, bool holdAppendLock)
+    {
+        releasePrepared();
         std::vector<int64_t> existing, added;
         for (int64_t r : records) {
             auto it = pending.find(r);
@@ -944,67 +970,112 @@ struct Cursor::Impl {
             }
             (r > 0 ? existing : added).push_back(r);
         }
-        if (existing.empty() && added.empty())
-            return true;
-        requireWritable();
+        if (!existing.empty() || !added.empty())
+            requireWritable();
         std::sort(existing.begin(), existing.end());
         std::sort(added.begin(), added.end(), std::greater<int64_t>()); // -1, -2, ...: order appended
-
-        RecordLocks locks(*file);
-        for (int64_t r : existing)
-            if (!locks.lock(uint32_t(r)))
-                return false;
-        std::vector<QByteArray> now(existing.size());
-        for (size_t i = 0; i < existing.size(); ++i) {
-            now[i] = QByteArray(recordLength, Qt::Uninitialized);
-            file->readRecord(uint32_t(existing[i]), now[i].data());
-        }
-        if (!force) {
-            for (size_t i = 0; i < existing.size(); ++i) {
-                Pending& p = pending.at(existing[i]);
-                QString changed;
-                if (now[i] != p.original)
-                    changed = describeChanges(p.original, now[i]);
-                for (auto& [field, before] : p.memoOriginals)
-                    if (changed.isEmpty() && memoBytes(now[i].constData(), field) != before)
-                        changed = QString::fromStdString(fields[size_t(field)].name).toLower();
-                if (!changed.isEmpty())
-                    fail(Kind::Conflict, QStringLiteral("%1: record %2 was changed by another user since it was read "
-                                                        "(%3); your changes were not saved")
-                                             .arg(alias)
-                                             .arg(existing[i])
-                                             .arg(changed));
+        prepared.active = true;
+        prepared.existing = existing;
+        prepared.added = added;
+        try {
+            for (int64_t r : existing) {
+                if (!file->lockRecord(uint32_t(r))) {
+                    releasePrepared();
+                    return false;
+                }
+                prepared.locked.push_back(uint32_t(r));
             }
+            if (holdAppendLock && !added.empty()) {
+                if (!file->lockHeader()) {
+                    releasePrepared();
+                    return false;
+                }
+                prepared.header = true;
+            }
+            prepared.now.resize(existing.size());
+            for (size_t i = 0; i < existing.size(); ++i) {
+                prepared.now[i] = QByteArray(recordLength, Qt::Uninitialized);
+                file->readRecord(uint32_t(existing[i]), prepared.now[i].data());
+            }
+            if (!force)
+                checkUnchangedByOthers();
+        } catch (...) {
+            releasePrepared();
+            throw;
         }
-        std::vector<QByteArray> written(existing.size());
-        for (size_t i = 0; i < existing.size(); ++i) {
-            written[i] = merged(now[i], pending.at(existing[i]));
-            file->writeRecord(uint32_t(existing[i]), written[i].constData());
-        }
-        locks.release();
-        scratchRecno = 0;
-        for (size_t i = 0; i < existing.size(); ++i) {
-            const int64_t r = existing[i];
-            pending.erase(r);
-            if (cur == r)
-                curBytes = written[i];
-            recordChanged(r, written[i].constData());
-        }
-        for (int64_t r : added) {
+        return true;
+    }
+
+    void checkUnchangedByOthers()
+    {
+        for (size_t i = 0; i < prepared.existing.size(); ++i) {
+            const int64_t r = prepared.existing[i];
+            const QByteArray& now = prepared.now[i];
             Pending& p = pending.at(r);
-            QByteArray out = p.current;
-            for (auto& [field, text] : p.memos)
-                dbf::codec::writeMemoBlock(out.data(), fields[size_t(field)], storeMemo(text, 0));
-            const uint32_t recno = file->appendRecord(out.constData());
-            if (recno > fileCount + 1)
-                absorb(recno - 1); // others appended meanwhile
-            fileCount = std::max(fileCount, recno);
-            pending.erase(r);
-            renumber(r, recno);
-            if (cur == recno)
-                curBytes = out;
-            recordChanged(recno, out.constData());
+            QString changed;
+            if (now != p.original)
+                changed = describeChanges(p.original, now);
+            for (auto& [field, before] : p.memoOriginals)
+                if (changed.isEmpty() && memoBytes(now.constData(), field) != before)
+                    changed = QString::fromStdString(fields[size_t(field)].name).toLower();
+            if (!changed.isEmpty())
+                fail(Kind::Conflict, QStringLiteral("%1: record %2 was changed by another user since it was read "
+                                                    "(%3); your changes were not saved")
+                                         .arg(alias)
+                                         .arg(r)
+                                         .arg(changed));
         }
+    }
+
+    void writePrepared()
+    {
+        if (!prepared.active)
+            return;
+        try {
+            const std::vector<int64_t>& existing = prepared.existing;
+            std::vector<QByteArray> written(existing.size());
+            for (size_t i = 0; i < existing.size(); ++i) {
+                written[i] = merged(prepared.now[i], pending.at(existing[i]));
+                file->writeRecord(uint32_t(existing[i]), written[i].constData());
+            }
+            for (uint32_t r : prepared.locked)
+                file->unlockRecord(r);
+            prepared.locked.clear();
+            scratchRecno = 0;
+            for (size_t i = 0; i < existing.size(); ++i) {
+                const int64_t r = existing[i];
+                pending.erase(r);
+                if (cur == r)
+                    curBytes = written[i];
+                recordChanged(r, written[i].constData());
+            }
+            for (int64_t r : prepared.added) {
+                Pending& p = pending.at(r);
+                QByteArray out = p.current;
+                for (auto& [field, text] : p.memos)
+                    dbf::codec::writeMemoBlock(out.data(), fields[size_t(field)], storeMemo(text, 0));
+                const uint32_t recno = file->appendRecord(out.constData());
+                if (recno > fileCount + 1)
+                    absorb(recno - 1); // others appended meanwhile
+                fileCount = std::max(fileCount, recno);
+                pending.erase(r);
+                renumber(r, recno);
+                if (cur == recno)
+                    curBytes = out;
+                recordChanged(recno, out.constData());
+            }
+        } catch (...) {
+            releasePrepared();
+            throw;
+        }
+        releasePrepared();
+    }
+
+    bool commitRecords(std::vector<int64_t> records, bool force)
+    {
+        if (!prepareRecords(std::move(records), force, false))
+            return false;
+        writePrepared();
         return true;
     }
 
@@ -1560,6 +1631,43 @@ bool Cursor::commit(bool force)
 }
 
 bool Cursor::commitAll(bool force) { return d->commitRecords(d->pendingRecords(), force); }
+
+bool Cursor::prepareCommit(bool force) { return d->prepareRecords(d->pendingRecords(), force, true); }
+void Cursor::commitPrepared() { d->writePrepared(); }
+void Cursor::releasePrepared() { d->releasePrepared(); }
+
+bool commitTogether(const std::vector<Cursor*>& cursors, bool force)
+{
+    std::vector<Cursor*> held;
+    auto releaseHeld = [&held] {
+        for (Cursor* c : held)
+            c->releasePrepared();
+    };
+    try {
+        for (Cursor* c : cursors) {
+            if (!c || std::find(held.begin(), held.end(), c) != held.end())
+                continue;
+            if (!c->prepareCommit(force)) {
+                releaseHeld();
+                return false;
+            }
+            held.push_back(c);
+        }
+    } catch (...) {
+        releaseHeld();
+        throw;
+    }
+    size_t written = 0;
+    try {
+        for (; written < held.size(); ++written)
+            held[written]->commitPrepared();
+    } catch (...) {
+        for (size_t i = written + 1; i < held.size(); ++i)
+            held[i]->releasePrepared();
+        throw;
+    }
+    return true;
+}
 
 void Cursor::revert()
 {

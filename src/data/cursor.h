@@ -135,6 +135,15 @@ public:
     // user changed a record meanwhile and `force` is false.
     bool commit(bool force = false);
     bool commitAll(bool force = false);
+    // The two halves of commitAll(), for stores that span tables (see commitTogether):
+    // prepareCommit() locks every pending record, new records included, and checks each against
+    // the file as commitAll() would, writing nothing; it returns false, holding nothing, when a
+    // lock could not be had and throws DataError(Conflict), holding nothing, when another user
+    // changed a record. commitPrepared() then writes under those locks and lets them go;
+    // releasePrepared() lets them go with the buffer as it was. Change nothing in between.
+    bool prepareCommit(bool force = false);
+    void commitPrepared();
+    void releasePrepared();
     // Drops pending changes of the current record (Row) or of every record (Table), as
     // commit() takes them; a buffered new record disappears and the cursor moves to the
     // record it was on before, or past the end when none. Kept records show the file's bytes.
@@ -148,5 +157,12 @@ private:
     struct Impl;
     std::unique_ptr<Impl> d;
 };
+
+// Commits the pending changes of all the cursors or of none: every one is locked and checked
+// before any is written. False when a lock could not be had, DataError(Conflict) when another
+// user changed a record meanwhile (unless forced); either way no table is written and every
+// buffer stays. Only a failure while writing (the disk, the memo file) can still leave the
+// tables before it written. Null cursors are passed over.
+bool commitTogether(const std::vector<Cursor*>& cursors, bool force = false);
 
 } // namespace data

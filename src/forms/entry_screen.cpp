@@ -181,9 +181,31 @@ void EntryScreen::browse()
     navigation_->navigationRefresh();
 }
 
+QString EntryScreen::closeQuestion() const
+{
+    return QStringLiteral("Save the changes to this record before closing?");
+}
+
 void EntryScreen::closeEvent(QCloseEvent* event)
 {
-    // A screen closed while editing drops what was not stored.
+    if (navigation_->editing()) {
+        const MessageAnswer answer = Seams::current().message(this, closeQuestion(), windowTitle(),
+                                                              MessageIcon::Question, MessageButtons::YesNoCancel);
+        if (answer == MessageAnswer::Cancel) {
+            event->ignore();
+            return;
+        }
+        if (answer == MessageAnswer::Yes) {
+            addClicked(); // in edit mode Add stores
+            if (navigation_->editing()) {
+                event->ignore(); // refused: the notice says why, and nothing typed is lost
+                return;
+            }
+        } else {
+            editClicked(); // in edit mode Edit reverts: a new record goes again
+        }
+    }
+    // A screen whose Edit could not leave edit mode still drops what was not stored.
     if (navigation_->editing())
         navigation_->revertChanges();
     Screen::closeEvent(event);

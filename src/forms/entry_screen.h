@@ -29,6 +29,10 @@
 // (setLookupRequiresTextBox(false) lifts that); positioncursor() runs after Add and Edit. The
 // screen opens maximised when the `maxk` marker exists. Screens without lookups call
 // setLookupEnabled(false) so that F5 does nothing in any mode.
+//
+// Closing in edit or add mode asks closeQuestion() (Yes, No, Cancel, under the window title):
+// Yes stores as Add does, and a refused store keeps the screen open in edit mode with its notice;
+// No reverts as Edit does, so a new record goes again; Cancel keeps the screen and what was typed.
 
 #include "forms/screen.h"
 
@@ -73,6 +77,8 @@ public:
     void redraw() override;
 
 protected:
+    // Asked when the screen closes in edit or add mode; screens name what they hold.
+    virtual QString closeQuestion() const;
     bool lookupAllowed() const override;
     void afterLoad() override;
     void closeEvent(QCloseEvent* event) override;

@@ -63,11 +63,18 @@ bool RecordNavigation::append()
 
 StoreResult RecordNavigation::storeTable(const QString& alias)
 {
-    data::Cursor* c = alias.isEmpty() ? nullptr : workspace_.find(alias);
-    if (!c)
-        return {};
+    return storeTables({alias});
+}
+
+StoreResult RecordNavigation::storeTables(const QStringList& aliases)
+{
+    std::vector<data::Cursor*> cursors;
+    for (const QString& alias : aliases)
+        if (data::Cursor* c = alias.isEmpty() ? nullptr : workspace_.find(alias))
+            cursors.push_back(c);
+    // All or nothing: every table is locked and checked before the first one is written.
     try {
-        if (!c->commitAll())
+        if (!data::commitTogether(cursors))
             return {false, kInUse};
     } catch (const data::DataError& e) {
         if (e.kind() == data::DataError::Kind::Conflict)
@@ -85,10 +92,7 @@ StoreResult RecordNavigation::storeTable(const QString& alias)
 
 StoreResult RecordNavigation::store()
 {
-    StoreResult r = storeTable(table_);
-    if (!r.ok)
-        return r;
-    return storeTable(gridTable_);
+    return storeTables({table_, gridTable_});
 }
 
 void RecordNavigation::revertChanges()

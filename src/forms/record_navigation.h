@@ -13,6 +13,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 namespace data {
@@ -57,8 +58,12 @@ public:
     // ---- operations ----
     // Appends a blank record and remembers where a revert returns to; false when refused.
     bool append();
-    // Stores the pending changes of the bar's table and of the grid table.
+    // Stores the pending changes of the bar's table and of the grid table, both or neither.
     StoreResult store();
+    // Stores the pending changes of the named open tables, all or none: a lock refused or a
+    // record another user changed in any of them leaves every one unwritten with its changes
+    // pending. Only a disk failure while writing can leave the tables before it written.
+    StoreResult storeTables(const QStringList& aliases);
     // Reverts every pending change of both tables, selects the revert table and goes back to
     // the revert position (the first record when the table no longer holds that position).
     void revertChanges();

@@ -158,6 +158,11 @@ QString TownScreen::codeHolder(const QString& code, int64_t except) const
     return {};
 }
 
+QString TownScreen::closeQuestion() const
+{
+    return QStringLiteral("Save the changes to this township before closing?");
+}
+
 void TownScreen::positioncursor()
 {
     if (auto* unit = findChild<QLineEdit*>(QStringLiteral("UNIT1")))

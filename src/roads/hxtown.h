@@ -24,6 +24,9 @@ public:
     // The township holding `code` (compared in capitals, blanks ignored) other than record
     // `except`, as "ABC HARMONY TOWNSHIP"; empty when there is none.
     QString codeHolder(const QString& code, int64_t except) const;
+
+protected:
+    QString closeQuestion() const override;
 };
 
 } // namespace roads

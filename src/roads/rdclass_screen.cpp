@@ -14,7 +14,8 @@ CodeTableForm rdclassForm()
 {
     return {QStringLiteral("RDCLASS"),      QStringLiteral("RDCLASS"), QStringLiteral("Road Class Table File"),
             QStringLiteral("rdclass"),      QStringLiteral("class"),   QStringLiteral("class"),
-            QStringLiteral("Class Code:"),  QStringLiteral("class1")};
+            QStringLiteral("Class Code:"),  QStringLiteral("class1"),
+            QStringLiteral("Save the changes to this road class before closing?")};
 }
 
 CodeTableScreen::CodeTableScreen(const CodeTableForm& form, QWidget* parent, data::Workspace* workspace)
@@ -72,6 +73,11 @@ void CodeTableScreen::positioncursor()
 {
     if (auto* code = findChild<QLineEdit*>(form_.codeControl))
         code->setFocus(Qt::OtherFocusReason);
+}
+
+QString CodeTableScreen::closeQuestion() const
+{
+    return form_.closeQuestion.isEmpty() ? EntryScreen::closeQuestion() : form_.closeQuestion;
 }
 
 } // namespace roads

@@ -18,6 +18,7 @@ struct CodeTableForm {
     QString codeField;   // "class"
     QString codeLabel;   // "Class Code:"
     QString codeControl; // object name of the code field, where the cursor goes after Add and Edit
+    QString closeQuestion; // asked when the screen closes in edit or add mode
 };
 
 CodeTableForm rdclassForm();
@@ -30,6 +31,9 @@ public:
 
     const CodeTableForm& form() const { return form_; }
     void positioncursor() override;
+
+protected:
+    QString closeQuestion() const override;
 
 private:
     CodeTableForm form_;

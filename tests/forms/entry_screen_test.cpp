@@ -245,12 +245,91 @@ TEST_F(EntryScreenTest, TablesCloseWithTheScreenAndEditsAreDropped)
         showActive(screen);
         screen.editClicked();
         workspace().cursor(QStringLiteral("town")).setValue(QStringLiteral("city"), txt("Unsaved"));
-        screen.close();
+        seams_->answers = {MessageAnswer::No};
+        EXPECT_TRUE(screen.close());
     }
     EXPECT_FALSE(workspace().isOpen(QStringLiteral("town")));
     data::Cursor fresh(QStringLiteral("check"), tablePath(QStringLiteral("town")), nullptr);
     fresh.goTop();
     EXPECT_EQ(trimmed(fresh.value(QStringLiteral("city"))), QStringLiteral("Akron"));
+}
+
+// Closing asks in edit and add mode only. Yes stores what was typed (a refused store keeps the
+// screen in edit mode with its notice), No drops it and a new record with it, Cancel keeps the
+// screen and what was typed.
+TEST_F(EntryScreenTest, ClosingWhileEditingAsksWhetherToStore)
+{
+    enum class Mode { View, Edit, Add };
+    struct Case {
+        Mode mode;
+        MessageAnswer answer;
+        bool otherUserChanges; // another user changes the edited record before the close
+        bool closes;
+        const char* city;      // of the edited record (AMS, record 3) on file afterwards
+        int64_t records;       // on file afterwards
+    };
+    const Case cases[] = {
+        {Mode::View, MessageAnswer::Yes, false, true, "Amesville", 4},
+        {Mode::Edit, MessageAnswer::Yes, false, true, "Typed", 4},
+        {Mode::Edit, MessageAnswer::No, false, true, "Amesville", 4},
+        {Mode::Edit, MessageAnswer::Cancel, false, false, "Amesville", 4},
+        {Mode::Edit, MessageAnswer::Yes, true, false, "Theirs", 4},
+        {Mode::Add, MessageAnswer::Yes, false, true, "Amesville", 5},
+        {Mode::Add, MessageAnswer::No, false, true, "Amesville", 4},
+        {Mode::Add, MessageAnswer::Cancel, false, false, "Amesville", 4},
+    };
+    const QString question = QStringLiteral("TOWN|Save the changes to this record before closing?");
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << row++);
+        for (const QString& name : QDir(folder()).entryList({QStringLiteral("town.*")}))
+            QFile::remove(QDir(folder()).filePath(name));
+        createTownships(); // the file as it was for every row
+        auto screen = std::make_unique<TownEntryScreen>();
+        showActive(*screen);
+        ASSERT_EQ(trimmed(workspace().cursor(QStringLiteral("town")).value(QStringLiteral("unit"))), QStringLiteral("AMS"));
+        QLineEdit* typedInto = nullptr;
+        if (c.mode == Mode::Edit) {
+            screen->editClicked();
+            typedInto = screen->city;
+            typedInto->setFocus(Qt::OtherFocusReason);
+            typedInto->selectAll();
+            QTest::keyClicks(typedInto, QStringLiteral("Typed"));
+        } else if (c.mode == Mode::Add) {
+            screen->addClicked();
+            typedInto = screen->unit;
+            QTest::keyClicks(typedInto, QStringLiteral("EAS"));
+        }
+        if (c.otherUserChanges) {
+            data::Cursor other(QStringLiteral("other"), tablePath(QStringLiteral("town")), nullptr);
+            ASSERT_TRUE(other.go(3));
+            other.setValue(QStringLiteral("city"), txt("Theirs"));
+        }
+        const QString typed = typedInto ? typedInto->text() : QString();
+        seams_->messages.clear();
+        seams_->answers = {c.answer};
+        Notices::instance().clear();
+
+        EXPECT_EQ(screen->close(), c.closes);
+        EXPECT_EQ(seams_->messages, c.mode == Mode::View ? QStringList() : QStringList{question});
+        if (!c.closes) {
+            EXPECT_TRUE(screen->navigation().editing());
+            EXPECT_EQ(screen->navigation().adding(), c.mode == Mode::Add);
+            EXPECT_EQ(typedInto->text(), typed) << "nothing typed is lost";
+            EXPECT_EQ(Notices::instance().history().isEmpty(), !c.otherUserChanges);
+            seams_->answers = {MessageAnswer::No};
+            EXPECT_TRUE(screen->close());
+        }
+        screen.reset();
+        data::Cursor fresh(QStringLiteral("check"), tablePath(QStringLiteral("town")), nullptr);
+        EXPECT_EQ(fresh.recordCount(), c.records);
+        ASSERT_TRUE(fresh.go(3));
+        EXPECT_EQ(trimmed(fresh.value(QStringLiteral("city"))), QString::fromLatin1(c.city));
+        if (c.records == 5) {
+            ASSERT_TRUE(fresh.go(5));
+            EXPECT_EQ(trimmed(fresh.value(QStringLiteral("unit"))), QStringLiteral("EAS"));
+        }
+    }
 }
 
 TEST_F(EntryScreenTest, OpensMaximisedUnderTheMarker)

@@ -240,6 +240,64 @@ TEST_F(RecordNavigationTest, ARefusedStoreKeepsEditMode)
     EXPECT_EQ(trimmed(town_->value(QStringLiteral("city"))), QStringLiteral("Theirs"));
 }
 
+// The grid table's row was changed by another user: the record's table is not written either,
+// both keep their changes and the bar stays in edit mode; the same store over any list of tables.
+TEST_F(RecordNavigationTest, AStoreTheGridTableRefusesWritesNeitherTable)
+{
+    create(QStringLiteral("hist"), {dbf::FieldDef::character("unit", 3), dbf::FieldDef::character("note", 20)});
+    {
+        data::Cursor seed(QStringLiteral("seed"), tablePath(QStringLiteral("hist")), nullptr);
+        addRecord(seed, {{"unit", txt("AMS")}, {"note", txt("as read")}});
+    }
+    data::Cursor& hist = workspace().openPath(QStringLiteral("hist"), tablePath(QStringLiteral("hist")));
+    hist.setBuffering(data::Buffering::Table);
+    nav_->setGridTable(QStringLiteral("hist"));
+    auto noteOnFile = [this] {
+        data::Cursor fresh(QStringLiteral("check"), tablePath(QStringLiteral("hist")), nullptr);
+        fresh.goTop();
+        return trimmed(fresh.value(QStringLiteral("note")));
+    };
+    auto cityOnFile = [this](int64_t recno) {
+        data::Cursor fresh(QStringLiteral("check"), tablePath(QStringLiteral("town")), nullptr);
+        return fresh.go(recno) ? trimmed(fresh.value(QStringLiteral("city"))) : QStringLiteral("<none>");
+    };
+
+    nav_->edit(); // AMS
+    const int64_t ams = town_->recno();
+    town_->setValue(QStringLiteral("city"), txt("Mine"));
+    hist.goTop();
+    hist.setValue(QStringLiteral("note"), txt("mine"));
+    {
+        data::Cursor other(QStringLiteral("other"), tablePath(QStringLiteral("hist")), nullptr);
+        other.goTop();
+        other.setValue(QStringLiteral("note"), txt("theirs"));
+    }
+    Notices::instance().clear();
+    nav_->add(); // Store
+    EXPECT_TRUE(nav_->editing());
+    EXPECT_EQ(cityOnFile(ams), QStringLiteral("Amesville")) << "the record's table stays unwritten";
+    EXPECT_EQ(noteOnFile(), QStringLiteral("theirs"));
+    EXPECT_TRUE(town_->hasPendingChanges());
+    EXPECT_TRUE(hist.hasPendingChanges());
+    ASSERT_EQ(Notices::instance().history().size(), 1);
+    EXPECT_TRUE(Notices::instance().last().contains(QStringLiteral("not stored")));
+
+    // The same through a list of tables, in either order.
+    for (const QStringList& order : {QStringList{"town", "hist"}, QStringList{"hist", "town"}}) {
+        const StoreResult r = nav_->storeTables(order);
+        EXPECT_FALSE(r.ok) << order.join(',').toStdString();
+        EXPECT_EQ(cityOnFile(ams), QStringLiteral("Amesville")) << order.join(',').toStdString();
+    }
+
+    hist.revertAll();
+    hist.goTop();
+    hist.setValue(QStringLiteral("note"), txt("mine after theirs"));
+    nav_->add(); // Store again: both go in
+    EXPECT_FALSE(nav_->editing());
+    EXPECT_EQ(cityOnFile(ams), QStringLiteral("Mine"));
+    EXPECT_EQ(noteOnFile(), QStringLiteral("mine after theirs"));
+}
+
 TEST_F(RecordNavigationTest, EditNeedsASelectedTableAndACurrentRecord)
 {
     workspace().select(QString());
