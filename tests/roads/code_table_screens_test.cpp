@@ -113,6 +113,44 @@ TEST_F(CodeTableTest, EntryScreensCarryTheirTitlesHeadingsAndCodeLabels)
     }
 }
 
+// Closed while a code is being edited, each screen asks in its own words; Cancel keeps it open
+// with what was typed, Yes then stores it.
+TEST_F(CodeTableTest, ClosingWhileEditingAsksInTheScreensOwnWords)
+{
+    struct Case {
+        CodeTableForm form;
+        const char* question;
+        const data::TableSchema& schema;
+        const char* field;
+        QStringList stored;
+    };
+    for (const Case& c : {Case{rdclassForm(), "RDCLASS|Save the changes to this road class before closing?",
+                               roadClassSchema(), "class", {"MINOR ARTERIAL", "COLLECTOR", "LOCAL", "COLLECTOR"}},
+                          Case{rdtypeForm(), "RDTYPE|Save the changes to this surface type before closing?",
+                               surfaceTypeSchema(), "type", {"GRAVEL", "ASPHALT", "CHIP SEAL"}}}) {
+        CodeTableScreen& s = open(c.form);
+        s.navbar()->editButton()->click();
+        QLineEdit* code = codeField();
+        code->setFocus(Qt::OtherFocusReason);
+        code->selectAll();
+        QTest::keyClicks(code, QStringLiteral("PAVED"));
+        const QString typed = code->text();
+        seams().messages.clear();
+        seams().answers = {forms::MessageAnswer::Cancel, forms::MessageAnswer::Yes};
+        EXPECT_FALSE(s.close());
+        EXPECT_EQ(seams().messages, QStringList{QString::fromLatin1(c.question)});
+        EXPECT_TRUE(s.navigation().editing());
+        EXPECT_EQ(code->text(), typed);
+        EXPECT_EQ(storedCodes(c.schema, c.field), c.stored) << "nothing is stored before the answer";
+        EXPECT_TRUE(s.close());
+        screen_.reset();
+        // The class screen shows its codes in code order: COLLECTOR, stored second, came first.
+        QStringList expected = c.stored;
+        expected[c.form.table == QLatin1String("rdclass") ? 1 : 0] = QStringLiteral("PAVED");
+        EXPECT_EQ(storedCodes(c.schema, c.field), expected) << c.form.objectName.toStdString();
+    }
+}
+
 TEST_F(CodeTableTest, EveryEntryScreenOpensMaximisedWhenTheMarkerIsThere)
 {
     // The marker lies in the program folder; the data folder is the same folder here.

@@ -159,6 +159,24 @@ TEST_F(TownScreenTest, RevertingAnEditPutsBackTheStoredValues)
     EXPECT_EQ(stored(QStringLiteral("HAR"), "tname"), QStringLiteral("HARMONY TWP"));
 }
 
+// Closed while a township is edited or added, the screen asks; No drops what was typed and the
+// new township with it.
+TEST_F(TownScreenTest, ClosingWhileEditingAsksWhetherToSaveTheTownship)
+{
+    for (bool adding : {false, true}) {
+        TownScreen& s = open();
+        adding ? clickAdd() : clickEdit();
+        type("TNAME1", QStringLiteral("TYPED TOWNSHIP"));
+        seams().messages.clear();
+        seams().answers = {forms::MessageAnswer::No};
+        EXPECT_TRUE(s.close());
+        EXPECT_EQ(seams().messages, QStringList{QStringLiteral("TOWN|Save the changes to this township before closing?")});
+        screen_.reset();
+        EXPECT_EQ(storedUnits(), (QStringList{"HAR", "BRK"}));
+        EXPECT_EQ(stored(QStringLiteral("HAR"), "tname"), QStringLiteral("HARMONY TOWNSHIP"));
+    }
+}
+
 TEST_F(TownScreenTest, StoringACodeAnotherTownshipHoldsIsRefusedAndStaysInEditMode)
 {
     TownScreen& s = open();
