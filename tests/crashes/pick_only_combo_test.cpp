@@ -56,6 +56,7 @@ TEST(PickOnlyCombo, ReadOnlyTakesNoKeysAndOpensNoListAndTheWheelNeverPicks)
 
 TEST(PickOnlyCombo, AReadOnlyDayPickerHandsBackTheStoredDay)
 {
+    application();
     DayPicker day;
     day.setCode(QStringLiteral("XYZ")); // an import's day that is none of the seven
     day.setReadOnly(true);
