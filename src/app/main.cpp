@@ -12,6 +12,7 @@
 #include "frame/error_log_guard.h"
 #include "frame/frame_tables.h"
 #include "frame/main_window.h"
+#include "frame/numbering_routines.h"
 #include "frame/report_screens.h"
 #include "frame/startup.h"
 #include "frame/startup_ui.h"
@@ -37,6 +38,7 @@ void registerTables()
 {
     frame::registerTables();
     frame::registerReportTables();
+    frame::registerNumberingTables();
     roads::registerTables();
     roads::registerFamilyTables();
     crashes::registerTables();
