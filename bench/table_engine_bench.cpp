@@ -204,24 +204,49 @@ void ScanThreeFieldsCursor(benchmark::State& state) {
 }
 BENCHMARK(ScanThreeFieldsCursor)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// Every field of every record decoded into a value.
+// Every field of every record decoded into a value, one Value per field reused from record to
+// record, as a caller reading a table row by row holds them.
 void ScanDecodeEveryField(benchmark::State& state) {
     const Fixture& fx = fixture();
     auto t = dbf::TableFile::open(fx.file(), dbf::OpenMode::Shared, true);
     const dbf::FieldList& f = t->fields();
+    const dbf::CodePage& cp = t->codePage();
     std::vector<char> rec(t->header().recordLength);
+    std::vector<data::Value> row(f.size());
     for (auto _ : state) {
         const uint32_t n = t->refreshCount();
         for (uint32_t r = 1; r <= n; ++r) {
             t->readRecord(r, rec.data());
-            for (const dbf::FieldDef& field : f)
-                benchmark::DoNotOptimize(data::fieldvalue::read(rec.data(), field, t->codePage()));
+            for (size_t i = 0; i < f.size(); ++i) {
+                data::fieldvalue::readInto(row[i], rec.data(), f[i], cp);
+                benchmark::DoNotOptimize(row[i]);
+            }
         }
     }
     perRecord(state, kRecords);
     state.counters["fields"] = double(f.size());
 }
 BENCHMARK(ScanDecodeEveryField)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The same with a new Value for every field of every record.
+void ScanDecodeEveryFieldNewValues(benchmark::State& state) {
+    const Fixture& fx = fixture();
+    auto t = dbf::TableFile::open(fx.file(), dbf::OpenMode::Shared, true);
+    const dbf::FieldList& f = t->fields();
+    const dbf::CodePage& cp = t->codePage();
+    std::vector<char> rec(t->header().recordLength);
+    for (auto _ : state) {
+        const uint32_t n = t->refreshCount();
+        for (uint32_t r = 1; r <= n; ++r) {
+            t->readRecord(r, rec.data());
+            for (const dbf::FieldDef& field : f)
+                benchmark::DoNotOptimize(data::fieldvalue::read(rec.data(), field, cp));
+        }
+    }
+    perRecord(state, kRecords);
+    state.counters["fields"] = double(f.size());
+}
+BENCHMARK(ScanDecodeEveryFieldNewValues)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // python3-dbfread decoding every field of the same file, timed around its loop only (not the
 // interpreter's start).

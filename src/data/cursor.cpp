@@ -1483,6 +1483,17 @@ Value Cursor::value(int field) const
     return fieldvalue::read(rec, f, *d->cp);
 }
 
+void Cursor::valueInto(int field, Value& out) const
+{
+    d->checkField(field);
+    const dbf::FieldDef& f = d->fields[size_t(field)];
+    if (d->atEof() || d->currentRecno() == 0 || fieldvalue::isMemo(f)) {
+        out = value(field);
+        return;
+    }
+    fieldvalue::readInto(out, d->currentRecord(), f, *d->cp);
+}
+
 Value Cursor::value(const QString& field) const
 {
     const int i = d->fieldByName(field);

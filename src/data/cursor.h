@@ -108,6 +108,9 @@ public:
     // ---- fields of the current record ----
     Value value(int field) const;
     Value value(const QString& field) const;      // throws DataError(UnknownName)
+    // The same value into `out`, reusing the text `out` holds: a scan that keeps one Value
+    // per field reads record after record without allocating for text fields.
+    void valueInto(int field, Value& out) const;
     // Converts and checks the value against the field (decision: refuse what does not fit)
     // and stores it in the buffer, or in the file when unbuffered. Text is cut to the width
     // only when `truncateText` is set.

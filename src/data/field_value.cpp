@@ -76,6 +76,15 @@ Value read(const char* record, const dbf::FieldDef& f, const dbf::CodePage& cp)
     return Value::text(QString());
 }
 
+void readInto(Value& out, const char* record, const dbf::FieldDef& f, const dbf::CodePage& cp)
+{
+    if (f.type == FieldType::Character) {
+        cp.decodeInto(record + f.offset, f.length, out.textToFill());
+        return;
+    }
+    out = read(record, f, cp);
+}
+
 Value blank(const dbf::FieldDef& f)
 {
     switch (f.type) {

@@ -18,6 +18,9 @@ bool isMemo(const dbf::FieldDef& f);
 // The value of a non-memo field. Blank numbers read as zero at the field's scale, blank
 // logicals as false, blank dates as the empty date.
 Value read(const char* record, const dbf::FieldDef& f, const dbf::CodePage& cp);
+// The same value into `out`, reusing the text `out` holds: a caller decoding record after
+// record into the same Values allocates nothing for text fields.
+void readInto(Value& out, const char* record, const dbf::FieldDef& f, const dbf::CodePage& cp);
 
 // The blank value of a field's type: blanks of its width, zero, empty date, false, empty
 // text for memos.

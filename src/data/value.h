@@ -28,6 +28,15 @@ public:
     static Value dateTime(const QDateTime& t) { Value v; v.v_ = t; return v; }
 
     Type type() const;
+
+    // Makes this a text value and hands its text over to be filled in place; a text it held
+    // already keeps its buffer, so one Value per field serves a whole scan without allocating.
+    QString& textToFill()
+    {
+        if (auto* s = std::get_if<QString>(&v_))
+            return *s;
+        return v_.emplace<QString>();
+    }
     bool isNull() const { return type() == Type::Null; }
 
     // Typed access; each throws DataError when the value is of another type.

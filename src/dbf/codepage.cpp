@@ -46,27 +46,36 @@ const CodePage& CodePage::forHeaderByte(uint8_t languageDriver) {
 }
 
 QString CodePage::decode(const char* bytes, int size) const {
-    // Stored text is mostly plain ASCII, which every code page here maps to itself: Qt's
-    // Latin-1 conversion widens it many bytes at a time, and only bytes of the upper half
-    // are then looked up. Scans of wide text fields spend most of their time here.
-    QString out = QString::fromLatin1(bytes, size);
-    const auto* u = reinterpret_cast<const unsigned char*>(bytes);
-    int i = 0;
-    for (; i + 8 <= size; i += 8) {
-        uint64_t word;
-        std::memcpy(&word, u + i, 8);
-        if (word & 0x8080808080808080ULL)
-            break;
-    }
-    for (; i < size && u[i] < 0x80; ++i) {
-    }
-    if (i == size)
-        return out;
-    QChar* dst = out.data();
-    for (; i < size; ++i)
-        if (u[i] >= 0x80)
-            dst[i] = QChar(upperHalf_[u[i] - 0x80]);
+    QString out;
+    decodeInto(bytes, size, out);
     return out;
+}
+
+void CodePage::decodeInto(const char* bytes, int size, QString& out) const {
+    if (size < 0)
+        size = 0;
+    if (out.isDetached() && out.capacity() >= size)
+        out.resize(size);
+    else
+        out = QString(size, Qt::Uninitialized);
+    if (size == 0)
+        return;
+    // Stored text is mostly plain ASCII, which every code page here maps to itself: widen
+    // every byte first (a loop the compiler turns into vector code), and look up the upper
+    // half only when a byte of it was seen. Scans of wide text fields spend most of their
+    // time here.
+    const auto* u = reinterpret_cast<const unsigned char*>(bytes);
+    char16_t* dst = reinterpret_cast<char16_t*>(out.data());
+    unsigned char seen = 0;
+    for (int i = 0; i < size; ++i) {
+        dst[i] = u[i];
+        seen |= u[i];
+    }
+    if (!(seen & 0x80))
+        return;
+    for (int i = 0; i < size; ++i)
+        if (u[i] >= 0x80)
+            dst[i] = upperHalf_[u[i] - 0x80];
 }
 
 QByteArray CodePage::encode(const QString& text, bool* lossless) const {

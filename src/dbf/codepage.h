@@ -18,6 +18,9 @@ public:
     uint8_t headerByte() const { return headerByte_; }
     int number() const { return number_; }
     QString decode(const char* bytes, int size) const;
+    // The same into `out`, reusing its buffer when it is not shared and large enough: a scan
+    // that keeps one text per field then allocates nothing per record.
+    void decodeInto(const char* bytes, int size, QString& out) const;
     // Characters that the code page cannot hold become '?'; `lossless` says whether any did.
     QByteArray encode(const QString& text, bool* lossless = nullptr) const;
 

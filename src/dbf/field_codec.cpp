@@ -50,6 +50,42 @@ std::string shown(const char* p, int n) {
 
 bool blankByte(char c) { return c == ' ' || c == '\0'; }
 
+// The common case of a stored number: an optional minus, at most 18 digits with at most one
+// point among them, and no more decimals than the field has. Anything else (a plus sign,
+// more digits, damage) is left to Decimal::parse and its checks.
+std::optional<Decimal> parsePlainNumber(const char* b, const char* e, int decimals) {
+    if (decimals < 0 || decimals > 18)
+        return std::nullopt;
+    const bool negative = *b == '-';
+    if (negative)
+        ++b;
+    int64_t units = 0;
+    int digits = 0, scale = -1;
+    for (const char* q = b; q < e; ++q) {
+        const unsigned d = static_cast<unsigned char>(*q) - unsigned('0');
+        if (d < 10) {
+            units = units * 10 + int64_t(d);
+            ++digits;
+            if (scale >= 0)
+                ++scale;
+        } else if (*q == '.' && scale < 0) {
+            scale = 0;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (scale < 0)
+        scale = 0;
+    if (digits == 0 || digits + (decimals - scale) > 18 || scale > decimals)
+        return std::nullopt;
+    static constexpr int64_t pow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000,
+                                        10000000000LL, 100000000000LL, 1000000000000LL, 10000000000000LL,
+                                        100000000000000LL, 1000000000000000LL, 10000000000000000LL,
+                                        100000000000000000LL, 1000000000000000000LL};
+    units *= pow10[decimals - scale];
+    return Decimal::fromUnits(negative ? -units : units, decimals);
+}
+
 bool allBlank(const char* p, int n) {
     for (int i = 0; i < n; ++i)
         if (!blankByte(p[i]))
@@ -156,6 +192,8 @@ std::optional<Decimal> readNumber(const char* record, const FieldDef& f) {
             --e;
         if (b == e)
             return std::nullopt;
+        if (auto plain = parsePlainNumber(p + b, p + e, f.decimals))
+            return plain;
         std::string_view text(p + b, static_cast<size_t>(e - b));
         auto value = Decimal::parse(text);
         if (!value && f.type == FieldType::Float && text.find_first_of("eE") != std::string_view::npos) {
