@@ -51,6 +51,24 @@ QString CodePage::decode(const char* bytes, int size) const {
     return out;
 }
 
+namespace {
+
+// Widens bytes to UTF-16 and says whether any byte of the upper half was among them. Built
+// for wider vector units too, picked at load time where the processor has them.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+bool widen(const unsigned char* u, int size, char16_t* dst) {
+    unsigned char seen = 0;
+    for (int i = 0; i < size; ++i) {
+        dst[i] = u[i];
+        seen |= u[i];
+    }
+    return (seen & 0x80) != 0;
+}
+
+} // namespace
+
 void CodePage::decodeInto(const char* bytes, int size, QString& out) const {
     if (size < 0)
         size = 0;
@@ -61,17 +79,11 @@ void CodePage::decodeInto(const char* bytes, int size, QString& out) const {
     if (size == 0)
         return;
     // Stored text is mostly plain ASCII, which every code page here maps to itself: widen
-    // every byte first (a loop the compiler turns into vector code), and look up the upper
-    // half only when a byte of it was seen. Scans of wide text fields spend most of their
+    // every byte first, and look up the upper half only when a byte of it was seen. Scans of wide text fields spend most of their
     // time here.
     const auto* u = reinterpret_cast<const unsigned char*>(bytes);
     char16_t* dst = reinterpret_cast<char16_t*>(out.data());
-    unsigned char seen = 0;
-    for (int i = 0; i < size; ++i) {
-        dst[i] = u[i];
-        seen |= u[i];
-    }
-    if (!(seen & 0x80))
+    if (!widen(u, size, dst))
         return;
     for (int i = 0; i < size; ++i)
         if (u[i] >= 0x80)

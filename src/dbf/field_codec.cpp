@@ -307,7 +307,20 @@ QDate readDate(const char* record, const FieldDef& f) {
             v = v * 10 + (p[i] - '0');
         return v;
     };
-    QDate d(num(0, 4), num(4, 2), num(6, 2));
+    const int year = num(0, 4), month = num(4, 2), day = num(6, 2);
+    if (year >= 1 && month >= 1 && month <= 12 && day >= 1) {
+        // Scans read a date per record: the day number is worked out here rather than by
+        // the calendar classes, which are several times slower at it.
+        static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+        if (day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0)) {
+            const int a = (14 - month) / 12;
+            const int64_t y = int64_t(year) + 4800 - a;
+            const int m = month + 12 * a - 3;
+            return QDate::fromJulianDay(day + (153 * m + 2) / 5 + 365 * y + y / 4 - y / 100 + y / 400 - 32045);
+        }
+    }
+    QDate d(year, month, day);
     if (!d.isValid())
         damaged(f, "holds " + shown(p, 8) + ", which is not a date in the calendar");
     return d;

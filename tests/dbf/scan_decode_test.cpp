@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 using namespace dbf;
@@ -106,6 +108,32 @@ TEST(ScanDecode, ACopyOfTheReusedStringKeepsItsText) {
     cp.decodeInto(second.constData(), int(second.size()), out);
     EXPECT_EQ(kept, QStringLiteral("Main Street"));
     EXPECT_EQ(out, QStringLiteral("Elm"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(ScanDecode, StoredDatesReadAsTheCalendarHasThem) {
+    FieldDef f;
+    f.name = "DAY";
+    f.type = FieldType::Date;
+    f.length = 8;
+    f.offset = 1;
+    std::string r(10, ' ');
+    // Every day of years around the leap-year rules, and the calendar's ends.
+    for (int year : {1, 4, 100, 1582, 1600, 1900, 1999, 2000, 2023, 2024, 2100, 9999}) {
+        for (QDate d(year, 1, 1); d.isValid() && d.year() == year; d = d.addDays(1)) {
+            std::snprintf(r.data() + 1, 9, "%04d%02d%02d", d.year(), d.month(), d.day());
+            ASSERT_EQ(codec::readDate(r.data(), f), d) << r;
+        }
+    }
+    for (const char* bad : {"20230229", "21000229", "20240230", "20241301", "20240100", "20240431", "00000101"}) {
+        std::memcpy(r.data() + 1, bad, 8);
+        EXPECT_THROW(codec::readDate(r.data(), f), DbfError) << bad;
+    }
+    std::memcpy(r.data() + 1, "20240229", 8);
+    EXPECT_EQ(codec::readDate(r.data(), f), QDate(2024, 2, 29));
 }
 
 } // namespace
