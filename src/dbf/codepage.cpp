@@ -72,7 +72,9 @@ bool widen(const unsigned char* u, int size, char16_t* dst) {
 void CodePage::decodeInto(const char* bytes, int size, QString& out) const {
     if (size < 0)
         size = 0;
-    if (out.isDetached() && out.capacity() >= size)
+    if (out.isDetached() && out.size() == size)
+        ; // a field's text is as wide as the field: the common case of a reused string
+    else if (out.isDetached() && out.capacity() >= size)
         out.resize(size);
     else
         out = QString(size, Qt::Uninitialized);

@@ -108,6 +108,13 @@ TEST(ScanDecode, ACopyOfTheReusedStringKeepsItsText) {
     cp.decodeInto(second.constData(), int(second.size()), out);
     EXPECT_EQ(kept, QStringLiteral("Main Street"));
     EXPECT_EQ(out, QStringLiteral("Elm"));
+
+    // The same width, as every record's text of one field has.
+    const QByteArray third("Oak");
+    const QString elm = out;
+    cp.decodeInto(third.constData(), int(third.size()), out);
+    EXPECT_EQ(elm, QStringLiteral("Elm"));
+    EXPECT_EQ(out, QStringLiteral("Oak"));
 }
 
 } // namespace
