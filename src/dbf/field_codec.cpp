@@ -50,18 +50,21 @@ std::string shown(const char* p, int n) {
 
 bool blankByte(char c) { return c == ' ' || c == '\0'; }
 
-// The common case of a stored number: an optional minus, at most 18 digits with at most one
-// point among them, and no more decimals than the field has. Anything else (a plus sign,
-// more digits, damage) is left to Decimal::parse and its checks.
-std::optional<Decimal> parsePlainNumber(const char* b, const char* e, int decimals) {
+// The common case of a stored number, read in one pass over the field: blanks, an optional
+// minus, at most 18 digits with at most one point among them and no more decimals than the
+// field has, blanks. Anything else (a blank field, a plus sign, more digits, damage) is left
+// to Decimal::parse and its checks.
+std::optional<Decimal> parsePlainNumber(const char* q, const char* e, int decimals) {
     if (decimals < 0 || decimals > 18)
         return std::nullopt;
-    const bool negative = *b == '-';
+    while (q < e && *q == ' ')
+        ++q;
+    const bool negative = q < e && *q == '-';
     if (negative)
-        ++b;
+        ++q;
     int64_t units = 0;
     int digits = 0, scale = -1;
-    for (const char* q = b; q < e; ++q) {
+    for (; q < e; ++q) {
         const unsigned d = static_cast<unsigned char>(*q) - unsigned('0');
         if (d < 10) {
             units = units * 10 + int64_t(d);
@@ -71,9 +74,13 @@ std::optional<Decimal> parsePlainNumber(const char* b, const char* e, int decima
         } else if (*q == '.' && scale < 0) {
             scale = 0;
         } else {
-            return std::nullopt;
+            break;
         }
     }
+    while (q < e && *q == ' ')
+        ++q;
+    if (q != e)
+        return std::nullopt;
     if (scale < 0)
         scale = 0;
     if (digits == 0 || digits + (decimals - scale) > 18 || scale > decimals)
@@ -82,7 +89,8 @@ std::optional<Decimal> parsePlainNumber(const char* b, const char* e, int decima
                                         10000000000LL, 100000000000LL, 1000000000000LL, 10000000000000LL,
                                         100000000000000LL, 1000000000000000LL, 10000000000000000LL,
                                         100000000000000000LL, 1000000000000000000LL};
-    units *= pow10[decimals - scale];
+    if (scale != decimals)
+        units *= pow10[decimals - scale];
     return Decimal::fromUnits(negative ? -units : units, decimals);
 }
 
@@ -185,6 +193,8 @@ std::optional<Decimal> readNumber(const char* record, const FieldDef& f) {
     switch (f.type) {
     case FieldType::Numeric:
     case FieldType::Float: {
+        if (auto plain = parsePlainNumber(p, p + f.length, f.decimals))
+            return plain;
         int b = 0, e = f.length;
         while (b < e && blankByte(p[b]))
             ++b;
@@ -192,8 +202,6 @@ std::optional<Decimal> readNumber(const char* record, const FieldDef& f) {
             --e;
         if (b == e)
             return std::nullopt;
-        if (auto plain = parsePlainNumber(p + b, p + e, f.decimals))
-            return plain;
         std::string_view text(p + b, static_cast<size_t>(e - b));
         auto value = Decimal::parse(text);
         if (!value && f.type == FieldType::Float && text.find_first_of("eE") != std::string_view::npos) {
