@@ -337,16 +337,11 @@ bool RoadSectionScreen::storeScreenTables()
     // A section is never stored without its number.
     if (!c->eof() && currentSectionNumber() == 0 && !numberCurrentSection())
         return false;
-    for (const QString& alias : {kRdmast, kRdhist, kGpsDefaults}) {
-        data::Cursor* t = workspace().find(alias);
-        if (!t || !t->hasPendingChanges())
-            continue;
-        forms::RecordNavigation probe(workspace(), alias);
-        const forms::StoreResult r = probe.store();
-        if (!r.ok) {
-            forms::Notices::instance().show(r.message);
-            return false;
-        }
+    // The section, its history and its GPS defaults go in together or not at all.
+    const forms::StoreResult r = navigation().storeTables({kRdmast, kRdhist, kGpsDefaults});
+    if (!r.ok) {
+        forms::Notices::instance().show(r.message);
+        return false;
     }
     unstoredNewSection_ = 0;
     return true;
@@ -656,25 +651,12 @@ void RoadSectionScreen::closeEvent(QCloseEvent* event)
 {
     if (currentPage_ == HistoryPage && grid_)
         gridsave();
-    if (navigation().editing()) {
-        const forms::MessageAnswer answer = forms::Seams::current().message(
-            this, QStringLiteral("Save the changes to this road section before closing?"), windowTitle(),
-            forms::MessageIcon::Question, forms::MessageButtons::YesNoCancel);
-        if (answer == forms::MessageAnswer::Cancel) {
-            event->ignore();
-            return;
-        }
-        if (answer == forms::MessageAnswer::Yes) {
-            addClicked(); // in edit mode Add stores
-            if (navigation().editing()) {
-                event->ignore(); // refused: the notice says why, and nothing typed is lost
-                return;
-            }
-        } else {
-            revertScreenTables();
-        }
-    }
     EntryScreen::closeEvent(event);
+}
+
+QString RoadSectionScreen::closeQuestion() const
+{
+    return QStringLiteral("Save the changes to this road section before closing?");
 }
 
 bool RoadSectionScreen::eventFilter(QObject* watched, QEvent* event)

@@ -95,6 +95,7 @@ protected:
     void lookupKey() override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    QString closeQuestion() const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

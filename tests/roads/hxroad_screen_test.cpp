@@ -168,6 +168,31 @@ TEST_F(RoadScreen, RefusedStoreStaysInEditModeWithANotice)
     (void)s;
 }
 
+// Another user changed the section's history row meanwhile: the section is not stored either,
+// and the screen stays in edit mode with what was typed and the history change pending.
+TEST_F(RoadScreen, AStoreTheHistoryRefusesStoresNothingOfTheSection)
+{
+    open();
+    clickEdit();
+    type("ROUTE1", QStringLiteral("MINE"));
+    data::Cursor& hist = ws().cursor(QStringLiteral("rdhist"));
+    ASSERT_TRUE(hist.go(1)); // section 3's first row
+    hist.setValue(QStringLiteral("comments"), txt("Mine"));
+    {
+        auto other = openCursor(roadHistorySchema(), data::Buffering::None);
+        ASSERT_TRUE(other->go(1));
+        other->setValue(QStringLiteral("comments"), txt("Theirs"));
+    }
+    forms::Notices::instance().clear();
+    clickAdd();
+    EXPECT_TRUE(editing());
+    EXPECT_FALSE(forms::Notices::instance().last().isEmpty());
+    EXPECT_EQ(shown("ROUTE1"), QStringLiteral("MINE"));
+    EXPECT_EQ(storedSection(3)->route, QStringLiteral("CR 14")) << "the section waits for its history";
+    EXPECT_TRUE(hist.hasPendingChanges());
+    EXPECT_TRUE(rdmast().hasPendingChanges());
+}
+
 // Revert drops this screen's pending changes, never those of another screen in the same set.
 TEST_F(RoadScreen, RevertLeavesOtherScreensTablesAlone)
 {
@@ -437,7 +462,7 @@ TEST_F(RoadScreenStore, RefusedAppendSaysReturningAndStaysInViewMode)
 }
 
 // Closing while a new section is pending asks; No drops it (its number stays out of use),
-// Yes stores it.
+// Yes stores it, Cancel keeps the screen adding it.
 TEST_F(RoadScreenStore, ClosingWhileAddingAsksWhetherToStore)
 {
     struct Case {
@@ -449,11 +474,22 @@ TEST_F(RoadScreenStore, ClosingWhileAddingAsksWhetherToStore)
         clickAdd();
         const int64_t number = screen().currec();
         type("ROUTE1", QStringLiteral("NEW"));
+        seams().messages.clear();
         seams().answers = {c.answer};
         EXPECT_TRUE(screen().close());
+        EXPECT_EQ(seams().messages.size(), 1);
+        EXPECT_TRUE(seams().messages.value(0).endsWith(QStringLiteral("|Save the changes to this road section before closing?")))
+            << seams().messages.value(0).toStdString();
         EXPECT_EQ(storedSection(number).has_value(), c.kept) << number;
         screen_.reset();
     }
+    open();
+    clickAdd();
+    type("ROUTE1", QStringLiteral("KEPT"));
+    seams().answers = {forms::MessageAnswer::Cancel};
+    EXPECT_FALSE(screen().close());
+    EXPECT_TRUE(screen().navigation().adding());
+    EXPECT_EQ(shown("ROUTE1"), QStringLiteral("KEPT"));
 }
 
 TEST_F(RoadScreenStore, ScreenGoneWhileAddingLeavesNoBlankSection)
