@@ -24,14 +24,7 @@ protected:
     {
         forms::setPickListShownHook([this, row](forms::PickListDialog& dialog) {
             shown_.append(dialog.objectName());
-            QTimer::singleShot(0, &dialog, [&dialog, row] {
-                QTableView* view = dialog.view();
-                const QModelIndex index = view->model()->index(row, 0);
-                const QPoint at = view->visualRect(index).center();
-                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-                QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
-                QTimer::singleShot(2000, &dialog, [&dialog] { dialog.reject(); });
-            });
+            QTimer::singleShot(0, &dialog, [&dialog, row] { testsupport::doubleClickRow(dialog, row); });
         });
     }
 

@@ -21,6 +21,7 @@
 #include "forms/pick_list_runner.h"
 #include "forms/seams.h"
 
+#include "support/pick_list_answers.h"
 #include "support/values.h"
 
 #include <QApplication>
@@ -147,14 +148,7 @@ protected:
     {
         forms::setPickListShownHook([this, row](forms::PickListDialog& dialog) {
             shownLists_.append(dialog.windowTitle());
-            QTimer::singleShot(0, &dialog, [&dialog, row] {
-                if (row >= 0) {
-                    dialog.chooseRow(row);
-                } else {
-                    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-                    QApplication::sendEvent(&dialog, &esc);
-                }
-            });
+            testsupport::chooseWhenRunning(dialog, row);
         });
     }
     const QStringList& shownLists() const { return shownLists_; }

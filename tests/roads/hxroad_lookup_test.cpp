@@ -21,14 +21,8 @@ TEST_F(RoadScreenLookup, ATownshipDoubleClickedIntoTheSectionChangesItsCodeAlone
     QStringList shownLists;
     forms::setPickListShownHook([&shownLists](forms::PickListDialog& dialog) {
         shownLists.append(dialog.objectName());
-        QTimer::singleShot(0, &dialog, [&dialog] {
-            // By name: ADAMS TOWNSHIP, HARMONY TOWNSHIP.
-            QTableView* view = dialog.view();
-            const QPoint at = view->visualRect(view->model()->index(1, 0)).center();
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
-            QTimer::singleShot(2000, &dialog, [&dialog] { dialog.reject(); });
-        });
+        // By name: ADAMS TOWNSHIP, HARMONY TOWNSHIP.
+        QTimer::singleShot(0, &dialog, [&dialog] { testsupport::doubleClickRow(dialog, 1); });
     });
     QLineEdit* twp = edit("TWP1");
     screen().activateWindow();

@@ -18,6 +18,7 @@
 #include "forms/pick_list_session.h"
 #include "forms/seams.h"
 #include "report/layout_library.h"
+#include "support/pick_list_answers.h"
 
 #include <QApplication>
 #include <QDir>
@@ -74,19 +75,7 @@ protected:
     {
         forms::setPickListShownHook([this, row](forms::PickListDialog& dialog) {
             shownLists_.append(dialog.windowTitle());
-            QTimer::singleShot(0, &dialog, [&dialog, row] {
-                // The list has the focus by the time a user picks, so the field that asked has
-                // finished its editing before the pick writes into it.
-                dialog.activateWindow();
-                if (QWidget* asking = QApplication::focusWidget(); asking && !dialog.isAncestorOf(asking))
-                    asking->clearFocus();
-                if (row >= 0) {
-                    dialog.chooseRow(row);
-                } else {
-                    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-                    QApplication::sendEvent(&dialog, &esc);
-                }
-            });
+            testsupport::chooseWhenRunning(dialog, row);
         });
     }
     const QStringList& shownLists() const { return shownLists_; }
