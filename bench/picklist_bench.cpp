@@ -20,6 +20,7 @@
 #include "dbf/table_file.h"
 
 #include <benchmark/benchmark.h>
+#include "gui_bench_main.h"
 
 #include <QApplication>
 #include <QDir>
@@ -136,13 +137,5 @@ BENCHMARK(ReadPageInTheMiddle)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksWith<QApplication>(argc, argv);
 }

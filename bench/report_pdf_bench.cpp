@@ -16,6 +16,7 @@
 #include "report/pdf_output.h"
 
 #include <benchmark/benchmark.h>
+#include "gui_bench_main.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -149,13 +150,5 @@ BENCHMARK(ListingToPdf)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksWith<QGuiApplication>(argc, argv);
 }
