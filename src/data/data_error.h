@@ -1,14 +1,15 @@
 #pragma once
 // Errors of the data runtime: a value that does not fit its field, an unknown alias or
 // field, a commit refused because another user changed the record, a bad expression.
-// Table-file errors (dbf::DbfError) pass through unchanged.
+// Table-file errors (dbf::DbfError) pass through unchanged; both are dbf::EngineError.
 
-#include <stdexcept>
+#include "dbf/engine_error.h"
+
 #include <string>
 
 namespace data {
 
-class DataError : public std::runtime_error {
+class DataError : public dbf::EngineError {
 public:
     enum class Kind {
         TypeMismatch,   // a value of the wrong type for a field or operator
@@ -19,7 +20,7 @@ public:
         Syntax,         // an expression that the restricted language refuses
         InUse,          // a lock could not be had
     };
-    DataError(Kind kind, const std::string& what) : std::runtime_error(what), kind_(kind) {}
+    DataError(Kind kind, const std::string& what) : dbf::EngineError(what), kind_(kind) {}
     Kind kind() const noexcept { return kind_; }
 
 private:

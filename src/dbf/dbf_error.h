@@ -2,12 +2,13 @@
 // Errors raised by the table-file layer. Every message names the file it concerns, so
 // that a notice shown to the user tells which table is damaged or busy.
 
-#include <stdexcept>
+#include "dbf/engine_error.h"
+
 #include <string>
 
 namespace dbf {
 
-class DbfError : public std::runtime_error {
+class DbfError : public EngineError {
 public:
     enum class Kind {
         Io,          // the operating system refused a read, write or open
@@ -19,7 +20,7 @@ public:
     };
 
     DbfError(Kind kind, std::string file, const std::string& what)
-        : std::runtime_error(file.empty() ? what : file + ": " + what), kind_(kind), file_(std::move(file)) {}
+        : EngineError(file.empty() ? what : file + ": " + what), kind_(kind), file_(std::move(file)) {}
 
     Kind kind() const noexcept { return kind_; }
     const std::string& file() const noexcept { return file_; }

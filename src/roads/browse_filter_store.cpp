@@ -125,7 +125,7 @@ BrowseFilterStore::Result BrowseFilterStore::applyTo(data::Cursor& table, const 
     const Row wanted = row.value_or(Row{});
     try {
         table.setOrder(wanted.order);
-    } catch (const data::DataError&) {
+    } catch (const dbf::EngineError&) {
         table.setOrder({});
         table.clearFilter();
         return failed(QStringLiteral("The stored order %1 of %2 is not an order of the table; no stored filter was applied")
@@ -137,7 +137,7 @@ BrowseFilterStore::Result BrowseFilterStore::applyTo(data::Cursor& table, const 
     }
     try {
         table.setFilterExpression(wanted.filter, context);
-    } catch (const data::DataError& e) {
+    } catch (const dbf::EngineError& e) {
         table.setOrder({});
         table.clearFilter();
         return failed(QStringLiteral("The stored filter of %1 was refused: %2").arg(tableName, QString::fromUtf8(e.what())));
