@@ -5,7 +5,7 @@
 //
 // Run from the build folder: bench/startup_bench (a Release build gives the real figures).
 
-#include "crashes/crash_tables.h"
+#include "app/subsystems.h"
 #include "data/globals.h"
 #include "data/table_catalog.h"
 #include "frame/data_folder_resources.h"
@@ -16,7 +16,6 @@
 #include "frame/report_screens.h"
 #include "frame/settings_catalog.h"
 #include "frame/settings_file.h"
-#include "roads/family_tables.h"
 #include "roads/road_tables.h"
 
 #include <benchmark/benchmark.h>
@@ -73,11 +72,7 @@ void FirstStartDataFolder(benchmark::State& state)
 {
     auto& catalog = data::TableCatalog::instance();
     catalog.clear();
-    frame::registerTables();
-    frame::registerReportTables();
-    roads::registerTables();
-    roads::registerFamilyTables();
-    crashes::registerTables();
+    app::registerSubsystems();
     const QString resources = resourcesFolder();
     if (resources.isEmpty()) {
         state.SkipWithError("the resources folder was not found");

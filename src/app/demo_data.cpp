@@ -4,6 +4,7 @@
 // with their inspection history, and crash forms whose codes come from the shipped code lists.
 // A folder that already holds road sections is left as it is: the demo never overwrites work.
 
+#include "app/subsystems.h"
 #include "crashes/crash_computed.h"
 #include "crashes/crash_fields.h"
 #include "crashes/crash_tables.h"
@@ -13,7 +14,6 @@
 #include "data/workspace.h"
 #include "frame/data_folder_resources.h"
 #include "frame/data_folder_setup.h"
-#include "frame/frame_tables.h"
 #include "roads/road_tables.h"
 
 #include <QCoreApplication>
@@ -214,9 +214,7 @@ int main(int argc, char** argv)
     if (frame::DataFolderSetup::tableExists(folder, "rdmast"))
         return 0;
 
-    frame::registerTables();
-    roads::registerTables();
-    crashes::registerTables();
+    app::registerSubsystems();
 
     const QString resources = frame::findResourcesFolder(QString::fromUtf8(ROADOFFICE_BUILT_FROM_RESOURCES));
     if (resources.isEmpty())

@@ -2,27 +2,18 @@
 // register its tables and screens, then runs the start-up (settings, single-instance lock,
 // first-start data folder, access password, application shell) and the event loop.
 
+#include "app/subsystems.h"
 #include "data/paths.h"
 #include "data/runtime.h"
-#include "data/table_catalog.h"
 #include "frame/app_shell_icon.h"
 #include "frame/app_shell_settings.h"
 #include "frame/data_folder_resources.h"
 #include "frame/error_log.h"
 #include "frame/error_log_guard.h"
-#include "frame/frame_tables.h"
 #include "frame/main_window.h"
-#include "frame/numbering_routines.h"
-#include "frame/report_screens.h"
 #include "frame/startup.h"
 #include "frame/startup_ui.h"
-#include "crashes/crash_screens.h"
-#include "crashes/crash_tables.h"
-#include "roads/code_table_screens.h"
-#include "roads/family_tables.h"
-#include "roads/road_picklists.h"
-#include "roads/road_screens.h"
-#include "roads/road_tables.h"
+#include "data/table_catalog.h"
 
 #include <QDate>
 #include <QDir>
@@ -30,36 +21,6 @@
 #ifndef ROADOFFICE_BUILT_FROM_RESOURCES
 #define ROADOFFICE_BUILT_FROM_RESOURCES ""
 #endif
-
-namespace {
-
-// Each subsystem names the tables it owns; a first start creates the missing ones.
-void registerTables()
-{
-    frame::registerTables();
-    frame::registerReportTables();
-    frame::registerNumberingTables();
-    roads::registerTables();
-    roads::registerFamilyTables();
-    crashes::registerTables();
-}
-
-// Each subsystem registers the pick-lists it owns; dispatchers open them by name.
-void registerPickLists()
-{
-    roads::registerRoadLocationPickLists();
-}
-
-// Each subsystem registers the top-level screens it has built; the menus enable those.
-void registerScreens()
-{
-    frame::registerReportScreens();
-    roads::registerScreens();
-    roads::registerCodeTableScreens();
-    crashes::registerScreens();
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -78,9 +39,7 @@ int main(int argc, char** argv)
 
     data::Runtime runtime;
     data::Runtime::install(&runtime);
-    registerTables();
-    registerPickLists();
-    registerScreens();
+    app::registerSubsystems();
 
     frame::StartupEnvironment environment{
         currentFolder,

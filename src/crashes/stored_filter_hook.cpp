@@ -1,6 +1,6 @@
 #include "crashes/stored_filter_hook.h"
 
-#include "roads/browse_filter_store.h"
+#include "forms/browse_filter_store.h"
 
 #include "data/cursor.h"
 
@@ -10,7 +10,7 @@ StoredFilterHook::StoredFilterHook(QString folder) : folder_(std::move(folder)) 
 
 bool StoredFilterHook::open()
 {
-    open_ = roads::BrowseFilterStore(folder_).exists();
+    open_ = forms::BrowseFilterStore(folder_).exists();
     return open_;
 }
 
@@ -18,7 +18,7 @@ bool StoredFilterHook::reapply(data::Cursor& crashes, const data::EvalContext& c
 {
     if (!open_)
         return false;
-    const roads::BrowseFilterStore store(folder_);
+    const forms::BrowseFilterStore store(folder_);
     if (!store.exists()) {
         // Gone since the screen opened: nothing is held open any more.
         open_ = false;
@@ -27,7 +27,7 @@ bool StoredFilterHook::reapply(data::Cursor& crashes, const data::EvalContext& c
     QString problem;
     const auto row = store.read(kRowName, &problem);
     if (problem.isEmpty()) {
-        const roads::BrowseFilterStore::Row wanted = row.value_or(roads::BrowseFilterStore::Row{});
+        const forms::BrowseFilterStore::Row wanted = row.value_or(forms::BrowseFilterStore::Row{});
         // Setting the same order and filter again would only rebuild the view.
         if (crashes.order().compare(wanted.order, Qt::CaseInsensitive) == 0 && crashes.filterText() == wanted.filter)
             return false;

@@ -1,7 +1,6 @@
 #pragma once
-// What the main menu nrxhv9_main offers: the top-level screens by group, with the caption an
-// entry has until its screen is registered (the registry's caption wins then). The start
-// form shows the same groups.
+// What the main menu nrxhv9_main offers: the top-level screens by group, as the subsystems
+// declared them in the screen registry. The start form shows the same groups.
 
 #include <QString>
 #include <vector>
@@ -19,11 +18,11 @@ struct ScreenGroup {
     std::vector<ScreenItem> screens;
 };
 
-const std::vector<ScreenGroup>& screenGroups();
+std::vector<ScreenGroup> screenGroups();
 // The caption an id has in the groups; the id itself when it is not listed.
 QString defaultCaption(const QString& id);
 
-// The screens the standard toolbar carries.
-const std::vector<QString>& toolbarScreens();
+// The screens the standard toolbar carries, in menu order.
+std::vector<QString> toolbarScreens();
 
 } // namespace frame::shell

@@ -17,10 +17,11 @@ void registerReportTables()
 
 void registerReportScreens()
 {
-    ScreenRegistry::instance().add({QStringLiteral("filestat"), QStringLiteral("Table Listing"),
-                                    opener([](QWidget* parent) -> QWidget* { return new TableListingScreen(parent); })});
-    ScreenRegistry::instance().add({QStringLiteral("tabexport"), QStringLiteral("Table Export"),
-                                    opener([](QWidget* parent) -> QWidget* { return new TableExportScreen(parent); })});
+    // Their captions and places in the menus come from the frame's registration.
+    ScreenRegistry::instance().add(
+        {QStringLiteral("filestat"), {}, opener([](QWidget* parent) -> QWidget* { return new TableListingScreen(parent); })});
+    ScreenRegistry::instance().add(
+        {QStringLiteral("tabexport"), {}, opener([](QWidget* parent) -> QWidget* { return new TableExportScreen(parent); })});
 }
 
 } // namespace frame

@@ -29,16 +29,38 @@ ScreenRegistry& ScreenRegistry::instance()
 void ScreenRegistry::add(ScreenEntry entry)
 {
     auto same = std::find_if(entries_.begin(), entries_.end(), [&](const ScreenEntry& e) { return e.id == entry.id; });
-    if (same != entries_.end())
-        *same = std::move(entry);
-    else
+    if (same == entries_.end()) {
         entries_.push_back(std::move(entry));
+        return;
+    }
+    if (entry.group.isEmpty()) {
+        entry.group = same->group;
+        entry.toolbar = same->toolbar;
+    }
+    if (entry.caption.isEmpty())
+        entry.caption = same->caption;
+    *same = std::move(entry);
+}
+
+void ScreenRegistry::addGroup(MenuGroup group)
+{
+    auto same = std::find_if(groups_.begin(), groups_.end(), [&](const MenuGroup& g) { return g.key == group.key; });
+    if (same != groups_.end())
+        groups_.erase(same);
+    auto at = std::find_if(groups_.begin(), groups_.end(), [&](const MenuGroup& g) { return g.place > group.place; });
+    groups_.insert(at, std::move(group));
+}
+
+const ScreenEntry* ScreenRegistry::entry(const QString& id) const
+{
+    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const ScreenEntry& e) { return e.id == id; });
+    return it == entries_.end() ? nullptr : &*it;
 }
 
 const ScreenEntry* ScreenRegistry::find(const QString& id) const
 {
-    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const ScreenEntry& e) { return e.id == id; });
-    return it == entries_.end() ? nullptr : &*it;
+    const ScreenEntry* e = entry(id);
+    return e && e->open ? e : nullptr;
 }
 
 } // namespace frame

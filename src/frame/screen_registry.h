@@ -1,7 +1,8 @@
 #pragma once
-// Top-level screens by id. The application shell's menus and toolbars name screens by id;
-// each subsystem registers a factory for the screens it has built (from the application's
-// main), and a menu entry whose screen is not registered stays disabled.
+// Top-level screens by id, with their menu groups. Each subsystem folder declares, in its one
+// registration, its menu group and an entry for every screen it offers, with the caption the
+// menus, the start form and the screen's notices use; an entry whose screen is not built yet
+// has no `open` and stays disabled in the menus.
 
 #include <QString>
 #include <functional>
@@ -11,18 +12,22 @@ class QWidget;
 
 namespace frame {
 
-// The ids the menus use, one per top-level screen:
-//   sysvars (System Variables), filestat (table listing), tabexport (table export),
-//   hxroad (road sections), hxtown (townships), rdclass (road classes), rdtype (surface types),
-//   selrdmast, seltown, selclass, seltype (their report selections),
-//   oh1 (crash entry), impoh1 (crash file import), oh1sel (crash report selection),
-//   oh1sel2 (crash graph selection), oh1sum (day-of-week graph).
-
 struct ScreenEntry {
     QString id;        // e.g. "hxroad", "oh1", "filestat"
     QString caption;   // menu caption, e.g. "Road Sections"
-    // Creates and shows the screen; the shell passes its main window as parent.
+    // Creates and shows the screen; the shell passes its main window as parent. Empty: the
+    // screen is not built yet.
     std::function<void(QWidget* parent)> open;
+    QString group;     // key of the menu group the entry is listed in
+    bool toolbar = false; // also on the standard toolbar, for every day's work
+};
+
+// A menu of the main window and its box on the start form.
+struct MenuGroup {
+    QString key;        // e.g. "roads"
+    QString menuTitle;  // with its access-key marker, e.g. "&Roads"
+    QString heading;    // on the start form, e.g. "Road Network"
+    int place = 0;      // menus stand left to right by place
 };
 
 // How a screen opened from the menu stands beside the others. The report selections share
@@ -38,12 +43,23 @@ std::function<void(QWidget* parent)> opener(std::function<QWidget*(QWidget* pare
 class ScreenRegistry {
 public:
     static ScreenRegistry& instance();
-    void add(ScreenEntry entry);          // replaces an entry of the same id
+    // Replaces an entry of the same id. A later entry that names no group or caption keeps the
+    // earlier one's place in the menus and its caption, so a screen built later only adds its
+    // `open`.
+    void add(ScreenEntry entry);
+    void addGroup(MenuGroup group);        // replaces a group of the same key
+
+    // The entry of a screen that can be opened; nullptr when the id is unknown or not built.
     const ScreenEntry* find(const QString& id) const;
+    // Any entry of the id, built or not.
+    const ScreenEntry* entry(const QString& id) const;
     const std::vector<ScreenEntry>& all() const { return entries_; }
+    // Groups by place, each with its entries in the order they were declared.
+    const std::vector<MenuGroup>& groups() const { return groups_; }
 
 private:
     std::vector<ScreenEntry> entries_;
+    std::vector<MenuGroup> groups_;
 };
 
 } // namespace frame

@@ -1,6 +1,5 @@
 #include "roads/hxroad.h"
 
-#include "roads/browse_filter_store.h"
 #include "roads/hxroad_masks.h"
 #include "roads/road_grid_layout.h"
 #include "roads/road_history.h"
@@ -11,6 +10,7 @@
 #include "roads/roaddet_model.h"
 #include "roads/value_helpers.h"
 
+#include "forms/browse_filter_store.h"
 #include "forms/field_values.h"
 #include "forms/nav_bar.h"
 #include "forms/notices.h"
@@ -241,7 +241,8 @@ void RoadSectionScreen::addClicked()
     // A new section: the filter goes (the order stays), and the store's road row follows.
     selectRoadTable();
     c->clearFilter();
-    const BrowseFilterStore::Result saved = savefilt(*c);
+    // savefilt: keeps the store's road row in step with the table (no filter, the order in force).
+    const forms::BrowseFilterStore::Result saved = forms::BrowseFilterStore().writeFor(*c);
     if (saved.failed())
         forms::Notices::instance().show(saved.message);
     if (!navigation().append()) {

@@ -96,9 +96,9 @@ void releaseRoadSelectionGlobals(data::Globals& globals)
     globals.release(kRoadTypeVariable);
 }
 
-std::vector<TextCriterion> roadTextCriteria(const data::Globals& globals)
+std::vector<frame::TextCriterion> roadTextCriteria(const data::Globals& globals)
 {
-    std::vector<TextCriterion> out;
+    std::vector<frame::TextCriterion> out;
     for (const RoadCriterion& c : roadCriteria()) {
         if (!c.date)
             out.push_back({c.field, textOf(globals, c.lower), textOf(globals, c.upper), true});
@@ -106,9 +106,9 @@ std::vector<TextCriterion> roadTextCriteria(const data::Globals& globals)
     return out;
 }
 
-std::vector<DateCriterion> roadDateCriteria(const data::Globals& globals)
+std::vector<frame::DateCriterion> roadDateCriteria(const data::Globals& globals)
 {
-    std::vector<DateCriterion> out;
+    std::vector<frame::DateCriterion> out;
     for (const RoadCriterion& c : roadCriteria()) {
         if (c.date)
             out.push_back({c.field, dateOf(globals, c.lower), dateOf(globals, c.upper)});
@@ -116,9 +116,9 @@ std::vector<DateCriterion> roadDateCriteria(const data::Globals& globals)
     return out;
 }
 
-SortKeys roadReportSortKeys(const QString& type, const QString& order)
+frame::SortKeys roadReportSortKeys(const QString& type, const QString& order)
 {
-    const SortKeys bySnowRoute = {QStringLiteral("snroute"), QStringLiteral("route"), QStringLiteral("roadname")};
+    const frame::SortKeys bySnowRoute = {QStringLiteral("snroute"), QStringLiteral("route"), QStringLiteral("roadname")};
     if (type == QLatin1String("Snow Routes Report"))
         return bySnowRoute;
     if (order == QLatin1String("Road Name"))

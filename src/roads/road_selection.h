@@ -3,7 +3,7 @@
 // with their variables and defaults, the report orders and types, the order of the result and
 // the layout each report type prints with.
 
-#include "roads/report_selection.h"
+#include "frame/report_selection.h"
 
 #include <QStringList>
 #include <vector>
@@ -39,12 +39,12 @@ void declareRoadSelectionGlobals(data::Globals& globals);
 void releaseRoadSelectionGlobals(data::Globals& globals);
 
 // The ranges as the globals hold them now.
-std::vector<TextCriterion> roadTextCriteria(const data::Globals& globals);
-std::vector<DateCriterion> roadDateCriteria(const data::Globals& globals);
+std::vector<frame::TextCriterion> roadTextCriteria(const data::Globals& globals);
+std::vector<frame::DateCriterion> roadDateCriteria(const data::Globals& globals);
 
 // The order of the result: the snow route report always by snow route, route and road name;
 // otherwise by the report order.
-SortKeys roadReportSortKeys(const QString& type, const QString& order);
+frame::SortKeys roadReportSortKeys(const QString& type, const QString& order);
 // The layout of a report type; the inspection and evaluation reports have their own layouts,
 // grouped by township, for the "Township" order.
 QString roadReportLayout(const QString& type, const QString& order);

@@ -34,7 +34,7 @@ private:
 } // namespace
 
 RoadSelectionScreen::RoadSelectionScreen(QWidget* parent, data::Workspace* workspace)
-    : SelectionScreen(parent, workspace)
+    : frame::ReportSelectionScreen(parent, workspace)
 {
     setObjectName(QStringLiteral("RDMAST"));
     setWindowTitle(QStringLiteral("Road Master File Report Selection"));

@@ -4,11 +4,11 @@
 // sections in range into `mycursor` in the chosen order, each row related to its township in
 // `town`, and prints the layout of the chosen report type.
 
-#include "roads/selection_screen.h"
+#include "frame/report_selection_screen.h"
 
 namespace roads {
 
-class RoadSelectionScreen : public SelectionScreen {
+class RoadSelectionScreen : public frame::ReportSelectionScreen {
     Q_OBJECT
 public:
     explicit RoadSelectionScreen(QWidget* parent = nullptr, data::Workspace* workspace = nullptr);

@@ -182,23 +182,6 @@ data::TableSchema gpsDefaultsSchema()
     return s;
 }
 
-data::TableSchema filterStoreSchema()
-{
-    data::TableSchema s;
-    s.name = QStringLiteral("dfilter");
-    s.description = QStringLiteral("Browse Filter Store");
-    s.module = QString::fromLatin1(kModule);
-    // The condition is a memo: the road dialog's longest condition (eighteen bounds at full
-    // width) runs to several hundred characters, more than a character field holds.
-    s.fields = {
-        FieldDef::character("table1", 20),
-        FieldDef::memo("filter1"),
-        FieldDef::character("order1", 20),
-    };
-    s.orders = {{QStringLiteral("TABLE1"), QStringLiteral("UPPER(table1)")}};
-    return s;
-}
-
 void registerTables()
 {
     auto& catalog = data::TableCatalog::instance();

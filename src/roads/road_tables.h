@@ -17,10 +17,6 @@ data::TableSchema townshipSchema();      // town
 data::TableSchema roadClassSchema();     // rdclass (seeded)
 data::TableSchema surfaceTypeSchema();   // rdtype (seeded)
 data::TableSchema gpsDefaultsSchema();   // gpsdeflt (seeded with one row)
-// Dfilter: the browse filter store. It lives in the current folder and this program never
-// creates it, so it stays out of the catalogue (whose tables a first start creates); the
-// store opens it by path and takes its order TABLE1 from here.
-data::TableSchema filterStoreSchema();
 
 // Registers the six data-folder tables in the catalogue, so that a new data folder gets them.
 void registerTables();

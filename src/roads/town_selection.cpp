@@ -30,12 +30,12 @@ void releaseTownSelectionGlobals(data::Globals& globals)
         globals.release(name);
 }
 
-TextCriterion townCriterion(const data::Globals& globals)
+frame::TextCriterion townCriterion(const data::Globals& globals)
 {
     return {QStringLiteral("unit"), globals.text(kTownLower), globals.text(kTownUpper), true};
 }
 
-SortKeys townReportSortKeys(const QString& order)
+frame::SortKeys townReportSortKeys(const QString& order)
 {
     if (order == QLatin1String("Township Name"))
         return {QStringLiteral("tname")};

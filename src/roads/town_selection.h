@@ -2,7 +2,7 @@
 // The rules of the township report selection `seltown`, without its screen: the one range
 // on the township code, the report orders and types, the order of the result and the layout.
 
-#include "roads/report_selection.h"
+#include "frame/report_selection.h"
 
 #include <QStringList>
 
@@ -26,8 +26,8 @@ void releaseTownSelectionGlobals(data::Globals& globals);
 
 // The code range as the globals hold it. Both sides are compared in capitals, so a township
 // whose code was stored in lower case is found by its own code picked from the list.
-TextCriterion townCriterion(const data::Globals& globals);
-SortKeys townReportSortKeys(const QString& order);
+frame::TextCriterion townCriterion(const data::Globals& globals);
+frame::SortKeys townReportSortKeys(const QString& order);
 QString townReportLayout(const QString& type);
 
 } // namespace roads

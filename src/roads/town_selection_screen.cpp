@@ -10,7 +10,7 @@
 namespace roads {
 
 TownSelectionScreen::TownSelectionScreen(QWidget* parent, data::Workspace* workspace)
-    : SelectionScreen(parent, workspace)
+    : frame::ReportSelectionScreen(parent, workspace)
 {
     setObjectName(QStringLiteral("TOWNSHIP"));
     setWindowTitle(QStringLiteral("Township Master File Report Selection"));

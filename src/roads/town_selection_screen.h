@@ -3,11 +3,11 @@
 // codes, the report order and type, and the outputs of the report frame. A run selects the
 // townships in range into `mycursor` in the chosen order and prints "Town" or "Townc".
 
-#include "roads/selection_screen.h"
+#include "frame/report_selection_screen.h"
 
 namespace roads {
 
-class TownSelectionScreen : public SelectionScreen {
+class TownSelectionScreen : public frame::ReportSelectionScreen {
     Q_OBJECT
 public:
     explicit TownSelectionScreen(QWidget* parent = nullptr, data::Workspace* workspace = nullptr);

@@ -6,14 +6,14 @@
 #include "crashes/age_spinner.h"
 #include "crashes/code_picker.h"
 #include "crashes/crash_entry_screen.h"
-#include "crashes/crash_screens.h"
+#include "crashes/crash_registration.h"
 #include "crashes/day_picker.h"
 #include "crashes/mail_button.h"
 
 #include "forms/nav_bar.h"
 #include "forms/record_navigation.h"
 #include "frame/screen_registry.h"
-#include "roads/browse_filter_store.h"
+#include "forms/browse_filter_store.h"
 
 #include <QAbstractItemView>
 #include <QDir>
@@ -422,8 +422,8 @@ TEST_F(CrashEntryScreenTest, TheStoredFilterIsPutBackAtEveryRedraw)
 {
     addCrash({{"reportno", txt("2024-0080")}, {"agent", txt("HCSO")}, {"oh1date", day(2024, 1, 1)}});
     addCrash({{"reportno", txt("2024-0081")}, {"agent", txt("OHP")}, {"oh1date", day(2024, 1, 2)}});
-    create(roads::filterStoreSchema());
-    const roads::BrowseFilterStore store(folder());
+    create(forms::filterStoreSchema());
+    const forms::BrowseFilterStore store(folder());
     ASSERT_TRUE(store.exists());
     ASSERT_FALSE(store.write(QStringLiteral("Oh1"), QStringLiteral("agent = 'OHP'"), QStringLiteral("reportno")).failed());
     auto s = openScreen();
@@ -456,7 +456,7 @@ TEST_F(CrashEntryScreenTest, TheStoredFilterIsPutBackAtEveryRedraw)
     const QString file = store.locate();
     ASSERT_TRUE(QFile::remove(file));
     QFile::remove(file.left(file.size() - 3) + QStringLiteral("fpt"));
-    create(roads::filterStoreSchema());
+    create(forms::filterStoreSchema());
     s->redraw();
     EXPECT_EQ(c.order(), QString());
     EXPECT_EQ(c.filterText(), QString());
@@ -475,7 +475,7 @@ TEST_F(CrashEntryScreenTest, TheMaxkMarkerOpensTheScreenMaximised)
 TEST_F(CrashEntryScreenTest, TheMenuOpensTheEntryScreenInAWindowOfItsOwn)
 {
     addCrash({{"reportno", txt("2024-0090")}});
-    crashes::registerScreens();
+    crashes::registerCrashRecords();
     const frame::ScreenEntry* entry = frame::ScreenRegistry::instance().find(QStringLiteral("oh1"));
     ASSERT_NE(entry, nullptr);
     QWidget main;

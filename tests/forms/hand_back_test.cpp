@@ -7,7 +7,7 @@
 
 #include "data/globals.h"
 #include "data/workspace.h"
-#include "roads/family_tables.h"
+#include "frame/family_tables.h"
 
 namespace forms::test {
 namespace {
@@ -37,7 +37,7 @@ protected:
 TEST_F(HandBackTest, TownshipCodeGoesToCriteriaVariablesAndFields)
 {
     data::Cursor& oh1 = openCrashes({{"", ""}});
-    create(QStringLiteral("mail"), roads::mailRouteSchema().fields);
+    create(QStringLiteral("mail"), frame::mailRouteSchema().fields);
     data::Cursor& mail = workspace().openPath(QStringLiteral("mail"), tablePath(QStringLiteral("mail")));
     addRecord(mail, {{"city", txt("Old")}});
     mail.goTop();

@@ -3,6 +3,7 @@
 // form; the about box; help by topic from Cvnhelp; the error log and its viewer. The last test
 // leaves a picture of the main window in the temporary folder.
 
+#include "app/subsystems.h"
 #include "data/cursor.h"
 #include "data/paths.h"
 #include "data/runtime.h"
@@ -49,6 +50,8 @@ struct Shell : ::testing::Test {
     void SetUp() override
     {
         frametest::application();
+        // The menus list what the program's registrations declare.
+        app::registerSubsystems();
         data::paths::setCurrentFolder(dir.path());
         frame::applySettingDefaults(runtime.globals());
         runtime.globals().set("cfcompany", Value::text("Orvel County Engineer"));

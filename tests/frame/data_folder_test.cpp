@@ -2,7 +2,7 @@
 // current folder, with every table of the catalogue that is missing, the shipped code tables
 // filled from their seed files. An independent reader must be able to read every table made.
 
-#include "crashes/crash_tables.h"
+#include "app/subsystems.h"
 #include "data/cursor.h"
 #include "data/paths.h"
 #include "data/runtime.h"
@@ -14,8 +14,6 @@
 #include "frame/help_topics.h"
 #include "frame/startup.h"
 #include "frame_test_support.h"
-#include "roads/family_tables.h"
-#include "roads/road_tables.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -34,10 +32,7 @@ data::TableCatalog programCatalog()
 {
     auto& global = data::TableCatalog::instance();
     global.clear();
-    frame::registerTables();
-    roads::registerTables();
-    roads::registerFamilyTables();
-    crashes::registerTables();
+    app::registerSubsystems();
     data::TableCatalog copy = global;
     global.clear();
     return copy;

@@ -3,6 +3,7 @@
 // the access password screen, the about box and the help viewer over the shipped help topics.
 // The checks are the ones a picture alone would not catch: nothing clipped, nothing empty.
 
+#include "app/subsystems.h"
 #include "data/paths.h"
 #include "data/runtime.h"
 #include "frame/about_box.h"
@@ -69,6 +70,8 @@ struct Pictures : ::testing::Test {
     void SetUp() override
     {
         frametest::application();
+        // The menus list what the program's registrations declare.
+        app::registerSubsystems();
         data::paths::setCurrentFolder(dir.path());
         frame::applySettingDefaults(runtime.globals());
         runtime.globals().set("cfcompany", Value::text("Orvel County Engineer"));

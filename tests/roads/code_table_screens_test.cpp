@@ -4,10 +4,8 @@
 // report frame's outputs, and the registration that puts all of them on the menus.
 #include "screens_fixture.h"
 
-#include "roads/code_table_selection.h"
+#include "roads/code_table_forms.h"
 #include "roads/hxtown.h"
-#include "roads/rdclass_screen.h"
-#include "roads/rdtype_screen.h"
 #include "roads/road_class_picklist.h"
 #include "roads/surface_type_picklist.h"
 
@@ -58,9 +56,9 @@ protected:
         ScreensFixture::TearDown();
     }
 
-    CodeTableScreen& open(const CodeTableForm& form)
+    forms::CodeTableScreen& open(const forms::CodeTableForm& form)
     {
-        screen_ = std::make_unique<CodeTableScreen>(form);
+        screen_ = std::make_unique<forms::CodeTableScreen>(form);
         screen_->show();
         screen_->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(screen_.get()));
@@ -87,20 +85,20 @@ protected:
         return out;
     }
 
-    std::unique_ptr<CodeTableScreen> screen_;
+    std::unique_ptr<forms::CodeTableScreen> screen_;
 };
 
 TEST_F(CodeTableTest, EntryScreensCarryTheirTitlesHeadingsAndCodeLabels)
 {
     struct Case {
-        CodeTableForm form;
+        forms::CodeTableForm form;
         const char* object;
         const char* heading;
         const char* label;
     };
     for (const Case& c : {Case{rdclassForm(), "RDCLASS", "Road Class Table File", "Class Code:"},
                           Case{rdtypeForm(), "RDTYPE", "Road Surface Type Table File", "Surface Type:"}}) {
-        CodeTableScreen& s = open(c.form);
+        forms::CodeTableScreen& s = open(c.form);
         EXPECT_EQ(s.objectName(), QString::fromLatin1(c.object));
         EXPECT_EQ(s.windowTitle(), QString::fromLatin1(c.object));
         EXPECT_EQ(s.heading()->text(), QString::fromLatin1(c.heading));
@@ -118,7 +116,7 @@ TEST_F(CodeTableTest, EntryScreensCarryTheirTitlesHeadingsAndCodeLabels)
 TEST_F(CodeTableTest, ClosingWhileEditingAsksInTheScreensOwnWords)
 {
     struct Case {
-        CodeTableForm form;
+        forms::CodeTableForm form;
         const char* question;
         const data::TableSchema& schema;
         const char* field;
@@ -128,7 +126,7 @@ TEST_F(CodeTableTest, ClosingWhileEditingAsksInTheScreensOwnWords)
                                roadClassSchema(), "class", {"MINOR ARTERIAL", "COLLECTOR", "LOCAL", "COLLECTOR"}},
                           Case{rdtypeForm(), "RDTYPE|Save the changes to this surface type before closing?",
                                surfaceTypeSchema(), "type", {"GRAVEL", "ASPHALT", "CHIP SEAL"}}}) {
-        CodeTableScreen& s = open(c.form);
+        forms::CodeTableScreen& s = open(c.form);
         s.navbar()->editButton()->click();
         QLineEdit* code = codeField();
         code->setFocus(Qt::OtherFocusReason);
@@ -162,8 +160,8 @@ TEST_F(CodeTableTest, EveryEntryScreenOpensMaximisedWhenTheMarkerIsThere)
             QFile f(QDir(folder()).filePath(QStringLiteral("maxk")));
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         }
-        for (const CodeTableForm& form : {rdclassForm(), rdtypeForm()}) {
-            CodeTableScreen& s = open(form);
+        for (const forms::CodeTableForm& form : {rdclassForm(), rdtypeForm()}) {
+            forms::CodeTableScreen& s = open(form);
             EXPECT_EQ(maximised(s), marker) << form.objectName.toStdString();
             EXPECT_FALSE(codeField()->text().isEmpty()) << "the tables still open from the data folder";
         }
@@ -182,7 +180,7 @@ TEST_F(CodeTableTest, ClassScreenMovesInCodeOrderAndTypeScreenAsStored)
     EXPECT_EQ(walk(), (QStringList{"GRAVEL", "ASPHALT", "CHIP SEAL"}));
 
     // A code added last is reached last on the type screen, whatever its text.
-    CodeTableScreen& s = *screen_;
+    forms::CodeTableScreen& s = *screen_;
     s.navbar()->addButton()->click();
     EXPECT_EQ(QApplication::focusWidget(), codeField()) << "the cursor goes to the code after Add";
     QTest::keyClicks(codeField(), QStringLiteral("AGGREGATE"));
@@ -193,7 +191,7 @@ TEST_F(CodeTableTest, ClassScreenMovesInCodeOrderAndTypeScreenAsStored)
 
 TEST_F(CodeTableTest, EditStoresTheDescriptionAndNotesAndRevertPutsThemBack)
 {
-    CodeTableScreen& s = open(rdclassForm());
+    forms::CodeTableScreen& s = open(rdclassForm());
     s.navbar()->endButton()->click(); // MINOR ARTERIAL, last in code order
     s.navbar()->editButton()->click();
     EXPECT_EQ(QApplication::focusWidget(), codeField()) << "and after Edit";
@@ -225,7 +223,7 @@ TEST_F(CodeTableTest, EditStoresTheDescriptionAndNotesAndRevertPutsThemBack)
 
 TEST_F(CodeTableTest, LookupKeyDoesNothingInAnyMode)
 {
-    CodeTableScreen& s = open(rdclassForm());
+    forms::CodeTableScreen& s = open(rdclassForm());
     pickWhenShown(0);
     for (bool editing : {false, true}) {
         if (editing)
@@ -377,22 +375,22 @@ protected:
         report_.reset();
         CodeTableTest::TearDown();
     }
-    CodeTableSelection& openReport(const CodeTableReport& r)
+    frame::CodeTableSelection& openReport(const frame::CodeTableReport& r)
     {
         report_.reset(); // one report screen at a time, as the menus open them
-        report_ = std::make_unique<CodeTableSelection>(r);
+        report_ = std::make_unique<frame::CodeTableSelection>(r);
         report_->show();
         return *report_;
     }
     QPushButton* button(const char* name) const { return report_->findChild<QPushButton*>(QString::fromLatin1(name)); }
 
-    std::unique_ptr<CodeTableSelection> report_;
+    std::unique_ptr<frame::CodeTableSelection> report_;
 };
 
 TEST_F(CodeTableReportTest, CreateFileWritesTheWholeTableInCodeOrderAndStaysOpen)
 {
     struct Case {
-        CodeTableReport report;
+        frame::CodeTableReport report;
         const char* title;
         const char* pdf;
         QStringList codes; // in the order the report must list them
@@ -405,7 +403,7 @@ TEST_F(CodeTableReportTest, CreateFileWritesTheWholeTableInCodeOrderAndStaysOpen
          {"ASPHALT", "CHIP SEAL", "GRAVEL"}, "seltype-report"},
     };
     for (const Case& c : cases) {
-        CodeTableSelection& s = openReport(c.report);
+        frame::CodeTableSelection& s = openReport(c.report);
         EXPECT_EQ(s.windowTitle(), QString::fromLatin1(c.title));
         const QString pdf = QDir(folder()).filePath(QStringLiteral("pdffiles/") + QString::fromLatin1(c.pdf));
         EXPECT_EQ(QDir::cleanPath(s.pdfNameField()->text()).toStdString(), QDir::cleanPath(pdf).toStdString());
@@ -430,7 +428,7 @@ TEST_F(CodeTableReportTest, ReportLeavesTheEntryScreensCursorAsItWas)
 {
     data::Cursor& shown = ws().open({QStringLiteral("rdtype"), QStringLiteral("rdtype"), QString(), QString()});
     shown.go(2);
-    CodeTableSelection& s = openReport(seltypeReport());
+    frame::CodeTableSelection& s = openReport(seltypeReport());
     (void)s;
     button("Command3")->click();
     EXPECT_EQ(shown.recno(), 2);
@@ -441,7 +439,7 @@ TEST_F(CodeTableReportTest, CreateFileWithoutAValidNameSaysSoAndStaysOpen)
 {
     for (const QString& name : {QString(), QDir(folder()).filePath(QStringLiteral("nofolder/WORKCODE.pdf"))}) {
         seams().messages.clear();
-        CodeTableSelection& s = openReport(selclassReport());
+        frame::CodeTableSelection& s = openReport(selclassReport());
         s.pdfNameField()->setText(name);
         button("Command3")->click();
         EXPECT_TRUE(s.isVisible());
@@ -453,7 +451,7 @@ TEST_F(CodeTableReportTest, CreateFileWithoutAValidNameSaysSoAndStaysOpen)
 
 TEST_F(CodeTableReportTest, CreateXlsFileExportsTheLayoutsColumnsAndCloses)
 {
-    CodeTableSelection& s = openReport(selclassReport());
+    frame::CodeTableSelection& s = openReport(selclassReport());
     ASSERT_NE(button("XLSCOM"), nullptr);
     button("XLSCOM")->click();
     EXPECT_FALSE(s.isVisible()) << seams().messages.join(";").toStdString();
@@ -465,7 +463,7 @@ TEST_F(CodeTableReportTest, CreateXlsFileExportsTheLayoutsColumnsAndCloses)
 
 TEST_F(CodeTableReportTest, ExitClosesWithoutOutput)
 {
-    CodeTableSelection& s = openReport(seltypeReport());
+    frame::CodeTableSelection& s = openReport(seltypeReport());
     button("cmdexit")->click();
     EXPECT_FALSE(s.isVisible());
     EXPECT_TRUE(seams().openedDocuments.isEmpty());
@@ -476,11 +474,11 @@ TEST_F(CodeTableReportTest, ShotsOfTheEntryAndSelectionScreens)
 {
     QDir().mkpath(QStringLiteral("/tmp/shots"));
     for (const auto& [form, name] : {std::pair{rdclassForm(), "rdclass"}, std::pair{rdtypeForm(), "rdtype"}}) {
-        CodeTableScreen& s = open(form);
+        forms::CodeTableScreen& s = open(form);
         s.navbar()->endButton()->click();
         s.grab().save(QStringLiteral("/tmp/shots/%1.png").arg(QString::fromLatin1(name)));
     }
-    CodeTableSelection& r = openReport(selclassReport());
+    frame::CodeTableSelection& r = openReport(selclassReport());
     r.grab().save(QStringLiteral("/tmp/shots/selclass.png"));
 }
 

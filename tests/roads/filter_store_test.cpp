@@ -3,7 +3,7 @@
 
 #include "roads_fixture.h"
 
-#include "roads/browse_filter_store.h"
+#include "forms/browse_filter_store.h"
 
 #include "data/expression.h"
 #include "data/workspace.h"
@@ -14,13 +14,13 @@ namespace {
 class FilterStore : public RoadsFixture {
 protected:
     QString storePath() const { return QDir(folder()).filePath(QStringLiteral("Dfilter.dbf")); }
-    void createStore(const dbf::FieldList& fields = filterStoreSchema().fields) const
+    void createStore(const dbf::FieldList& fields = forms::filterStoreSchema().fields) const
     {
         dbf::TableFile::create(storePath().toStdString(), fields);
     }
     std::unique_ptr<data::Cursor> openStore() const
     {
-        static const data::TableSchema schema = filterStoreSchema();
+        static const data::TableSchema schema = forms::filterStoreSchema();
         return std::make_unique<data::Cursor>(QStringLiteral("dfilter"), storePath(), &schema);
     }
     struct StoredRow { QString table, filter, order; };
@@ -34,14 +34,14 @@ protected:
                            textOf(c->value(QStringLiteral("order1"))).trimmed()});
         return out;
     }
-    BrowseFilterStore store;
+    forms::BrowseFilterStore store;
 };
 
 TEST_F(FilterStore, WithoutTheFileNothingIsWrittenAndNoFileAppears)
 {
     const auto before = QDir(folder()).entryList(QDir::Files);
     const auto r = store.write(QStringLiteral("Rdmast"), QStringLiteral("length >= 0"), QStringLiteral("roadname"));
-    EXPECT_EQ(r.outcome, BrowseFilterStore::Result::Outcome::NoStore);
+    EXPECT_EQ(r.outcome, forms::BrowseFilterStore::Result::Outcome::NoStore);
     EXPECT_TRUE(r.message.isEmpty());
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files), before);
     EXPECT_FALSE(store.read(QStringLiteral("Rdmast")));
@@ -51,11 +51,11 @@ TEST_F(FilterStore, FirstWriteAppendsOneRowLaterWritesRewriteIt)
 {
     createStore();
     ASSERT_EQ(store.write(QStringLiteral("Rdmast"), QStringLiteral("length >= 0"), QStringLiteral("roadname")).outcome,
-              BrowseFilterStore::Result::Outcome::Written);
+              forms::BrowseFilterStore::Result::Outcome::Written);
     ASSERT_EQ(store.write(QStringLiteral("Oh1"), QStringLiteral("unit = 'LIB'"), QStringLiteral("reportno")).outcome,
-              BrowseFilterStore::Result::Outcome::Written);
+              forms::BrowseFilterStore::Result::Outcome::Written);
     ASSERT_EQ(store.write(QStringLiteral("Rdmast"), QString(), QStringLiteral("route")).outcome,
-              BrowseFilterStore::Result::Outcome::Written);
+              forms::BrowseFilterStore::Result::Outcome::Written);
     const auto all = rows();
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[0].table, QStringLiteral("Rdmast"));
@@ -83,7 +83,7 @@ TEST_F(FilterStore, TheLongestRoadConditionIsKeptWhole)
     ASSERT_GT(condition.size(), 254);
     ASSERT_NO_THROW(data::Expression::parse(condition));
     ASSERT_EQ(store.write(QStringLiteral("Rdmast"), condition, QStringLiteral("roadname")).outcome,
-              BrowseFilterStore::Result::Outcome::Written);
+              forms::BrowseFilterStore::Result::Outcome::Written);
     const auto back = store.read(QStringLiteral("Rdmast"));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->filter, condition);
@@ -99,7 +99,7 @@ TEST_F(FilterStore, AConditionTooLongForACharacterFieldIsRefusedNotCut)
     const QString tooLong = QStringLiteral("length >= 0 AND UPPER(route) >= 'CR 1000'");
     ASSERT_EQ(fits.size(), 40);
     ASSERT_EQ(store.write(QStringLiteral("Rdmast"), fits, QStringLiteral("route")).outcome,
-              BrowseFilterStore::Result::Outcome::Written);
+              forms::BrowseFilterStore::Result::Outcome::Written);
     const auto r = store.write(QStringLiteral("Rdmast"), tooLong, QStringLiteral("roadname"));
     EXPECT_TRUE(r.failed());
     EXPECT_FALSE(r.message.isEmpty());
@@ -117,7 +117,7 @@ TEST_F(FilterStore, WriteForTakesTheTablesFilterAndOrderUnderItsProperCaseName)
     data::Cursor& rdmast = ws.open({QStringLiteral("rdmast"), QStringLiteral("rdmast")});
     rdmast.setOrder(QStringLiteral("route"));
     rdmast.setFilterExpression(QStringLiteral("length >= 0"), ws.context(QStringLiteral("rdmast")));
-    ASSERT_EQ(store.writeFor(rdmast).outcome, BrowseFilterStore::Result::Outcome::Written);
+    ASSERT_EQ(store.writeFor(rdmast).outcome, forms::BrowseFilterStore::Result::Outcome::Written);
     const auto all = rows();
     ASSERT_EQ(all.size(), 1u);
     EXPECT_EQ(all[0].table, QStringLiteral("Rdmast"));
@@ -148,7 +148,7 @@ protected:
         addRecord(*rdmast, {{"recnum", num(2)}, {"route", txt("CR 1")}, {"length", dec("-1.00")}});
         addRecord(*rdmast, {{"recnum", num(3)}, {"route", txt("CR 5")}, {"length", dec("0.50")}});
     }
-    BrowseFilterStore::Result apply()
+    forms::BrowseFilterStore::Result apply()
     {
         return store.applyTo(*rdmast, QStringLiteral("Rdmast"), runtime_.shared().context(QStringLiteral("rdmast")));
     }
@@ -164,7 +164,7 @@ protected:
 TEST_F(FilterStoreApply, StoredOrderAndFilterArePutBack)
 {
     store.write(QStringLiteral("Rdmast"), QStringLiteral("length >= 0"), QStringLiteral("route"));
-    EXPECT_EQ(apply().outcome, BrowseFilterStore::Result::Outcome::Applied);
+    EXPECT_EQ(apply().outcome, forms::BrowseFilterStore::Result::Outcome::Applied);
     EXPECT_EQ(shown(), (std::vector<int64_t>{3, 1}));
 }
 
@@ -172,7 +172,7 @@ TEST_F(FilterStoreApply, AMissingRowTakesOrderAndFilterAway)
 {
     rdmast->setOrder(QStringLiteral("route"));
     rdmast->setFilterExpression(QStringLiteral("length >= 0"), runtime_.shared().context(QStringLiteral("rdmast")));
-    EXPECT_EQ(apply().outcome, BrowseFilterStore::Result::Outcome::Applied);
+    EXPECT_EQ(apply().outcome, forms::BrowseFilterStore::Result::Outcome::Applied);
     EXPECT_EQ(shown(), (std::vector<int64_t>{1, 2, 3}));
 }
 

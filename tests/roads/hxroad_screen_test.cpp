@@ -3,8 +3,8 @@
 
 #include "hxroad_fixture.h"
 
-#include "roads/browse_filter_store.h"
-#include "roads/road_screens.h"
+#include "forms/browse_filter_store.h"
+#include "roads/road_registration.h"
 
 #include "frame/screen_registry.h"
 
@@ -436,12 +436,12 @@ TEST_F(RoadScreenStore, AddWritesTheRoadRowOnlyWhenTheStoreExists)
     screen_.reset();
     ws().closeAll();
 
-    dbf::TableFile::create(store.toStdString(), filterStoreSchema().fields);
+    dbf::TableFile::create(store.toStdString(), forms::filterStoreSchema().fields);
     open();
     rdmast().setOrder(QStringLiteral("route"));
     rdmast().setFilterExpression(QStringLiteral("twp = \"HAR\""), ws().context(QStringLiteral("rdmast")));
     clickAdd();
-    const auto row = BrowseFilterStore(folder()).read(QStringLiteral("Rdmast"));
+    const auto row = forms::BrowseFilterStore(folder()).read(QStringLiteral("Rdmast"));
     ASSERT_TRUE(row);
     EXPECT_TRUE(row->filter.isEmpty());
     EXPECT_EQ(row->order.toLower(), QStringLiteral("route"));
@@ -523,7 +523,7 @@ using RoadScreenMenu = RoadScreenFixture;
 
 TEST_F(RoadScreenMenu, RegisteredUnderItsMenuIdAndOpensOnTheFirstSection)
 {
-    registerScreens();
+    registerRoadNetwork();
     const frame::ScreenEntry* entry = frame::ScreenRegistry::instance().find(QStringLiteral("hxroad"));
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->caption, QStringLiteral("Road Sections"));

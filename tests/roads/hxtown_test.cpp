@@ -7,6 +7,8 @@
 #include "roads/hxtown_masks.h"
 #include "roads/township_lookup.h"
 
+#include "frame/family_tables.h"
+
 #include "forms/lookup_context.h"
 #include "forms/nav_bar.h"
 #include "forms/record_navigation.h"
@@ -205,9 +207,9 @@ TEST_F(TownScreenTest, StoringACodeAnotherTownshipHoldsIsRefusedAndStaysInEditMo
 
 TEST_F(TownScreenTest, CityLookupFillsTheStateAndZipOfTheChosenMailRoute)
 {
-    create(mailRouteSchema());
+    create(frame::mailRouteSchema());
     {
-        auto mail = openCursor(mailRouteSchema(), data::Buffering::None);
+        auto mail = openCursor(frame::mailRouteSchema(), data::Buffering::None);
         addRecord(*mail, {{"city", txt("ZOAR")}, {"tabval", txt("R2")}, {"state", txt("OH")}, {"zip", txt("44697")}});
         addRecord(*mail, {{"city", txt("BOLIVAR")}, {"tabval", txt("R1")}, {"state", txt("OH")}, {"zip", txt("44612")}});
     }
@@ -227,9 +229,9 @@ TEST_F(TownScreenTest, CityLookupFillsTheStateAndZipOfTheChosenMailRoute)
 
 TEST_F(TownScreenTest, EscInTheCityListWritesNothing)
 {
-    create(mailRouteSchema());
+    create(frame::mailRouteSchema());
     {
-        auto mail = openCursor(mailRouteSchema(), data::Buffering::None);
+        auto mail = openCursor(frame::mailRouteSchema(), data::Buffering::None);
         addRecord(*mail, {{"city", txt("ZOAR")}, {"state", txt("OH")}, {"zip", txt("44697")}});
     }
     open();
@@ -244,7 +246,7 @@ TEST_F(TownScreenTest, EscInTheCityListWritesNothing)
 
 TEST_F(TownScreenTest, LookupKeyIsIgnoredInViewModeAndRefusedOutsideATextBox)
 {
-    create(mailRouteSchema());
+    create(frame::mailRouteSchema());
     TownScreen& s = open();
     pickWhenShown(0);
     edit("CITY1")->setFocus();
@@ -269,9 +271,9 @@ TEST_F(TownScreenTest, LookupKeyIsIgnoredInViewModeAndRefusedOutsideATextBox)
 
 TEST_F(TownScreenTest, RightClickOnTheCityOpensTheListAndCarriesItsStatusText)
 {
-    create(mailRouteSchema());
+    create(frame::mailRouteSchema());
     {
-        auto mail = openCursor(mailRouteSchema(), data::Buffering::None);
+        auto mail = openCursor(frame::mailRouteSchema(), data::Buffering::None);
         addRecord(*mail, {{"city", txt("ZOAR")}, {"state", txt("OH")}, {"zip", txt("44697")}});
     }
     open();

@@ -6,8 +6,9 @@
 
 #include "roads_fixture.h"
 
-#include "roads/family_tables.h"
-#include "roads/road_picklists.h"
+#include "roads/road_registration.h"
+
+#include "frame/frame_registration.h"
 
 #include "data/globals.h"
 #include "data/workspace.h"
@@ -26,8 +27,8 @@ protected:
     void SetUp() override
     {
         RoadsFixture::SetUp();
-        registerFamilyTables();
-        registerRoadLocationPickLists();
+        frame::registerFrame();
+        registerRoadNetwork();
         forms::Notices::instance().clear();
     }
 

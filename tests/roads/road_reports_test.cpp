@@ -77,7 +77,7 @@ TEST(RangeRule, TextsCompareOverTheShorterLength)
         {"ABF", "ABC", "ABE", false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(textInRange(QString::fromUtf8(c.value), QString::fromUtf8(c.lower), QString::fromUtf8(c.upper)), c.in)
+        EXPECT_EQ(frame::textInRange(QString::fromUtf8(c.value), QString::fromUtf8(c.lower), QString::fromUtf8(c.upper)), c.in)
             << "'" << c.value << "' in ['" << c.lower << "', '" << c.upper << "']";
     }
 }
@@ -87,13 +87,13 @@ TEST(RangeRule, DatesCompareByCalendarWithTheEmptyDateLowest)
     const QDate none;
     const QDate may(2023, 5, 1);
     const QDate top(9999, 12, 31);
-    EXPECT_TRUE(dateInRange(none, none, top));
-    EXPECT_TRUE(dateInRange(may, none, top));
-    EXPECT_TRUE(dateInRange(none, none, none)) << "an empty upper bound admits the undated only";
-    EXPECT_FALSE(dateInRange(may, none, none));
-    EXPECT_FALSE(dateInRange(none, QDate(2023, 1, 1), top));
-    EXPECT_TRUE(dateInRange(may, may, may));
-    EXPECT_FALSE(dateInRange(may, QDate(2023, 5, 2), top));
+    EXPECT_TRUE(frame::dateInRange(none, none, top));
+    EXPECT_TRUE(frame::dateInRange(may, none, top));
+    EXPECT_TRUE(frame::dateInRange(none, none, none)) << "an empty upper bound admits the undated only";
+    EXPECT_FALSE(frame::dateInRange(may, none, none));
+    EXPECT_FALSE(frame::dateInRange(none, QDate(2023, 1, 1), top));
+    EXPECT_TRUE(frame::dateInRange(may, may, may));
+    EXPECT_FALSE(frame::dateInRange(may, QDate(2023, 5, 2), top));
 }
 
 TEST(RoadReportChoice, EveryTypeHasItsOrderAndLayout)
@@ -124,16 +124,16 @@ TEST(RoadReportChoice, EveryTypeHasItsOrderAndLayout)
             EXPECT_NE(report::LayoutLibrary::instance().load(expected), nullptr) << expected.toStdString();
         }
     }
-    const SortKeys snow = {"snroute", "route", "roadname"};
+    const frame::SortKeys snow = {"snroute", "route", "roadname"};
     for (const QString& order : roadReportOrders())
         EXPECT_EQ(roadReportSortKeys(QStringLiteral("Snow Routes Report"), order), snow) << order.toStdString();
     const QString oneLine = QStringLiteral("One Line Format");
-    EXPECT_EQ(roadReportSortKeys(oneLine, "Road Name"), (SortKeys{"roadname"}));
-    EXPECT_EQ(roadReportSortKeys(oneLine, "Route"), (SortKeys{"route", "roadname"}));
-    EXPECT_EQ(roadReportSortKeys(oneLine, "Road Section"), (SortKeys{"loccode"}));
-    EXPECT_EQ(roadReportSortKeys(oneLine, "Township"), (SortKeys{"twp", "route", "roadname"}));
+    EXPECT_EQ(roadReportSortKeys(oneLine, "Road Name"), (frame::SortKeys{"roadname"}));
+    EXPECT_EQ(roadReportSortKeys(oneLine, "Route"), (frame::SortKeys{"route", "roadname"}));
+    EXPECT_EQ(roadReportSortKeys(oneLine, "Road Section"), (frame::SortKeys{"loccode"}));
+    EXPECT_EQ(roadReportSortKeys(oneLine, "Township"), (frame::SortKeys{"twp", "route", "roadname"}));
     EXPECT_EQ(roadReportSortKeys(oneLine, "Snow Route"), snow);
-    EXPECT_EQ(roadReportSortKeys(oneLine, "Direction/Section/Road Section"), (SortKeys{"roaddir", "sec", "loccode"}));
+    EXPECT_EQ(roadReportSortKeys(oneLine, "Direction/Section/Road Section"), (frame::SortKeys{"roaddir", "sec", "loccode"}));
 }
 
 class RoadReportTest : public ScreensFixture {
@@ -260,7 +260,7 @@ TEST_F(RoadReportTest, RangesSelectTheSectionsTheyHold)
             setText(name, value);
         data::Cursor scan(QStringLiteral("rdmast_t"), tablePath(QStringLiteral("rdmast")),
                           data::TableCatalog::instance().find(QStringLiteral("rdmast")));
-        const auto records = selectRecords(scan, roadTextCriteria(g), roadDateCriteria(g), {QStringLiteral("roadname")});
+        const auto records = frame::selectRecords(scan, roadTextCriteria(g), roadDateCriteria(g), {QStringLiteral("roadname")});
         QList<int> numbers;
         for (int64_t r : records) {
             scan.go(r);
@@ -278,7 +278,7 @@ TEST_F(RoadReportTest, DateRangeAndTheEmptyDate)
                       data::TableCatalog::instance().find(QStringLiteral("rdmast")));
     auto numbers = [&] {
         QList<int> out;
-        for (int64_t r : selectRecords(scan, roadTextCriteria(globals()), roadDateCriteria(globals()), {QStringLiteral("recnum")})) {
+        for (int64_t r : frame::selectRecords(scan, roadTextCriteria(globals()), roadDateCriteria(globals()), {QStringLiteral("recnum")})) {
             scan.go(r);
             out << int(scan.value(QStringLiteral("recnum")).asNumber().toDouble());
         }

@@ -2,6 +2,8 @@
 
 #include "roads/road_tables.h"
 
+#include "forms/browse_filter_store.h"
+
 #include "data/expression.h"
 #include "data/table_catalog.h"
 
@@ -25,7 +27,7 @@ TEST(RoadTables, RegisteredAreTheDataFolderTablesButNotTheFilterStore)
 TEST(RoadTables, EveryOrderKeyIsInTheLanguageAndNamesOnlyFieldsOfItsTable)
 {
     for (const data::TableSchema& s : {roadSectionSchema(), roadHistorySchema(), townshipSchema(), roadClassSchema(),
-                                       surfaceTypeSchema(), filterStoreSchema()}) {
+                                       surfaceTypeSchema(), forms::filterStoreSchema()}) {
         QStringList fields;
         for (const auto& f : s.fields) fields << QString::fromStdString(f.name).toLower();
         for (const auto& o : s.orders) {
@@ -47,7 +49,7 @@ TEST(RoadTables, TagsOtherScreensAskForByNameExist)
     EXPECT_NE(roadClassSchema().findOrder(QStringLiteral("class")), nullptr);
     EXPECT_NE(surfaceTypeSchema().findOrder(QStringLiteral("rdtype")), nullptr);
     EXPECT_NE(roadHistorySchema().findOrder(QStringLiteral("recnum")), nullptr);
-    EXPECT_NE(filterStoreSchema().findOrder(QStringLiteral("TABLE1")), nullptr);
+    EXPECT_NE(forms::filterStoreSchema().findOrder(QStringLiteral("TABLE1")), nullptr);
 }
 
 // Every seeded code table ships rows whose columns are fields of the table and fit them.

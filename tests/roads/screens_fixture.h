@@ -6,9 +6,9 @@
 
 #include "roads_fixture.h"
 
-#include "roads/code_table_screens.h"
-#include "roads/family_tables.h"
-#include "roads/road_picklists.h"
+#include "roads/road_registration.h"
+
+#include "frame/frame_registration.h"
 
 #include "data/globals.h"
 #include "data/workspace.h"
@@ -47,9 +47,8 @@ protected:
     {
         application();
         RoadsFixture::SetUp();
-        registerFamilyTables();
-        registerRoadLocationPickLists();
-        registerCodeTableScreens();
+        frame::registerFrame();
+        registerRoadNetwork();
         auto seams = std::make_unique<forms::ScriptedSeams>();
         seams_ = seams.get();
         forms::Seams::install(std::move(seams));

@@ -1,10 +1,10 @@
-#include "roads/family_tables.h"
+#include "frame/family_tables.h"
 
 #include "data/table_catalog.h"
 
 #include <QSet>
 
-namespace roads {
+namespace frame {
 
 namespace {
 
@@ -345,4 +345,4 @@ bool isFamilyTable(const QString& name)
     return names.contains(name.trimmed().toLower());
 }
 
-} // namespace roads
+} // namespace frame

@@ -1,4 +1,4 @@
-#include "roads/report_selection.h"
+#include "frame/report_selection.h"
 
 #include "data/cursor.h"
 #include "data/data_error.h"
@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace roads {
+namespace frame {
 
 int compareShorter(const QString& a, const QString& b)
 {
@@ -184,4 +184,4 @@ data::Cursor& SelectionResult::fill(data::Cursor& source, const std::vector<int6
     return out;
 }
 
-} // namespace roads
+} // namespace frame

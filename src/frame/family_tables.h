@@ -16,7 +16,7 @@
 #include <QString>
 #include <vector>
 
-namespace roads {
+namespace frame {
 
 data::TableSchema mailRouteSchema();          // mail: mail routes by city
 data::TableSchema receivableAccountSchema();  // townr: A/R identifiers
@@ -32,4 +32,4 @@ void registerFamilyTables();
 // owners' products create them, and several lookups tell the user when one is missing.
 bool isFamilyTable(const QString& name);
 
-} // namespace roads
+} // namespace frame

@@ -1,13 +1,12 @@
 #pragma once
-// The entry screens of the two code tables, road classes (`rdclass`) and surface types
-// (`rdtype`): a code, its description and free notes, one row at a time on the entry screen
-// frame. They have no lookup: F5 does nothing in any mode and no field answers a right-click.
-// The two differ only in the form described by a CodeTableForm; rdclassForm() is the class
-// table's, rdtypeForm() (rdtype_screen.h) the surface types'.
+// The entry screen of a code table: a code, its description and free notes, one row at a time
+// on the entry screen frame. It has no lookup: F5 does nothing in any mode and no field answers
+// a right-click. Code tables differ only in the form a CodeTableForm describes, which each
+// subsystem declares for its own tables.
 
 #include "forms/entry_screen.h"
 
-namespace roads {
+namespace forms {
 
 struct CodeTableForm {
     QString objectName;  // "RDCLASS"
@@ -21,9 +20,7 @@ struct CodeTableForm {
     QString closeQuestion; // asked when the screen closes in edit or add mode
 };
 
-CodeTableForm rdclassForm();
-
-class CodeTableScreen : public forms::EntryScreen {
+class CodeTableScreen : public EntryScreen {
     Q_OBJECT
 public:
     explicit CodeTableScreen(const CodeTableForm& form, QWidget* parent = nullptr,
@@ -39,4 +36,4 @@ private:
     CodeTableForm form_;
 };
 
-} // namespace roads
+} // namespace forms

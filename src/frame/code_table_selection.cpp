@@ -1,4 +1,4 @@
-#include "roads/code_table_selection.h"
+#include "frame/code_table_selection.h"
 
 #include "data/cursor.h"
 #include "data/data_error.h"
@@ -10,24 +10,10 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace roads {
-
-CodeTableReport selclassReport()
-{
-    return {QStringLiteral("WORKCODE"), QStringLiteral("Road Class Table File Report Selection"),
-            QStringLiteral("rdclass"), QStringLiteral("class"), QStringLiteral("Rdclass"),
-            QStringLiteral("Every road class, in code order.")};
-}
-
-CodeTableReport seltypeReport()
-{
-    return {QStringLiteral("SELTYPE"), QStringLiteral("Road Surface Type Table File Report Selection"),
-            QStringLiteral("rdtype"), QStringLiteral("rdtype"), QStringLiteral("rdtype"),
-            QStringLiteral("Every road surface type, in code order.")};
-}
+namespace frame {
 
 CodeTableSelection::CodeTableSelection(const CodeTableReport& report, QWidget* parent, data::Workspace* workspace)
-    : frame::RptForm(parent, workspace), report_(report)
+    : RptForm(parent, workspace), report_(report)
 {
     setObjectName(report.objectName);
     setWindowTitle(report.title);
@@ -68,4 +54,4 @@ bool CodeTableSelection::runReport()
     return produced;
 }
 
-} // namespace roads
+} // namespace frame

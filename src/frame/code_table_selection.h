@@ -1,11 +1,11 @@
 #pragma once
-// The report selections of the two code tables, `selclass` (screen object WORKCODE) and
-// `seltype` (SELTYPE): no criteria, every report covers the whole table in code order, sent
-// by the report frame's outputs. They have no lookup.
+// The report selection of a code table: no criteria, the report covers the whole table in
+// code order, sent by the report frame's outputs. It has no lookup. Code tables differ only in
+// the CodeTableReport each subsystem declares for its own tables.
 
 #include "frame/rptform.h"
 
-namespace roads {
+namespace frame {
 
 struct CodeTableReport {
     QString objectName; // "WORKCODE"; also names the default PDF file
@@ -16,10 +16,7 @@ struct CodeTableReport {
     QString summary;    // what the report holds, shown where other screens have criteria
 };
 
-CodeTableReport selclassReport();
-CodeTableReport seltypeReport();
-
-class CodeTableSelection : public frame::RptForm {
+class CodeTableSelection : public RptForm {
     Q_OBJECT
 public:
     explicit CodeTableSelection(const CodeTableReport& report, QWidget* parent = nullptr,
@@ -33,4 +30,4 @@ private:
     CodeTableReport report_;
 };
 
-} // namespace roads
+} // namespace frame

@@ -1,10 +1,9 @@
-#include "roads/selection_screen.h"
-
-#include "roads/hxtown_masks.h"
+#include "frame/report_selection_screen.h"
 
 #include "data/cursor.h"
 #include "data/table_catalog.h"
 #include "data/workspace.h"
+#include "forms/input_masks.h"
 #include "forms/screen_style.h"
 
 #include <QCloseEvent>
@@ -15,10 +14,10 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace roads {
+namespace frame {
 
-SelectionScreen::SelectionScreen(QWidget* parent, data::Workspace* workspace)
-    : frame::RptForm(parent, workspace), result_(this->workspace())
+ReportSelectionScreen::ReportSelectionScreen(QWidget* parent, data::Workspace* workspace)
+    : RptForm(parent, workspace), result_(this->workspace())
 {
     setLookupRequiresTextBox(true);
     // The ranges keep their rows together at the top however tall the window is.
@@ -40,9 +39,9 @@ SelectionScreen::SelectionScreen(QWidget* parent, data::Workspace* workspace)
     grid_->setColumnStretch(3, 1);
 }
 
-SelectionScreen::~SelectionScreen() = default;
+ReportSelectionScreen::~ReportSelectionScreen() = default;
 
-void SelectionScreen::addRange(const QString& caption, const QString& lower, const QString& upper, int width,
+void ReportSelectionScreen::addRange(const QString& caption, const QString& lower, const QString& upper, int width,
                                const QString& status)
 {
     auto* label = new QLabel(caption, body());
@@ -54,7 +53,7 @@ void SelectionScreen::addRange(const QString& caption, const QString& lower, con
         auto* edit = new QLineEdit(body());
         edit->setObjectName(variable);
         if (width > 0) {
-            edit->setValidator(new UpperCaseMask(edit));
+            edit->setValidator(new forms::UpperCaseMask(edit));
             // Wide enough for the all-"Z" upper bound, the widest the bound usually holds.
             edit->setFixedWidth(metrics.horizontalAdvance(QString(width + 1, QLatin1Char('Z'))) + 16);
         } else {
@@ -74,7 +73,7 @@ void SelectionScreen::addRange(const QString& caption, const QString& lower, con
     ++rows_;
 }
 
-QComboBox* SelectionScreen::addChoice(const QString& caption, const QString& variable, const QStringList& items)
+QComboBox* ReportSelectionScreen::addChoice(const QString& caption, const QString& variable, const QStringList& items)
 {
     auto* label = new QLabel(caption, body());
     forms::style::makeFieldLabel(label);
@@ -93,7 +92,7 @@ QComboBox* SelectionScreen::addChoice(const QString& caption, const QString& var
     return combo;
 }
 
-data::Cursor& SelectionScreen::selectInto(const QString& table, const std::vector<TextCriterion>& texts,
+data::Cursor& ReportSelectionScreen::selectInto(const QString& table, const std::vector<TextCriterion>& texts,
                                           const std::vector<DateCriterion>& dates, const SortKeys& keys)
 {
     data::Cursor& shown = workspace().cursor(table);
@@ -102,14 +101,14 @@ data::Cursor& SelectionScreen::selectInto(const QString& table, const std::vecto
     return result_.fill(scan, selectRecords(scan, texts, dates, keys));
 }
 
-QString SelectionScreen::lookupTargetOf(QWidget* focused) const
+QString ReportSelectionScreen::lookupTargetOf(QWidget* focused) const
 {
     if (focused && focused == pdfNameField())
         return QStringLiteral("pdffilename");
     return frame::RptForm::lookupTargetOf(focused);
 }
 
-void SelectionScreen::finish()
+void ReportSelectionScreen::finish()
 {
     if (finished_)
         return;
@@ -122,10 +121,10 @@ void SelectionScreen::finish()
     releaseCriteria();
 }
 
-void SelectionScreen::closeEvent(QCloseEvent* event)
+void ReportSelectionScreen::closeEvent(QCloseEvent* event)
 {
     finish();
     frame::RptForm::closeEvent(event);
 }
 
-} // namespace roads
+} // namespace frame

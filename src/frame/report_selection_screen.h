@@ -1,12 +1,12 @@
 #pragma once
-// The common part of the road and township report selections: a grid of ranges under the
+// The common part of the report selections that take ranges of criteria: a grid of ranges under the
 // headings "From" and "To", each bound a line edit bound to its global variable (typed letters
 // become capitals), and the drop-down lists of report order and report type, which accept only
 // their items. F5 in a text field hands the bound variable's name to the screen's dispatcher;
 // on any other control it gives "Place cursor in textbox first"; a right-click in a field that
 // has a lookup presses F10. Every run selects into the temporary result `mycursor`.
 
-#include "roads/report_selection.h"
+#include "frame/report_selection.h"
 
 #include "frame/rptform.h"
 
@@ -16,13 +16,13 @@ class QComboBox;
 class QGridLayout;
 class QLineEdit;
 
-namespace roads {
+namespace frame {
 
-class SelectionScreen : public frame::RptForm {
+class ReportSelectionScreen : public RptForm {
     Q_OBJECT
 public:
-    explicit SelectionScreen(QWidget* parent = nullptr, data::Workspace* workspace = nullptr);
-    ~SelectionScreen() override;
+    explicit ReportSelectionScreen(QWidget* parent = nullptr, data::Workspace* workspace = nullptr);
+    ~ReportSelectionScreen() override;
 
     // The result of the last run (nullptr before the first).
     data::Cursor* result() const { return result_.cursor(); }
@@ -58,4 +58,4 @@ private:
     bool finished_ = false;
 };
 
-} // namespace roads
+} // namespace frame

@@ -1,5 +1,5 @@
 #pragma once
-// What the road and township report selections share below their screens: the range test of
+// What the report selections that take ranges share below their screens: the range test of
 // their criteria and the temporary result `mycursor` that a run selects into.
 //
 // Range test. A criterion is a pair of bounds; a value lies in the range when lower <= value
@@ -21,7 +21,7 @@ class Cursor;
 class Workspace;
 } // namespace data
 
-namespace roads {
+namespace frame {
 
 // <0, 0, >0: byte by byte in the tables' code page (Windows-1252), over the length of the
 // shorter text.
@@ -74,4 +74,4 @@ private:
     std::unique_ptr<data::TempTable> table_;
 };
 
-} // namespace roads
+} // namespace frame

@@ -1,7 +1,4 @@
-#include "roads/browse_filter_store.h"
-
-#include "roads/road_tables.h"
-#include "roads/value_helpers.h"
+#include "forms/browse_filter_store.h"
 
 #include "data/cursor.h"
 #include "data/data_error.h"
@@ -13,7 +10,7 @@
 #include <QDir>
 #include <memory>
 
-namespace roads {
+namespace forms {
 
 namespace {
 
@@ -23,6 +20,11 @@ const QString kTable = QStringLiteral("table1");
 const QString kFilter = QStringLiteral("filter1");
 const QString kOrder = QStringLiteral("order1");
 const QString kRecordOrder = QStringLiteral("Record#");
+
+QString textOf(const data::Value& v)
+{
+    return v.type() == data::Value::Type::Text ? v.asText() : QString();
+}
 
 const data::TableSchema& storeSchema()
 {
@@ -46,6 +48,23 @@ BrowseFilterStore::Result failed(const QString& message)
 }
 
 } // namespace
+
+data::TableSchema filterStoreSchema()
+{
+    data::TableSchema s;
+    s.name = QStringLiteral("dfilter");
+    s.description = QStringLiteral("Browse Filter Store");
+    s.module = QStringLiteral("HX");
+    // The condition is a memo: the road dialog's longest condition (eighteen bounds at full
+    // width) runs to several hundred characters, more than a character field holds.
+    s.fields = {
+        dbf::FieldDef::character("table1", 20),
+        dbf::FieldDef::memo("filter1"),
+        dbf::FieldDef::character("order1", 20),
+    };
+    s.orders = {{QStringLiteral("TABLE1"), QStringLiteral("UPPER(table1)")}};
+    return s;
+}
 
 BrowseFilterStore::BrowseFilterStore(QString folder) : folder_(std::move(folder)) {}
 
@@ -145,9 +164,4 @@ BrowseFilterStore::Result BrowseFilterStore::applyTo(data::Cursor& table, const 
     return {Result::Outcome::Applied, {}};
 }
 
-BrowseFilterStore::Result savefilt(data::Cursor& rdmast)
-{
-    return BrowseFilterStore().writeFor(rdmast);
-}
-
-} // namespace roads
+} // namespace forms

@@ -9,12 +9,19 @@
 // A stored condition is read back only through the restricted expression language, so a
 // damaged or foreign row can never run anything; it is refused with a message instead.
 
+#include "data/table_schema.h"
+
 #include <QString>
 #include <optional>
 
 namespace data { class Cursor; struct EvalContext; }
 
-namespace roads {
+namespace forms {
+
+// The store's table `dfilter`. It lives in the current folder and this program never creates
+// it, so it stays out of the catalogue (whose tables a first start creates); the store opens
+// it by path and takes its order TABLE1 from here.
+data::TableSchema filterStoreSchema();
 
 class BrowseFilterStore {
 public:
@@ -55,8 +62,4 @@ private:
     QString folder_;
 };
 
-// savefilt: run by the road section screen after Add has removed the road table's filter;
-// keeps the store's road row in step with the table (no filter, the order in force).
-BrowseFilterStore::Result savefilt(data::Cursor& rdmast);
-
-} // namespace roads
+} // namespace forms

@@ -1,4 +1,4 @@
-#include "roads/rdclass_screen.h"
+#include "forms/code_table_screen.h"
 
 #include "forms/screen_style.h"
 
@@ -8,18 +8,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-namespace roads {
-
-CodeTableForm rdclassForm()
-{
-    return {QStringLiteral("RDCLASS"),      QStringLiteral("RDCLASS"), QStringLiteral("Road Class Table File"),
-            QStringLiteral("rdclass"),      QStringLiteral("class"),   QStringLiteral("class"),
-            QStringLiteral("Class Code:"),  QStringLiteral("class1"),
-            QStringLiteral("Save the changes to this road class before closing?")};
-}
+namespace forms {
 
 CodeTableScreen::CodeTableScreen(const CodeTableForm& form, QWidget* parent, data::Workspace* workspace)
-    : forms::EntryScreen(form.table, parent, workspace), form_(form)
+    : EntryScreen(form.table, parent, workspace), form_(form)
 {
     setObjectName(form.objectName);
     setWindowTitle(form.title);
@@ -35,7 +27,7 @@ CodeTableScreen::CodeTableScreen(const CodeTableForm& form, QWidget* parent, dat
 
     auto label = [&](const QString& text, QWidget* buddy) {
         auto* l = new QLabel(text, body());
-        forms::style::makeFieldLabel(l);
+        style::makeFieldLabel(l);
         l->setBuddy(buddy);
         return l;
     };
@@ -80,4 +72,4 @@ QString CodeTableScreen::closeQuestion() const
     return form_.closeQuestion.isEmpty() ? EntryScreen::closeQuestion() : form_.closeQuestion;
 }
 
-} // namespace roads
+} // namespace forms

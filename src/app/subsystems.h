@@ -1,0 +1,19 @@
+#pragma once
+// Every folder's one registration, in the order the program makes them: the frame first, so
+// that a subsystem's fuller schema of a family table replaces the frame's, then each
+// subsystem. The program and the tests that need the whole program call this same list.
+
+#include "crashes/crash_registration.h"
+#include "frame/frame_registration.h"
+#include "roads/road_registration.h"
+
+namespace app {
+
+inline void registerSubsystems()
+{
+    frame::registerFrame();
+    roads::registerRoadNetwork();
+    crashes::registerCrashRecords();
+}
+
+} // namespace app

@@ -1,0 +1,26 @@
+#include "crashes/crash_registration.h"
+
+#include "crashes/crash_entry_screen.h"
+#include "crashes/crash_tables.h"
+
+#include "frame/screen_registry.h"
+
+namespace crashes {
+
+void registerCrashRecords()
+{
+    registerTables();
+
+    auto& registry = frame::ScreenRegistry::instance();
+    const QString crashes = QStringLiteral("crashes");
+    registry.addGroup({crashes, QStringLiteral("&Crashes"), QStringLiteral("Crash Records"), 10});
+    // A window of its own over the main window, in its own set of open tables.
+    registry.add({QStringLiteral("oh1"), QStringLiteral("Crash Entry"),
+                  frame::opener([](QWidget* parent) -> QWidget* { return new CrashEntryScreen(parent); }), crashes, true});
+    registry.add({QStringLiteral("impoh1"), QStringLiteral("Import Crash File"), {}, crashes});
+    registry.add({QStringLiteral("oh1sel"), QStringLiteral("Crash Reports"), {}, crashes, true});
+    registry.add({QStringLiteral("oh1sel2"), QStringLiteral("Crash Graphs"), {}, crashes});
+    registry.add({QStringLiteral("oh1sum"), QStringLiteral("Day of Week Graph"), {}, crashes});
+}
+
+} // namespace crashes

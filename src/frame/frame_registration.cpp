@@ -1,0 +1,28 @@
+#include "frame/frame_registration.h"
+
+#include "frame/family_tables.h"
+#include "frame/frame_tables.h"
+#include "frame/numbering_routines.h"
+#include "frame/report_screens.h"
+#include "frame/screen_registry.h"
+
+namespace frame {
+
+void registerFrame()
+{
+    registerTables();
+    registerReportTables();
+    registerNumberingTables();
+    registerFamilyTables();
+
+    auto& registry = ScreenRegistry::instance();
+    const QString system = QStringLiteral("system");
+    // Set up once and left alone, so the System menu stands last.
+    registry.addGroup({system, QStringLiteral("&System"), QStringLiteral("System"), 90});
+    registry.add({QStringLiteral("sysvars"), QStringLiteral("System Variables"), {}, system});
+    registry.add({QStringLiteral("filestat"), QStringLiteral("Table Listing"), {}, system});
+    registry.add({QStringLiteral("tabexport"), QStringLiteral("Table Export"), {}, system});
+    registerReportScreens();
+}
+
+} // namespace frame
