@@ -62,6 +62,11 @@ public:
         return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
     }
 
+    QString existingFolder(QWidget* parent, const QString& caption, const QString& folder) override
+    {
+        return QFileDialog::getExistingDirectory(parent, caption, folder);
+    }
+
     bool choosePrinter(QWidget* parent, QPrinter& printer) override
     {
         QPrintDialog dialog(&printer, parent);
@@ -92,6 +97,11 @@ void Seams::install(std::unique_ptr<Seams> seams)
     installed() = std::move(seams);
 }
 
+QString Seams::existingFolder(QWidget*, const QString&, const QString&)
+{
+    return {}; // a seam without a folder picker answers as a cancelled one
+}
+
 MessageAnswer ScriptedSeams::message(QWidget*, const QString& text, const QString& title, MessageIcon,
                                      MessageButtons buttons)
 {
@@ -110,6 +120,11 @@ QString ScriptedSeams::openFileName(QWidget*, const QString&, const QString&, co
 QString ScriptedSeams::saveFileName(QWidget*, const QString&, const QString&, const QString&)
 {
     return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
+}
+
+QString ScriptedSeams::existingFolder(QWidget*, const QString&, const QString&)
+{
+    return folders.isEmpty() ? QString() : folders.takeFirst();
 }
 
 bool ScriptedSeams::choosePrinter(QWidget*, QPrinter&)

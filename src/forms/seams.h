@@ -27,6 +27,8 @@ public:
                                  const QString& filter) = 0;
     virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& suggested,
                                  const QString& filter) = 0;
+    // The folder picker: an existing folder (as the platform writes it), empty when cancelled.
+    virtual QString existingFolder(QWidget* parent, const QString& caption, const QString& folder);
     // The printer dialog; false when cancelled.
     virtual bool choosePrinter(QWidget* parent, QPrinter& printer) = 0;
     // Opens a file in the desktop's viewer for its kind (PDF viewer, spreadsheet application).
@@ -43,6 +45,7 @@ public:
     MessageAnswer message(QWidget*, const QString& text, const QString& title, MessageIcon, MessageButtons) override;
     QString openFileName(QWidget*, const QString& caption, const QString&, const QString&) override;
     QString saveFileName(QWidget*, const QString& caption, const QString& suggested, const QString&) override;
+    QString existingFolder(QWidget*, const QString& caption, const QString& folder) override;
     bool choosePrinter(QWidget*, QPrinter&) override;
     void openDocument(const QString& path) override;
 
@@ -50,6 +53,7 @@ public:
     QStringList openedDocuments;   // paths given to openDocument
     QList<MessageAnswer> answers;  // consumed front first
     QStringList fileNames;         // answers to the file dialogs, consumed front first
+    QStringList folders;           // answers to the folder picker, consumed front first
     bool printerAccepted = true;
 };
 

@@ -5,6 +5,7 @@
 #include "frame/numbering_routines.h"
 #include "frame/report_screens.h"
 #include "frame/screen_registry.h"
+#include "frame/system_variables_screen.h"
 
 namespace frame {
 
@@ -19,7 +20,8 @@ void registerFrame()
     const QString system = QStringLiteral("system");
     // Set up once and left alone, so the System menu stands last.
     registry.addGroup({system, QStringLiteral("&System"), QStringLiteral("System"), 90});
-    registry.add({QStringLiteral("sysvars"), QStringLiteral("System Variables"), {}, system});
+    registry.add({QStringLiteral("sysvars"), QStringLiteral("System Variables"),
+                  opener([](QWidget* parent) -> QWidget* { return new SystemVariablesScreen(parent); }), system});
     registry.add({QStringLiteral("filestat"), QStringLiteral("Table Listing"), {}, system});
     registry.add({QStringLiteral("tabexport"), QStringLiteral("Table Export"), {}, system});
     registerReportScreens();
