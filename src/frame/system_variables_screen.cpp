@@ -7,7 +7,6 @@
 #include "forms/notices.h"
 #include "forms/screen_style.h"
 #include "forms/seams.h"
-#include "frame/screen_registry.h"
 #include "frame/settings_catalog.h"
 #include "frame/system_variables.h"
 
@@ -246,12 +245,6 @@ bool SystemVariablesScreen::confirm()
 void SystemVariablesScreen::abort()
 {
     close();
-}
-
-void registerSystemScreens()
-{
-    ScreenRegistry::instance().add({QStringLiteral("sysvars"), QStringLiteral("System Variables"),
-                                    opener([](QWidget* parent) -> QWidget* { return new SystemVariablesScreen(parent); })});
 }
 
 } // namespace frame

@@ -55,7 +55,4 @@ private:
     QLabel* status_ = nullptr;
 };
 
-// Registers "sysvars" with the ScreenRegistry, so that its menu entry opens it.
-void registerSystemScreens();
-
 } // namespace frame
