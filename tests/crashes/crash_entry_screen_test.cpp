@@ -14,6 +14,7 @@
 #include "forms/record_navigation.h"
 #include "frame/screen_registry.h"
 #include "forms/browse_filter_store.h"
+#include "support/screen_pictures.h"
 
 #include <QAbstractItemView>
 #include <QDir>
@@ -526,25 +527,24 @@ TEST_F(CrashEntryScreenTest, FourPagesOfAFilledFormForALook)
     auto s = openScreen();
     s->resize(1100, 760);
     QApplication::processEvents();
-    QDir().mkpath(QStringLiteral("/tmp/shots"));
     const char* names[] = {"page1", "page2", "page3", "notes"};
     for (int i = 0; i < s->hxframe1()->count(); ++i) {
         s->hxframe1()->setCurrentIndex(i);
         QApplication::processEvents();
-        EXPECT_TRUE(s->grab().save(QStringLiteral("/tmp/shots/oh1-%1.png").arg(QLatin1String(names[i]))));
+        testsupport::expectWholeScreen(*s, folder(), QStringLiteral("oh1-%1").arg(QLatin1String(names[i])));
     }
     edit(*s);
     s->hxframe1()->setCurrentIndex(0);
     QApplication::processEvents();
-    EXPECT_TRUE(s->grab().save(QStringLiteral("/tmp/shots/oh1-page1-edit.png")));
+    testsupport::expectWholeScreen(*s, folder(), QStringLiteral("oh1-page1-edit"));
     edit(*s);
     // A new form as the clerk starts it.
     add(*s);
     QApplication::processEvents();
-    EXPECT_TRUE(s->grab().save(QStringLiteral("/tmp/shots/oh1-page1-new.png")));
+    testsupport::expectWholeScreen(*s, folder(), QStringLiteral("oh1-page1-new"));
     s->hxframe1()->setCurrentIndex(1);
     QApplication::processEvents();
-    EXPECT_TRUE(s->grab().save(QStringLiteral("/tmp/shots/oh1-page2-new.png")));
+    testsupport::expectWholeScreen(*s, folder(), QStringLiteral("oh1-page2-new"));
     edit(*s);
 }
 

@@ -307,13 +307,28 @@ TEST_F(PeerTables, PerlDbfDumpReadsWhatWeWrite) {
 // The other way round: python3-dbf writes the same rows as a version 0x83 table (.dbt memos),
 // a version 0xF5 table and a 0x30 table (.fpt memos), and our engine reads them.
 
+// The writer's table kinds go by the version byte each one writes with a memo field: a probe
+// table of each kind, beside the table to write, tells which kind that is.
+const char* const kPeerTableKindByVersion = R"PY(
+import dbf, os
+def kind_writing(version, beside):
+    probe = os.path.join(os.path.dirname(beside), 'probe_%02x.dbf' % version)
+    for kind in dbf.table_types:
+        dbf.Table(probe, 'n C(1); m M', dbf_type=kind).close()
+        with open(probe, 'rb') as f:
+            if f.read(1)[0] == version:
+                return kind
+    raise SystemExit('no table kind of the writer has version byte 0x%02x' % version)
+)PY";
+
 const char* const kPythonDbfWrite = R"PY(
 import dbf, datetime, decimal, json, sys
-kind, path = sys.argv[1], sys.argv[2]
+version, path = int(sys.argv[1], 16), sys.argv[2]
 rows = json.load(sys.stdin)
-rate = 'N(12,4)' if kind == 'db3' else 'F(12,4)'
+# The 0x83 tables have no floating field type: the rate is a plain numeric there.
+rate = 'N(12,4)' if version == 0x83 else 'F(12,4)'
 t = dbf.Table(path, 'name C(30); amount N(10,2); rate %s; opened D; active L; notes M' % rate,
-              dbf_type=kind, codepage='cp1252')
+              dbf_type=kind_writing(version, path), codepage='cp1252')
 t.open(dbf.READ_WRITE)
 num = lambda v: None if v is None else decimal.Decimal(v)
 for r in rows:
@@ -344,21 +359,20 @@ TEST_F(PeerTables, TablesWrittenByPythonDbfReadTheSameInOurEngine) {
     if (!pythonHas("dbf"))
         GTEST_SKIP() << "python3-dbf is not installed (scripts/install-deps.sh installs it)";
     struct Kind {
-        const char* peerType; // python3-dbf's own dbf_type argument
         uint8_t version;
         const char* memoExtension;
         FieldType rateType;
     };
     const Kind kinds[] = {
-        {"db3", 0x83, ".dbt", FieldType::Numeric},
-        {"fp", 0xF5, ".fpt", FieldType::Float},
-        {"vfp", 0x30, ".fpt", FieldType::Float},
+        {0x83, ".dbt", FieldType::Numeric},
+        {0xF5, ".fpt", FieldType::Float},
+        {0x30, ".fpt", FieldType::Float},
     };
     for (const Kind& k : kinds) {
         const std::string version = QString::number(k.version, 16).toStdString();
         SCOPED_TRACE("version 0x" + version);
         const fs::path path = file("theirs_" + version + ".dbf");
-        const ToolRun w = run(kPython, {"-c", kPythonDbfWrite, k.peerType, QString::fromStdString(path.string())}, rowsAsJson());
+        const ToolRun w = run(kPython, {"-c", QString::fromLatin1(kPeerTableKindByVersion) + kPythonDbfWrite, QString::fromStdString(version), QString::fromStdString(path.string())}, rowsAsJson());
         ASSERT_EQ(w.exitCode, 0) << explain(w);
         EXPECT_EQ(TableFile::memoPathFor(path).extension(), k.memoExtension);
 
@@ -398,13 +412,14 @@ TEST_F(PeerTables, BinaryFieldsWrittenByPythonDbfReadInOurEngine) {
     const fs::path path = file("binary.dbf");
     const char* script = R"PY(
 import dbf, datetime, decimal, sys
-t = dbf.Table(sys.argv[1], 'cnt I; dbl B; cur Y; stamp T; name C(10) NULL', dbf_type='vfp', codepage='cp1252')
+t = dbf.Table(sys.argv[1], 'cnt I; dbl B; cur Y; stamp T; name C(10) NULL', dbf_type=kind_writing(0x30, sys.argv[1]),
+              codepage='cp1252')
 t.open(dbf.READ_WRITE)
 t.append((-42, 2.5, decimal.Decimal('1234.5678'), datetime.datetime(2023, 1, 2, 3, 4, 5), 'Ñu'))
 t.append((2000000001, -0.125, decimal.Decimal('-1.0001'), None, None))
 t.close()
 )PY";
-    const ToolRun w = run(kPython, {"-c", script, QString::fromStdString(path.string())});
+    const ToolRun w = run(kPython, {"-c", QString::fromLatin1(kPeerTableKindByVersion) + script, QString::fromStdString(path.string())});
     ASSERT_EQ(w.exitCode, 0) << explain(w);
 
     auto t = TableFile::open(path);

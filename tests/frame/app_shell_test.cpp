@@ -21,6 +21,7 @@
 #include "frame/settings_catalog.h"
 #include "frame/startup_ui.h"
 #include "frame_test_support.h"
+#include "support/screen_pictures.h"
 
 #include <QAction>
 #include <QCommandLinkButton>
@@ -264,9 +265,8 @@ TEST_F(Shell, MainWindowPicture)
         menus << a->text().remove(u'&');
     EXPECT_EQ(menus, (QStringList{"File", "Crashes", "Roads", "Reports", "System", "Go", "Help"}));
 
-    const QString picture = QDir(QDir::tempPath()).filePath("roadoffice-main-window.png");
-    EXPECT_TRUE(window.grab().save(picture));
-    std::printf("main window picture: %s\n", picture.toLocal8Bit().constData());
+    QApplication::processEvents();
+    testsupport::expectWholeScreen(window, dir.path(), QStringLiteral("main_window"));
 }
 
 } // namespace

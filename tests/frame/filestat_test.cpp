@@ -1,7 +1,7 @@
 // The table listing over a small catalogue: which rows "All" and each module list and in what
 // order, deleted rows never, the module list offered, and the screen end to end: PDF, printer,
 // preview and spreadsheet, where the filter stays and where it goes, the globals it keeps, an
-// empty and a missing catalogue. Pictures of the shipped catalogue's pages go to /tmp/shots.
+// empty and a missing catalogue. Pictures of the shipped catalogue's pages go beside them.
 
 #include "rptform_fixture.h"
 
@@ -10,6 +10,7 @@
 #include "frame/filestat_screen.h"
 #include "frame/report_screens.h"
 #include "frame/screen_registry.h"
+#include "support/screen_pictures.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -132,7 +133,7 @@ protected:
         b->click();
     }
 
-    // Renders the first page of a PDF to /tmp/shots/<name>.png for a look.
+    // Renders the first page of a PDF to shots/<name>.png beside it for a look.
     static void picture(const QString& pdf, const QString& name)
     {
         pdfShot(pdf, name, 80);
@@ -206,7 +207,8 @@ TEST_F(FilestatTest, TheScreenOpensWithAllAndItsDefaultPdf)
     EXPECT_EQ(globals().text(QStringLiteral("selmod")), QStringLiteral("Fleet"));
 
     s->show();
-    s->grab().save(QStringLiteral("/tmp/shots/filestat_screen.png"));
+    QApplication::processEvents();
+    testsupport::expectWholeScreen(*s, folder(), QStringLiteral("filestat_screen"));
     s->close();
     EXPECT_FALSE(globals().has(QStringLiteral("selmod")));
     EXPECT_FALSE(globals().has(QStringLiteral("pdffilename")));

@@ -9,6 +9,7 @@
 #include "frame/rptform.h"
 #include "frame/rptform_names.h"
 #include "report/layout_library.h"
+#include "support/screen_pictures.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -434,12 +435,13 @@ TEST_F(RptFormTest, TheDialogsUseTheFrameOnlyForItsLook)
     EXPECT_FALSE(globals().has(QStringLiteral("pdffilename")));
     dialog.body()->setMinimumSize(300, 60);
     dialog.show();
-    QDir().mkpath(QStringLiteral("/tmp/shots"));
-    dialog.grab().save(QStringLiteral("/tmp/shots/rptform_dialog.png"));
+    QApplication::processEvents();
+    testsupport::expectWholeScreen(dialog, folder(), QStringLiteral("rptform_dialog"));
     auto s = makeScreen();
     s->resize(620, 200);
     s->show();
-    s->grab().save(QStringLiteral("/tmp/shots/rptform_report.png"));
+    QApplication::processEvents();
+    testsupport::expectWholeScreen(*s, folder(), QStringLiteral("rptform_report"));
     s->close();
 }
 

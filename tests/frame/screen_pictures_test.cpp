@@ -1,5 +1,5 @@
 // Pictures of the frame's own screens under the offscreen platform, each left in the "shots"
-// folder of the temporary folder for a person to look at: the main window with its start form,
+// folder of the test's temporary folder for a person to look at: the main window with its start form,
 // the access password screen, the about box and the help viewer over the shipped help topics.
 // The checks are the ones a picture alone would not catch: nothing clipped, nothing empty.
 
@@ -22,16 +22,19 @@
 #include "frame/settings_catalog.h"
 #include "frame/startup_ui.h"
 #include "frame_test_support.h"
+#include "support/screen_pictures.h"
 
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTextBrowser>
 #include <QToolBar>
 #include <QToolButton>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -40,27 +43,8 @@ using data::Value;
 
 const QString kResources = QStringLiteral(ROADOFFICE_SOURCE_DIR "/resources");
 
-QString savePicture(QWidget& widget, const QString& name)
-{
-    const QString folder = QDir(QDir::tempPath()).filePath("shots");
-    QDir().mkpath(folder);
-    const QString path = QDir(folder).filePath(name + ".png");
-    EXPECT_TRUE(widget.grab().save(path)) << path.toStdString();
-    std::printf("picture: %s\n", path.toLocal8Bit().constData());
-    return path;
-}
-
-// Every label shows its whole text at the size the layout gave it.
-void expectLabelsUnclipped(QWidget& widget)
-{
-    for (QLabel* label : widget.findChildren<QLabel*>()) {
-        if (!label->isVisible() || label->text().isEmpty() || label->wordWrap())
-            continue;
-        // Without word wrap a label's smallest size is its whole text.
-        EXPECT_LE(label->minimumSizeHint().width(), label->width())
-            << widget.objectName().toStdString() << ": \"" << label->text().toStdString() << "\" is cut";
-    }
-}
+using testsupport::expectLabelsUnclipped;
+using testsupport::expectNoOverlappingControls;
 
 struct Pictures : ::testing::Test {
     QTemporaryDir dir;
@@ -94,7 +78,8 @@ TEST_F(Pictures, MainWindowShowsTitleMenusAndEveryGroupOfTheStartForm)
     ui.dressMainWindow(frame::Backdrop::Nothing, QString());
     ui.startApplication();
     QApplication::processEvents();
-    savePicture(window, "main_window");
+    testsupport::savePicture(window, dir.path(), "main_window");
+    expectNoOverlappingControls(window);
     EXPECT_TRUE(window.isMaximized());
 
     // Both toolbars show every button without an overflow arrow on this small display.
@@ -118,13 +103,34 @@ TEST_F(Pictures, MainWindowShowsTitleMenusAndEveryGroupOfTheStartForm)
     expectLabelsUnclipped(*start);
 }
 
+TEST_F(Pictures, ChecksCatchControlsOverEachOtherAndCutLabels)
+{
+    QWidget screen;
+    screen.resize(300, 120);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &screen);
+    ok->setGeometry(10, 10, 80, 30);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), &screen);
+    cancel->setGeometry(60, 20, 80, 30);
+    auto* label = new QLabel(QStringLiteral("A caption far wider than its room"), &screen);
+    label->setGeometry(10, 60, 40, 20);
+    screen.show();
+    QApplication::processEvents();
+    EXPECT_NONFATAL_FAILURE(expectNoOverlappingControls(screen), "overlap");
+    EXPECT_NONFATAL_FAILURE(expectLabelsUnclipped(screen), "is cut");
+    cancel->move(150, 10);
+    label->resize(280, 20);
+    expectNoOverlappingControls(screen);
+    expectLabelsUnclipped(screen);
+}
+
 TEST_F(Pictures, PasswordScreenShowsItsHeadingWhole)
 {
     frame::AccessPasswordScreen screen(runtime.globals());
     screen.show();
     screen.entryField()->setText("secret");
     QApplication::processEvents();
-    savePicture(screen, "password_screen");
+    testsupport::savePicture(screen, dir.path(), "password_screen");
+    expectNoOverlappingControls(screen);
     expectLabelsUnclipped(screen);
     EXPECT_GE(screen.entryField()->width(), screen.entryField()->fontMetrics().horizontalAdvance(QString(10, u'W')))
         << "ten characters fit the entry field";
@@ -136,7 +142,8 @@ TEST_F(Pictures, AboutBoxShowsEveryLineWhole)
     frame::AboutBox box("Orvel County Engineer");
     box.show();
     QApplication::processEvents();
-    savePicture(box, "about_box");
+    testsupport::savePicture(box, dir.path(), "about_box");
+    expectNoOverlappingControls(box);
     expectLabelsUnclipped(box);
     auto* company = box.findChild<QLineEdit*>("txtCompany");
     EXPECT_GE(company->width(), company->fontMetrics().horizontalAdvance(company->text()));
@@ -154,7 +161,8 @@ TEST_F(Pictures, HelpViewerShowsTheShippedTopics)
     viewer.showTopics(topics.front().id, topics);
     viewer.show();
     QApplication::processEvents();
-    savePicture(viewer, "help_viewer");
+    testsupport::savePicture(viewer, dir.path(), "help_viewer");
+    expectNoOverlappingControls(viewer);
     auto* list = viewer.findChild<QListWidget*>("lstTopics");
     ASSERT_EQ(list->count(), int(topics.size()));
     EXPECT_EQ(list->currentRow(), 0);
@@ -170,7 +178,8 @@ TEST_F(Pictures, SetPasswordDialogAndErrorLogViewer)
     frame::PasswordChangeDialog dialog(runtime.globals(), settings);
     dialog.show();
     QApplication::processEvents();
-    savePicture(dialog, "set_password");
+    testsupport::savePicture(dialog, dir.path(), "set_password");
+    expectNoOverlappingControls(dialog);
     expectLabelsUnclipped(dialog);
 
     frame::ErrorLog log(dir.filePath("errorlog.txt"));
@@ -179,7 +188,8 @@ TEST_F(Pictures, SetPasswordDialogAndErrorLogViewer)
     frame::ErrorLogViewer viewer(&log);
     viewer.show();
     QApplication::processEvents();
-    savePicture(viewer, "error_log");
+    testsupport::savePicture(viewer, dir.path(), "error_log");
+    expectNoOverlappingControls(viewer);
     auto* grid = viewer.findChild<QTableWidget*>("grdErrors");
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->rowCount(), 2);
@@ -197,7 +207,8 @@ TEST_F(Pictures, BackdropPictureLiesBehindTheShell)
     ui.dressMainWindow(frame::Backdrop::Picture, picture);
     ui.startApplication();
     QApplication::processEvents();
-    savePicture(window, "main_window_backdrop");
+    testsupport::savePicture(window, dir.path(), "main_window_backdrop");
+    expectNoOverlappingControls(window);
 
     auto* backdrop = window.findChild<QLabel*>("imgFrontpic", Qt::FindDirectChildrenOnly);
     ASSERT_NE(backdrop, nullptr);

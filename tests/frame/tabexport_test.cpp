@@ -9,6 +9,7 @@
 #include "frame/tabexport_remembered.h"
 #include "frame/tabexport_run.h"
 #include "frame/tabexport_screen.h"
+#include "support/screen_pictures.h"
 
 #include <QDate>
 #include <QLabel>
@@ -265,8 +266,8 @@ TEST_F(TabExportScreenTest, ShowsTheRememberedNameAndKeepsAnEditOnlyWhenAnExport
             EXPECT_EQ(s->findChild<QPushButton*>(QLatin1String(name))->text(), QString::fromLatin1(caption)) << name;
         s->fileField()->setText(source);
         s->show();
-        QDir().mkpath(QStringLiteral("/tmp/shots"));
-        s->grab().save(QStringLiteral("/tmp/shots/tabexport_screen.png"));
+        QApplication::processEvents();
+        testsupport::expectWholeScreen(*s, folder(), QStringLiteral("tabexport_screen"));
         click(*s, "Command2");
         EXPECT_FALSE(s->isVisible());
     }

@@ -1,6 +1,6 @@
 // The shipped road listing "Rdmast" run over a small road table with its township names, to a
 // PDF: its pages, the texts a reader finds on them, the summary's count and miles. The pages
-// are also drawn to /tmp/shots for a look.
+// are also drawn to the test's temporary folder for a look.
 
 #include "report_fixture.h"
 
@@ -108,10 +108,10 @@ TEST_F(ShippedLayoutTest, TheRoadListingPrintsEverySectionWithItsTownshipAndTota
     EXPECT_TRUE(all.contains(QStringLiteral("T-109")));
     EXPECT_TRUE(all.contains(QStringLiteral("030"))); // a township without a record prints its code alone
 
-    QDir().mkpath(QStringLiteral("/tmp/shots"));
+    QDir().mkpath(QDir(folder()).filePath(QStringLiteral("shots")));
     runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
                                          QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                         QString::number(doc.pageCount()), target, QStringLiteral("/tmp/shots/rdmast")});
+                                         QString::number(doc.pageCount()), target, QDir(folder()).filePath(QStringLiteral("shots/rdmast"))});
     const QString last = pdfText(target, doc.pageCount());
     EXPECT_TRUE(last.contains(QRegularExpression(QStringLiteral("Sections: +9")))) << last;
     EXPECT_TRUE(last.contains(QRegularExpression(QStringLiteral("Miles: +20\\.(29|286)\\b")))) << last;

@@ -18,6 +18,7 @@
 
 #include "support/pdf_text.h"
 #include "support/values.h"
+#include "support/screen_pictures.h"
 
 #include <QFile>
 #include <QLabel>
@@ -472,14 +473,15 @@ TEST_F(CodeTableReportTest, ExitClosesWithoutOutput)
 
 TEST_F(CodeTableReportTest, ShotsOfTheEntryAndSelectionScreens)
 {
-    QDir().mkpath(QStringLiteral("/tmp/shots"));
     for (const auto& [form, name] : {std::pair{rdclassForm(), "rdclass"}, std::pair{rdtypeForm(), "rdtype"}}) {
         forms::CodeTableScreen& s = open(form);
         s.navbar()->endButton()->click();
-        s.grab().save(QStringLiteral("/tmp/shots/%1.png").arg(QString::fromLatin1(name)));
+        QApplication::processEvents();
+        testsupport::expectWholeScreen(s, folder(), QString::fromLatin1(name));
     }
     frame::CodeTableSelection& r = openReport(selclassReport());
-    r.grab().save(QStringLiteral("/tmp/shots/selclass.png"));
+    QApplication::processEvents();
+    testsupport::expectWholeScreen(r, folder(), QStringLiteral("selclass"));
 }
 
 // What the menus see once the registration has run.

@@ -16,6 +16,7 @@
 #include "forms/pick_list_dialog.h"
 #include "forms/pick_list_runner.h"
 #include "forms/screen.h"
+#include "support/screen_pictures.h"
 
 #include <QDir>
 #include <QHeaderView>
@@ -74,7 +75,8 @@ protected:
 
     // What the next lists do once they are up, one step per list: double-click a row (>= 0),
     // press Esc (-1), or click the "Sort by:" button of that index (-2 - index). Each list's
-    // window is kept as a screenshot under /tmp/shots when `shot` is given.
+    // window is kept as a picture under the test's temporary folder, and checked, when `shot`
+    // is given.
     void whenShown(std::vector<int> steps, const QString& shot = {})
     {
         steps_ = std::move(steps);
@@ -83,10 +85,10 @@ protected:
             const size_t step = size_t(shown_.size());
             shown_.append(dialog.objectName());
             const int action = step < steps_.size() ? steps_[step] : -1;
-            QTimer::singleShot(0, &dialog, [&dialog, action, shot, step] {
+            QTimer::singleShot(0, &dialog, [this, &dialog, action, shot, step] {
                 QTableView* view = dialog.view();
                 if (!shot.isEmpty())
-                    dialog.grab().save(QStringLiteral("/tmp/shots/%1-%2.png").arg(shot).arg(step));
+                    testsupport::expectWholeScreen(dialog, folder(), QStringLiteral("%1-%2").arg(shot).arg(step));
                 if (action >= 0) {
                     const QModelIndex index = view->model()->index(action, 0);
                     view->scrollTo(index);

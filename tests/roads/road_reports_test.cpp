@@ -19,6 +19,7 @@
 
 #include "support/pdf_text.h"
 #include "support/values.h"
+#include "support/screen_pictures.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -451,8 +452,8 @@ TEST_F(RoadReportTest, CreateXlsFileExportsAndClosesAndClosingReleasesTheCriteri
 TEST_F(RoadReportTest, ShotOfTheSelectionScreen)
 {
     RoadSelectionScreen& s = open();
-    QDir().mkpath(QStringLiteral("/tmp/shots"));
-    s.grab().save(QStringLiteral("/tmp/shots/selrdmast.png"));
+    QApplication::processEvents();
+    testsupport::expectWholeScreen(s, folder(), QStringLiteral("selrdmast"));
 }
 
 // The township report selection.

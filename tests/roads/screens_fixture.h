@@ -85,12 +85,6 @@ protected:
         QApplication::sendEvent(target, &press);
     }
 
-    // Grabs a window to /tmp for a look.
-    static void screenshot(QWidget& window, const QString& name)
-    {
-        window.grab().save(QStringLiteral("/tmp/%1.png").arg(name));
-    }
-
 private:
     forms::ScriptedSeams* seams_ = nullptr;
     QStringList shownLists_;

@@ -3,6 +3,7 @@
 // pdftoppm), for the tests of every report screen.
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -49,13 +50,15 @@ inline QString pdfText(const QString& path, int page)
 }
 
 // Renders the first page of a PDF to /tmp/shots/<name>.png beside the screenshots, for a look.
+// The picture goes to "shots" beside the PDF, in the test's own temporary folder.
 inline void pdfShot(const QString& pdf, const QString& name, int resolution = 70)
 {
-    QDir().mkpath(QStringLiteral("/tmp/shots"));
+    const QString shots = QFileInfo(pdf).dir().filePath(QStringLiteral("shots"));
+    QDir().mkpath(shots);
     runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(resolution),
                                          QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
                                          QStringLiteral("1"), QStringLiteral("-singlefile"), pdf,
-                                         QStringLiteral("/tmp/shots/") + name});
+                                         QDir(shots).filePath(name)});
 }
 
 } // namespace testsupport
