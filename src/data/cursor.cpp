@@ -231,7 +231,7 @@ struct Pending {
     QByteArray original;
     QByteArray current;
     std::map<int, QByteArray> memos;         // field -> encoded text
-    std::map<int, QByteArray> memoOriginals; // field -> text when first changed
+    std::map<int, QByteArray> memoOriginals; // field -> text as first read, every memo field
     bool isNew = false;
     int64_t previous = 0; // for a new record: the record that was current before the append
 };
@@ -859,13 +859,24 @@ struct Cursor::Impl {
         Pending p;
         p.original = curBytes;
         p.current = curBytes;
+        // Every memo as it stands, so that the commit sees another user's change to any of
+        // them, also one written over its old blocks by another program.
+        if (r > 0)
+            for (size_t i = 0; i < fields.size(); ++i)
+                if (fieldvalue::isMemo(fields[i])) {
+                    try {
+                        p.memoOriginals[int(i)] = memoBytes(p.original.constData(), int(i));
+                    } catch (const dbf::DbfError&) {
+                        // unreadable: its block number alone is compared
+                    }
+                }
         return pending.emplace(r, std::move(p)).first->second;
     }
 
     // Writes record r at once: under its lock, over the bytes the file holds now, so that
     // fields others changed meanwhile survive.
     template <class Change>
-    void writeNow(int64_t r, Change change)
+    void writeNow(int64_t r, Change change, const dbf::TableFile::MemoWrites& memos = {})
     {
         RecordLocks locks(*file);
         if (!locks.lock(uint32_t(r)))
@@ -874,7 +885,7 @@ struct Cursor::Impl {
         QByteArray fresh(recordLength, Qt::Uninitialized);
         file->readRecord(uint32_t(r), fresh.data());
         change(fresh);
-        file->writeRecord(uint32_t(r), fresh.constData());
+        file->writeRecord(uint32_t(r), fresh.data(), memos);
         locks.release();
         scratchRecno = 0;
         if (cur == r)
@@ -882,11 +893,17 @@ struct Cursor::Impl {
         recordChanged(r, fresh.constData());
     }
 
-    uint32_t storeMemo(const QByteArray& text, uint32_t oldBlock)
+    // The memo texts of a pending record to write with it; an emptied memo just loses its block.
+    dbf::TableFile::MemoWrites memoWrites(const Pending& p, QByteArray& record) const
     {
-        if (text.isEmpty())
-            return 0;
-        return file->writeMemo(text, oldBlock);
+        dbf::TableFile::MemoWrites out;
+        for (const auto& [field, text] : p.memos) {
+            if (text.isEmpty())
+                dbf::codec::writeMemoBlock(record.data(), fields[size_t(field)], 0);
+            else
+                out.emplace_back(field, text);
+        }
+        return out;
     }
 
     QString describeChanges(const QByteArray& a, const QByteArray& b) const
@@ -915,11 +932,6 @@ struct Cursor::Impl {
                 continue;
             if (std::memcmp(p.current.constData() + f.offset, p.original.constData() + f.offset, size_t(f.length)) != 0)
                 std::memcpy(out.data() + f.offset, p.current.constData() + f.offset, size_t(f.length));
-        }
-        for (auto& [field, text] : p.memos) {
-            const dbf::FieldDef& f = fields[size_t(field)];
-            const uint32_t old = dbf::codec::readMemoBlock(out.constData(), f);
-            dbf::codec::writeMemoBlock(out.data(), f, storeMemo(text, old));
         }
         return out;
     }
@@ -1035,8 +1047,9 @@ struct Cursor::Impl {
             const std::vector<int64_t>& existing = prepared.existing;
             std::vector<QByteArray> written(existing.size());
             for (size_t i = 0; i < existing.size(); ++i) {
-                written[i] = merged(prepared.now[i], pending.at(existing[i]));
-                file->writeRecord(uint32_t(existing[i]), written[i].constData());
+                Pending& p = pending.at(existing[i]);
+                written[i] = merged(prepared.now[i], p);
+                file->writeRecord(uint32_t(existing[i]), written[i].data(), memoWrites(p, written[i]));
             }
             for (uint32_t r : prepared.locked)
                 file->unlockRecord(r);
@@ -1052,9 +1065,7 @@ struct Cursor::Impl {
             for (int64_t r : prepared.added) {
                 Pending& p = pending.at(r);
                 QByteArray out = p.current;
-                for (auto& [field, text] : p.memos)
-                    dbf::codec::writeMemoBlock(out.data(), fields[size_t(field)], storeMemo(text, 0));
-                const uint32_t recno = file->appendRecord(out.constData());
+                const uint32_t recno = file->appendRecord(out.data(), memoWrites(p, out));
                 if (recno > fileCount + 1)
                     absorb(recno - 1); // others appended meanwhile
                 fileCount = std::max(fileCount, recno);
@@ -1512,15 +1523,13 @@ void Cursor::setValue(int field, const Value& v, bool truncateText)
     if (fieldvalue::isMemo(f)) {
         const QByteArray text = fieldvalue::encodeMemo(f, *d->cp, v, d->alias);
         if (d->buffering == Buffering::None) {
-            d->writeNow(r, [&](QByteArray& rec) {
-                const uint32_t old = dbf::codec::readMemoBlock(rec.constData(), f);
-                dbf::codec::writeMemoBlock(rec.data(), f, d->storeMemo(text, old));
-            });
+            if (text.isEmpty())
+                d->writeNow(r, [&](QByteArray& rec) { dbf::codec::writeMemoBlock(rec.data(), f, 0); });
+            else
+                d->writeNow(r, [](QByteArray&) {}, {{field, text}});
             return;
         }
         Pending& p = d->pendingFor(r);
-        if (!p.isNew && !p.memoOriginals.count(field))
-            p.memoOriginals[field] = d->memoBytes(p.original.constData(), field);
         p.memos[field] = text;
         return;
     }

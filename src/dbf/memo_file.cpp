@@ -149,14 +149,6 @@ uint64_t MemoFile::storedLength(uint64_t length) const {
     return length;
 }
 
-int64_t MemoFile::lengthAt(uint32_t block) const {
-    try {
-        return read(block).size();
-    } catch (const DbfError&) {
-        return -1;
-    }
-}
-
 uint32_t MemoFile::readNextFree() const {
     unsigned char head[4];
     file_.readExactAt(0, head, 4, "the memo file's header");
@@ -200,7 +192,30 @@ void MemoFile::writeBlocks(uint32_t block, const QByteArray& data, uint64_t bloc
     knownSize_ = std::max(knownSize_, uint64_t(block) * blockSize_ + out.size());
 }
 
-uint32_t MemoFile::write(const QByteArray& data, uint32_t oldBlock, int lockTimeoutMs) {
+bool MemoFile::lock(int timeoutMs) {
+    if (lockDepth_ == 0
+        && !detail::lockWithRetry(file_.fd(), detail::kHeaderLockOffset, 1, detail::LockType::Exclusive, timeoutMs, name()))
+        return false;
+    ++lockDepth_;
+    return true;
+}
+
+void MemoFile::unlock() {
+    if (lockDepth_ > 0 && --lockDepth_ == 0)
+        detail::unlock(file_.fd(), detail::kHeaderLockOffset, 1);
+}
+
+MemoFile::Mark MemoFile::mark() const { return Mark{file_.size(), readNextFree()}; }
+
+void MemoFile::rollback(const Mark& m) {
+    if (file_.size() > m.size)
+        file_.truncate(m.size);
+    knownSize_ = m.size;
+    if (readNextFree() != m.nextFree)
+        writeNextFree(m.nextFree);
+}
+
+uint32_t MemoFile::write(const QByteArray& data, int lockTimeoutMs) {
     if (!file_.writable())
         throw DbfError(DbfError::Kind::ReadOnly, name(), "the memo file is open for reading only");
     if (data.isEmpty())
@@ -209,32 +224,30 @@ uint32_t MemoFile::write(const QByteArray& data, uint32_t oldBlock, int lockTime
         throw DbfError(DbfError::Kind::Invalid, name(), "the memo is too long to store");
     const uint64_t needed = blocksFor(storedLength(static_cast<uint64_t>(data.size())));
 
-    if (oldBlock != 0) {
-        const int64_t oldLength = lengthAt(oldBlock);
-        // A version 0x83 memo may end with one marker byte; count only that one as its own.
-        const uint64_t oldStored = format_ == Format::Dbt3 ? uint64_t(oldLength) + 1 : storedLength(uint64_t(oldLength));
-        if (oldLength >= 0 && needed <= blocksFor(oldStored)) {
-            writeBlocks(oldBlock, data, blocksFor(oldStored));
-            return oldBlock;
-        }
-    }
-
-    const int fd = file_.fd();
-    if (!detail::lockWithRetry(fd, detail::kHeaderLockOffset, 1, detail::LockType::Exclusive, lockTimeoutMs, name()))
+    if (!lock(lockTimeoutMs))
         throw DbfError(DbfError::Kind::InUse, name(), "the memo file is in use by another user");
     struct Unlock {
-        int fd;
-        ~Unlock() { detail::unlock(fd, detail::kHeaderLockOffset, 1); }
-    } unlock{fd};
+        MemoFile* m;
+        ~Unlock() { m->unlock(); }
+    } unlock{this};
 
+    const Mark before = mark();
     // Never trust a header that lags behind the file: a block past the end of the data is free
     // whatever the header says.
-    const uint64_t bySize = blocksFor(file_.size());
-    const uint64_t first = std::max<uint64_t>({readNextFree(), bySize, blocksFor(kHeaderSize)});
+    const uint64_t first = std::max<uint64_t>({before.nextFree, blocksFor(before.size), blocksFor(kHeaderSize)});
     if (first + needed > std::numeric_limits<uint32_t>::max())
         throw DbfError(DbfError::Kind::Invalid, name(), "the memo file is full");
-    writeBlocks(static_cast<uint32_t>(first), data, needed);
-    writeNextFree(static_cast<uint32_t>(first + needed));
+    try {
+        writeBlocks(static_cast<uint32_t>(first), data, needed);
+        writeNextFree(static_cast<uint32_t>(first + needed));
+    } catch (const DbfError&) {
+        try {
+            rollback(before);
+        } catch (const DbfError&) {
+            // the first failure is the one to report
+        }
+        throw;
+    }
     return static_cast<uint32_t>(first);
 }
 

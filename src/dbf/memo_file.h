@@ -9,8 +9,10 @@
 //  .dbt   of version 0x8B tables: block size at 20-21 (LE); each memo block starts with
 //         FF FF 08 00 and a little-endian length header that counts those 8 bytes.
 //
-// New memos go to the end of the file under a lock on the memo file, so that two users never
-// take the same block; a changed memo is written back over its old blocks when it still fits.
+// Every memo written goes to fresh blocks at the end of the file, under a lock on the memo
+// file so that two users never take the same block. A changed memo is never written over its
+// old blocks: a reader that holds the record's old version (or a writer killed before it wrote
+// the record) still finds the old text there; the old blocks simply become unused.
 
 #include "dbf/posix_file.h"
 
@@ -37,17 +39,28 @@ public:
     // The memo at `block`; empty for block 0. Damaged when the block lies outside the file
     // or its header contradicts the file.
     QByteArray read(uint32_t block) const;
-    // Stores `data` and returns its block (0 for empty data). `oldBlock`'s blocks are reused
-    // when the data fits in them.
-    uint32_t write(const QByteArray& data, uint32_t oldBlock, int lockTimeoutMs);
+    // Stores `data` in fresh blocks and returns the first (0 for empty data). A write that
+    // fails (a full disk) cuts the file back to its size before it and then throws.
+    uint32_t write(const QByteArray& data, int lockTimeoutMs);
     void flush();
+
+    // The memo file's lock, held across several writes that must be undone together (a new
+    // record's memos and the record itself). Nested calls count.
+    bool lock(int timeoutMs);
+    void unlock();
+    // Where the file stood, taken and given back under the lock: rollback() cuts off every
+    // block written since mark().
+    struct Mark {
+        uint64_t size = 0;
+        uint32_t nextFree = 0;
+    };
+    Mark mark() const;
+    void rollback(const Mark& m);
 
 private:
     // Bytes a memo of `length` occupies including its block header / end marker.
     uint64_t storedLength(uint64_t length) const;
     uint64_t blocksFor(uint64_t bytes) const { return (bytes + blockSize_ - 1) / blockSize_; }
-    // Length of the memo stored at `block`, or -1 when it cannot be read.
-    int64_t lengthAt(uint32_t block) const;
     void writeBlocks(uint32_t block, const QByteArray& data, uint64_t blocks);
     uint32_t readNextFree() const;
     void writeNextFree(uint32_t next);
@@ -58,6 +71,7 @@ private:
     Format format_;
     uint32_t blockSize_ = 512;
     mutable uint64_t knownSize_ = 0;
+    int lockDepth_ = 0;
 };
 
 } // namespace dbf

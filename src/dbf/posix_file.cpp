@@ -106,6 +106,15 @@ void PosixFile::writeAt(uint64_t offset, const void* buffer, size_t n) {
     }
 }
 
+void PosixFile::truncate(uint64_t size) {
+    int rc;
+    do {
+        rc = ::ftruncate(fd_, static_cast<off_t>(size));
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0)
+        ioError(name_, "cannot cut the file back", errno);
+}
+
 void PosixFile::sync() {
     if (::fdatasync(fd_) != 0)
         ioError(name_, "cannot flush the file to disk", errno);

@@ -34,6 +34,8 @@ public:
     // Reads exactly `n` bytes or throws DbfError(Damaged) saying `what` is cut short.
     void readExactAt(uint64_t offset, void* buffer, size_t n, const std::string& what) const;
     void writeAt(uint64_t offset, const void* buffer, size_t n);
+    // Cuts the file back to `size` bytes (or grows it with zeros).
+    void truncate(uint64_t size);
     void sync();
     void close();
 

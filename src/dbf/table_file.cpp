@@ -94,8 +94,7 @@ struct TableFile::Impl {
     OpenMode mode = OpenMode::Shared;
     std::unique_ptr<MemoFile> memo;
     bool memoFields = false;
-    uint32_t count = 0;        // records, the last one possibly cut short
-    bool lastCutShort = false; // the file ends inside record `count`
+    uint32_t count = 0;        // whole records
     std::unique_ptr<detail::RecordCache> cache;
     int headerLockDepth = 0;
     std::set<uint32_t> lockedRecords;
@@ -112,55 +111,59 @@ struct TableFile::Impl {
             fail(DbfError::Kind::ReadOnly, "the table cannot be changed: " + readOnlyReason);
     }
 
-    struct SizeCount {
-        uint32_t whole = 0;
-        bool cutShort = false;
+    // Where the records end. The count comes from the file size, so that a peer's append
+    // whose header write was lost stays visible, but the data ends at an end-of-file byte
+    // standing where a record's deletion flag would be (what other readers stop at), and a
+    // tail shorter than a record (a doubled end-of-file byte, an append cut short by a crash
+    // or a full disk, or one in progress) is no record: reads ignore it and the next append
+    // writes over it.
+    struct Extent {
+        uint32_t records = 0;
+        uint64_t tail = 0;    // bytes after the last record
+        bool partial = false; // the tail is the start of a record, not an end-of-file byte
     };
 
-    // Records present according to the file size. A trailing end-of-file byte is not a record.
-    SizeCount countFromSize() const { return countFromSize(file.size()); }
+    // The last scan for an end-of-file byte among the records beyond the header count; the
+    // usual file (count right, one end-of-file byte) needs none.
+    mutable uint64_t scannedSize = UINT64_MAX;
+    mutable uint32_t scannedStored = 0;
+    mutable Extent scanned;
 
-    SizeCount countFromSize(uint64_t size) const {
+    Extent extentOf(uint64_t size, uint32_t stored) const {
         if (size < dataStart())
             fail(DbfError::Kind::Damaged, "the file (" + std::to_string(size) + " bytes) is shorter than its header ("
                                               + std::to_string(header.headerLength) + " bytes)");
+        if (size == scannedSize && stored == scannedStored)
+            return scanned;
         const uint64_t data = size - dataStart();
-        SizeCount c;
-        uint64_t whole = data / header.recordLength;
-        const uint64_t rest = data % header.recordLength;
+        const uint64_t whole = data / header.recordLength;
         if (whole > 0xFFFFFFF0ULL)
             fail(DbfError::Kind::Damaged, "the file holds more records than a table can");
-        c.whole = static_cast<uint32_t>(whole);
-        if (rest == 1) {
-            char last = 0;
-            file.readExactAt(size - 1, &last, 1, "the last byte");
-            c.cutShort = last != detail::kEndOfFile;
-        } else {
-            c.cutShort = rest > 1;
+        uint64_t end = whole;
+        const uint64_t length = header.recordLength;
+        std::vector<char> chunk;
+        for (uint64_t r = std::min<uint64_t>(stored, whole) + 1; r <= whole && end == whole;) {
+            const uint64_t n = std::min<uint64_t>(whole - r + 1, std::max<uint64_t>(1, (256 * 1024) / length));
+            chunk.resize(static_cast<size_t>(n * length));
+            const size_t got = file.readAt(recordOffset(static_cast<uint32_t>(r)), chunk.data(), chunk.size());
+            for (uint64_t i = 0; i < n && i * length < got; ++i)
+                if (chunk[static_cast<size_t>(i * length)] == detail::kEndOfFile) {
+                    end = r + i - 1;
+                    break;
+                }
+            r += n;
         }
-        return c;
-    }
-
-    // The count a reader may rely on. An append grows the file in pieces (a write crossing a
-    // page boundary shows its first part first), so a file ending inside a record is only
-    // damaged when nobody is appending: while another user holds the header lock the partial
-    // record is theirs in progress and is not counted yet. The size is read again after the
-    // lock test, so that an append finishing in between is not taken for damage.
-    SizeCount settledCountFromSize() const {
-        uint64_t size = file.size();
-        SizeCount c = countFromSize(size);
-        for (int attempt = 0; c.cutShort && mode == OpenMode::Shared && attempt < 100; ++attempt) {
-            if (detail::lockedByOthers(file.fd(), detail::kHeaderLockOffset, 1, name)) {
-                c.cutShort = false;
-                return c;
-            }
-            const uint64_t now = file.size();
-            if (now == size)
-                return c;
-            size = now;
-            c = countFromSize(size);
+        Extent e;
+        e.records = static_cast<uint32_t>(end);
+        e.tail = data - end * length;
+        if (e.tail > 0) {
+            char first = 0;
+            e.partial = file.readAt(recordOffset(e.records + 1), &first, 1) == 1 && first != detail::kEndOfFile;
         }
-        return c;
+        scannedSize = size;
+        scannedStored = stored;
+        scanned = e;
+        return e;
     }
 
     uint32_t readHeaderCount() const {
@@ -168,6 +171,8 @@ struct TableFile::Impl {
         file.readExactAt(4, buf, 4, "the header");
         return getLE32(buf);
     }
+
+    Extent currentExtent() const { return extentOf(file.size(), readHeaderCount()); }
 
     void writeHeaderCount(uint32_t n) {
         char buf[7];
@@ -178,32 +183,33 @@ struct TableFile::Impl {
         noteDate();
     }
 
-    // Brings `count` up to date with the file; repairs a header count that disagrees with the
-    // size when `repair` is set and the table may be written.
+    // Brings `count` up to date with the file. With `repair`, where the table may be written
+    // and nobody is appending: a header count that disagrees with the records is rewritten,
+    // and a record cut short at the end (a crash mid-append) is cut off, every whole record kept.
     uint32_t refresh(bool repair) {
         cache->invalidate();
-        SizeCount c = settledCountFromSize();
-        count = c.whole + (c.cutShort ? 1 : 0);
-        lastCutShort = c.cutShort;
-        uint32_t stored = readHeaderCount();
-        if (repair && !readOnly && !c.cutShort && stored != c.whole) {
-            // Another program appended and stopped before writing the count (or the count
-            // was never right): the size wins, as in other xBase programs. Whoever holds the
-            // header lock is appending and will write the count itself.
+        const uint32_t stored = readHeaderCount();
+        Extent e = extentOf(file.size(), stored);
+        count = e.records;
+        if (repair && !readOnly && (stored != e.records || e.partial)) {
+            // Whoever holds the header lock is appending and will write the count itself.
             if (lockHeader(kRepairLockTimeoutMs)) {
                 try {
-                    c = countFromSize();
-                    stored = readHeaderCount();
-                    if (!c.cutShort && stored != c.whole)
-                        writeHeaderCount(c.whole);
-                    stored = readHeaderCount();
+                    e = currentExtent();
+                    if (e.partial) {
+                        const uint64_t end = recordOffset(e.records + 1);
+                        file.truncate(end);
+                        file.writeAt(end, &detail::kEndOfFile, 1);
+                        e = currentExtent();
+                    }
+                    if (readHeaderCount() != e.records)
+                        writeHeaderCount(e.records);
                 } catch (...) {
                     unlockHeader();
                     throw;
                 }
                 unlockHeader();
-                count = c.whole + (c.cutShort ? 1 : 0);
-                lastCutShort = c.cutShort;
+                count = e.records;
             }
         }
         header.recordCount = count;
@@ -231,6 +237,37 @@ struct TableFile::Impl {
         if (recno == 0 || recno > count)
             fail(DbfError::Kind::Invalid,
                  "record " + std::to_string(recno) + " does not exist (the table has " + std::to_string(count) + ")");
+    }
+
+    // Writes the memos to fresh blocks, points the record's memo fields at them and hands the
+    // record to `write`, all under the memo file's lock; when anything fails the memo file is
+    // cut back to where it stood, so that nothing of a refused write stays behind.
+    template <class Write>
+    void withMemos(char* record, const MemoWrites& memos, Write write) {
+        if (!memo)
+            fail(DbfError::Kind::Invalid, "the table has no memo file");
+        if (!memo->lock(kAppendLockTimeoutMs))
+            fail(DbfError::Kind::InUse, "the memo file is in use by another user; the record was not written");
+        struct Unlock {
+            MemoFile* m;
+            ~Unlock() { m->unlock(); }
+        } unlock{memo.get()};
+        const MemoFile::Mark mark = memo->mark();
+        try {
+            for (const auto& [field, bytes] : memos) {
+                if (field < 0 || size_t(field) >= fields.size() || !detail::isMemoType(fields[size_t(field)]))
+                    fail(DbfError::Kind::Invalid, "field " + std::to_string(field) + " is not a memo field");
+                codec::writeMemoBlock(record, fields[size_t(field)], memo->write(bytes, kAppendLockTimeoutMs));
+            }
+            write(static_cast<const char*>(record));
+        } catch (...) {
+            try {
+                memo->rollback(mark);
+            } catch (const DbfError&) {
+                // the first failure is the one to report
+            }
+            throw;
+        }
     }
 
     bool lockHeader(int timeoutMs) {
@@ -492,9 +529,7 @@ uint32_t TableFile::refreshCount() { return d->refresh(/*repair=*/false); }
 
 void TableFile::readRecord(uint32_t recno, char* buffer) const {
     d->checkRecno(recno);
-    if (recno == d->count && d->lastCutShort)
-        d->fail(DbfError::Kind::Damaged, "record " + std::to_string(recno) + " is cut short: the file ends inside it");
-    d->cache->read(recno, d->lastCutShort ? d->count - 1 : d->count, buffer);
+    d->cache->read(recno, d->count, buffer);
 }
 
 QByteArray TableFile::readRecord(uint32_t recno) const {
@@ -506,38 +541,80 @@ QByteArray TableFile::readRecord(uint32_t recno) const {
 void TableFile::writeRecord(uint32_t recno, const char* buffer) {
     d->requireWritable();
     d->checkRecno(recno);
-    if (recno == d->count && d->lastCutShort)
-        d->fail(DbfError::Kind::Damaged, "record " + std::to_string(recno) + " is cut short: the file ends inside it");
     d->file.writeAt(d->recordOffset(recno), buffer, d->header.recordLength);
     d->cache->update(recno, buffer);
     d->touchDate();
+}
+
+void TableFile::writeRecord(uint32_t recno, char* buffer, const MemoWrites& memos) {
+    d->requireWritable();
+    d->checkRecno(recno);
+    if (memos.empty()) {
+        writeRecord(recno, buffer);
+        return;
+    }
+    d->withMemos(buffer, memos, [&](const char* record) { writeRecord(recno, record); });
 }
 
 uint32_t TableFile::appendRecord(const char* buffer) {
     d->requireWritable();
     if (!d->lockHeader(kAppendLockTimeoutMs))
         d->fail(DbfError::Kind::InUse, "the table is in use by another user; the record was not added");
+    struct Unlock {
+        Impl* d;
+        ~Unlock() { d->unlockHeader(); }
+    } unlock{d.get()};
+
+    // Recount under the lock: others may have appended since we last looked.
+    const uint64_t size = d->file.size();
+    const Impl::Extent e = d->extentOf(size, d->readHeaderCount());
+    if (e.records >= 0xFFFFFFF0U)
+        d->fail(DbfError::Kind::Invalid, "the table is full");
+    const uint32_t recno = e.records + 1;
+    const uint64_t at = d->recordOffset(recno);
+    const size_t length = d->header.recordLength;
+    std::memcpy(d->appendBuffer.data(), buffer, length);
+    d->appendBuffer[length] = detail::kEndOfFile;
+
+    // What the append writes over (the end-of-file byte, a tail left by a crash) and the
+    // header, so that a failed append leaves the file as it found it.
+    std::vector<char> before(static_cast<size_t>(std::min<uint64_t>(size - at, length + 1)));
+    d->file.readAt(at, before.data(), before.size());
+    char head[7];
+    d->file.readExactAt(1, head, sizeof head, "the header");
     try {
-        // Recount under the lock: others may have appended since we last looked.
-        const Impl::SizeCount c = d->countFromSize();
-        if (c.cutShort)
-            d->fail(DbfError::Kind::Damaged,
-                    "the last record is cut short; no record is added until the table is repaired");
-        if (c.whole >= 0xFFFFFFF0U)
-            d->fail(DbfError::Kind::Invalid, "the table is full");
-        const uint32_t recno = c.whole + 1;
-        std::memcpy(d->appendBuffer.data(), buffer, d->header.recordLength);
-        d->appendBuffer[d->header.recordLength] = detail::kEndOfFile;
-        d->file.writeAt(d->recordOffset(recno), d->appendBuffer.data(), d->appendBuffer.size());
+        d->file.writeAt(at, d->appendBuffer.data(), d->appendBuffer.size());
         d->writeHeaderCount(recno);
-        d->count = recno;
-        d->lastCutShort = false;
-        d->unlockHeader();
-        return recno;
-    } catch (...) {
-        d->unlockHeader();
+    } catch (const DbfError&) {
+        try {
+            if (d->file.size() > size)
+                d->file.truncate(size);
+            d->file.writeAt(at, before.data(), before.size());
+            d->file.writeAt(1, head, sizeof head);
+        } catch (const DbfError&) {
+            // the failure of the append is the one to report
+        }
+        d->cache->invalidate();
         throw;
     }
+    d->count = recno;
+    return recno;
+}
+
+uint32_t TableFile::appendRecord(char* buffer, const MemoWrites& memos) {
+    d->requireWritable();
+    if (memos.empty())
+        return appendRecord(buffer);
+    // The header lock first, as every append takes it, then the memo file's.
+    if (!d->lockHeader(kAppendLockTimeoutMs))
+        d->fail(DbfError::Kind::InUse, "the table is in use by another user; the record was not added");
+    struct Unlock {
+        Impl* d;
+        ~Unlock() { d->unlockHeader(); }
+    } unlock{d.get()};
+    uint32_t recno = 0;
+    d->withMemos(buffer, memos, [&](const char* record) { recno = appendRecord(record); });
+    return recno;
 }
 
 QByteArray TableFile::blankRecord() const {
@@ -574,11 +651,11 @@ QByteArray TableFile::readMemo(uint32_t block) const {
     return d->memo->read(block);
 }
 
-uint32_t TableFile::writeMemo(const QByteArray& data, uint32_t oldBlock) {
+uint32_t TableFile::writeMemo(const QByteArray& data) {
     d->requireWritable();
     if (!d->memo)
         d->fail(DbfError::Kind::Invalid, "the table has no memo file");
-    return d->memo->write(data, oldBlock, kAppendLockTimeoutMs);
+    return d->memo->write(data, kAppendLockTimeoutMs);
 }
 
 bool TableFile::lockRecord(uint32_t recno, int timeoutMs) {

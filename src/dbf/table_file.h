@@ -16,6 +16,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace dbf {
 
@@ -89,16 +91,27 @@ public:
     QByteArray readRecord(uint32_t recno) const;
     // Writes a whole record in place. The caller holds the record's lock in shared mode.
     void writeRecord(uint32_t recno, const char* buffer);
+    // Memo texts to store with a record: field index and the bytes.
+    using MemoWrites = std::vector<std::pair<int, QByteArray>>;
+    // The same with new memo texts: each goes to fresh blocks first, then the record that
+    // points to them is written, so that a reader sees the old record with its old memos or
+    // the new one with its new memos, never a mix. A failure leaves the memo file as it was.
+    // The record's memo fields in `buffer` are set to the new blocks.
+    void writeRecord(uint32_t recno, char* buffer, const MemoWrites& memos);
     // The append protocol: under the header lock recount from the file size, write the record
     // and the end-of-file byte, then the header count and date. Returns the new record number.
+    // A failed append (a full disk) cuts the file back to what it was before it reports.
     uint32_t appendRecord(const char* buffer);
+    // The same for a record with memo texts, written as writeRecord() writes them; a failure
+    // leaves neither the record nor its memos behind.
+    uint32_t appendRecord(char* buffer, const MemoWrites& memos);
     // A blank record of this layout: spaces, with binary fields zeroed as their types need.
     QByteArray blankRecord() const;
 
     // Memo access by block number (0 = empty memo).
     QByteArray readMemo(uint32_t block) const;
-    // Stores `data` and returns its block; reuses `oldBlock` when the new text fits in its blocks.
-    uint32_t writeMemo(const QByteArray& data, uint32_t oldBlock = 0);
+    // Stores `data` in fresh blocks and returns the first; old blocks are never written over.
+    uint32_t writeMemo(const QByteArray& data);
 
     // Locks, retried for up to `timeoutMs` before giving up. Exclusive opens need none and
     // these then always succeed.

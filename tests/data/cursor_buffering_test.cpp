@@ -7,6 +7,7 @@
 
 #include "table_fixture.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 using data::Buffering;
@@ -145,6 +146,30 @@ TEST_F(CursorBuffering, AnotherUsersDeletionOrMemoChangeAlsoRefusesTheCommit)
     other->setValue(kNotes, text("second"));
     EXPECT_EQ(commitError(), DataError::Kind::Conflict) << "the memo text changed under us";
     EXPECT_EQ(onFile(2, kNotes), text("second"));
+}
+
+// Another program may write a changed memo over its old blocks, so the block number stays:
+// the commit compares every memo's text too, not only the memos this user changed.
+TEST_F(CursorBuffering, AMemoOnlyChangeByAnotherProgramRefusesACommitOfOtherFields)
+{
+    ASSERT_TRUE(other->go(1));
+    other->setValue(kNotes, text("Gravel, 2 miles"));
+    me->setBuffering(Buffering::Row);
+    ASSERT_TRUE(me->go(1));
+    me->setValue(kName, text("Oak Lane"));
+    // The same length, in place, as another program rewrites it.
+    const std::string memoPath = QDir(dir.path()).filePath(QStringLiteral("roads.fpt")).toStdString();
+    QFile memo(QString::fromStdString(memoPath));
+    ASSERT_TRUE(memo.open(QIODevice::ReadWrite));
+    QByteArray all = memo.readAll();
+    const qsizetype at = all.indexOf("Gravel, 2 miles");
+    ASSERT_GT(at, 0);
+    memo.seek(at);
+    memo.write("Paved,  2 miles");
+    memo.close();
+    EXPECT_EQ(commitError(), DataError::Kind::Conflict);
+    EXPECT_TRUE(lastMessage.contains(kNotes)) << lastMessage.toStdString();
+    EXPECT_EQ(nameOnFile(1), QStringLiteral("Oak"));
 }
 
 TEST_F(CursorBuffering, AForcedCommitWritesOnlyTheFieldsThisUserChanged)

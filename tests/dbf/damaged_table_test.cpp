@@ -97,20 +97,36 @@ TEST_F(DamagedTable, BrokenHeadersAreRefusedAtOpen) {
     expectError([&] { TableFile::open(table); }, DbfError::Kind::Damaged, "crash.fpt", "block size");
 }
 
-TEST_F(DamagedTable, TruncatedLastRecordIsDamagedButEarlierRecordsRead) {
+// A crash mid-append leaves the start of a record at the end. Readers take the whole records
+// and leave the rest; the first writable open cuts it off, so appends go on.
+TEST_F(DamagedTable, ARecordCutShortAtTheEndIsIgnoredAndCutOffByAWriter) {
     truncateTo(recordOffset(3) + recordLength - 2); // the end-of-file byte and two bytes gone
-    const std::string before = readBytes(table);
+    const std::string cut = readBytes(table);
+    auto name = [](TableFile& t, uint32_t recno) {
+        return codec::readText(t.readRecord(recno).constData(), t.fields()[0], t.codePage()).trimmed();
+    };
+    {
+        auto reader = TableFile::open(table, OpenMode::Shared, /*readOnly=*/true);
+        EXPECT_EQ(reader->recordCount(), 2u);
+        EXPECT_EQ(name(*reader, 2), "second");
+        EXPECT_EQ(name(*reader, 1), "first");
+        EXPECT_EQ(errorOf([&] { reader->readRecord(3); }).kind(), DbfError::Kind::Invalid);
+        EXPECT_EQ(readBytes(table), cut) << "a reader writes nothing";
+    }
     auto t = TableFile::open(table);
-    EXPECT_EQ(t->recordCount(), 3u);
-    EXPECT_EQ(codec::readText(t->readRecord(1).constData(), t->fields()[0], t->codePage()).trimmed(), "first");
-    EXPECT_EQ(codec::readText(t->readRecord(2).constData(), t->fields()[0], t->codePage()).trimmed(), "second");
-    expectError([&] { t->readRecord(3); }, DbfError::Kind::Damaged, "crash.dbf", "record 3 is cut short");
-    expectError([&] { t->appendRecord(t->blankRecord().constData()); }, DbfError::Kind::Damaged, "crash.dbf", "cut short");
-    EXPECT_EQ(readBytes(table), before) << "a damaged table is not changed";
-    // Reading backwards from the end reaches the good records too.
-    auto u = TableFile::open(table);
-    EXPECT_THROW(u->readRecord(3), DbfError);
-    EXPECT_EQ(codec::readText(u->readRecord(2).constData(), u->fields()[0], u->codePage()).trimmed(), "second");
+    EXPECT_EQ(t->recordCount(), 2u);
+    const std::string repaired = readBytes(table);
+    ASSERT_EQ(repaired.size(), recordOffset(3) + 1);
+    EXPECT_EQ(repaired.back(), 0x1A);
+    EXPECT_EQ(repaired.substr(0, recordOffset(3)).substr(8), cut.substr(0, recordOffset(3)).substr(8))
+        << "every whole record kept";
+    EXPECT_EQ(le32(repaired, 4), 2u);
+
+    QByteArray r = t->blankRecord();
+    codec::writeText(r.data(), t->fields()[0], t->codePage(), "again");
+    EXPECT_EQ(t->appendRecord(r.constData()), 3u);
+    EXPECT_EQ(name(*t, 3), "again");
+    EXPECT_EQ(readBytes(table).size(), recordOffset(4) + 1);
 }
 
 TEST_F(DamagedTable, MemoPointersThatLeadNowhereAreDamaged) {

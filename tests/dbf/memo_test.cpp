@@ -58,24 +58,19 @@ TEST_F(FptMemo, MemosLongerThanABlockRoundTripAndAdvanceTheFreeBlock) {
     EXPECT_TRUE(u->readMemo(0).isEmpty());
 }
 
-TEST_F(FptMemo, AChangedMemoReusesItsBlocksWhenItFits) {
+// A reader holding the record's old version (or a writer killed before it wrote the record)
+// must still find the old text: a changed memo never goes over its old blocks.
+TEST_F(FptMemo, AChangedMemoGoesToFreshBlocksAndTheOldTextStays) {
     const uint32_t a = t->writeMemo(pattern(200)); // 4 blocks of 64
     const uint32_t next = t->writeMemo("after");
-    const size_t size = memoBytes().size();
+    const std::string before = memoBytes();
 
-    EXPECT_EQ(t->writeMemo(pattern(248), a), a) << "exactly its four blocks";
-    EXPECT_EQ(t->readMemo(a), pattern(248));
-    EXPECT_EQ(t->writeMemo(pattern(50), a), a);
-    EXPECT_EQ(t->readMemo(a), pattern(50));
-    EXPECT_EQ(t->writeMemo(pattern(56), a), a) << "still one block of 64";
-    EXPECT_EQ(t->readMemo(a), pattern(56));
-    EXPECT_EQ(memoBytes().size(), size) << "no new blocks";
-    EXPECT_EQ(t->readMemo(next), "after") << "the neighbour is untouched";
-
-    const uint32_t moved = t->writeMemo(pattern(57), a);
-    EXPECT_GT(moved, next);
-    EXPECT_EQ(t->readMemo(moved), pattern(57));
+    const uint32_t changed = t->writeMemo(pattern(50));
+    EXPECT_GT(changed, next);
+    EXPECT_EQ(t->readMemo(changed), pattern(50));
+    EXPECT_EQ(t->readMemo(a), pattern(200)) << "the old version is untouched";
     EXPECT_EQ(t->readMemo(next), "after");
+    EXPECT_EQ(memoBytes().substr(512, before.size() - 512), before.substr(512)) << "no old block written over";
 }
 
 TEST_F(FptMemo, TwoWritersNeverShareABlock) {
@@ -155,15 +150,16 @@ TEST_F(DbtMemo, Version83MemosEndAtTheTerminatorsAndNewOnesFollowTheLast) {
         EXPECT_EQ(block, 4u);
         codec::writeMemoBlock(r.data(), notes, block);
         t->writeRecord(3, r.constData());
-        EXPECT_EQ(t->writeMemo("tiny", 3), 3u) << "fits in its one block";
+        EXPECT_EQ(t->writeMemo("tiny"), 6u) << "after the last, not over block 3";
     }
     const std::string after = readBytes(file("old.dbt"));
-    EXPECT_EQ(le32(after, 0), 6u);
+    EXPECT_EQ(le32(after, 0), 7u);
     EXPECT_EQ(after.substr(4 * 512 + 600, 2), "\x1A\x1A");
     auto t = TableFile::open(file("old.dbf"));
     const FieldDef& notes = t->fields()[1];
     EXPECT_EQ(t->readMemo(codec::readMemoBlock(t->readRecord(3).constData(), notes)), pattern(600));
-    EXPECT_EQ(t->readMemo(3), "tiny");
+    EXPECT_EQ(t->readMemo(3), "short");
+    EXPECT_EQ(t->readMemo(6), "tiny");
     EXPECT_EQ(t->readMemo(1), QByteArray(700, 'y'));
 }
 

@@ -100,9 +100,9 @@ TEST_F(TableMaintenance, ACopyThatCannotBeMadeLeavesNoHalfTableBehind) {
     EXPECT_NE(std::string(none.what()).find("memos.dbf"), std::string::npos) << none.what();
     EXPECT_FALSE(fs::exists(file("_a.dbf")));
 
-    // A damaged source: the copy is removed again.
+    // A damaged source: no copy is left.
     const std::string original = readBytes(source);
-    fs::resize_file(source, original.size() - 5);
+    fs::resize_file(source, 40);
     EXPECT_EQ(errorOf([&] { TableFile::copyWithoutMemos(source, file("_b.dbf")); }).kind(), DbfError::Kind::Damaged);
     EXPECT_FALSE(fs::exists(file("_b.dbf")));
     writeBytes(source, original);

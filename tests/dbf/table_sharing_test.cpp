@@ -136,9 +136,9 @@ TEST_F(TableSharing, AnAppendAfterAStaleCountGoesAfterTheLastRecord) {
 }
 
 // A write that crosses a page boundary grows the file in two steps; a reader that looks in
-// between sees a record cut short. While someone holds the header lock that is an append in
-// progress, not damage.
-TEST_F(TableSharing, AReaderTakesAPartialRecordForAnAppendInProgressOnlyWhileTheHeaderIsLocked) {
+// between sees the start of a record. That is never a record: not while the appender holds
+// the header lock, and not after a crash left it there, until a writer cuts it off.
+TEST_F(TableSharing, AReaderNeverTakesThePartOfARecordAtTheEndForARecord) {
     auto appender = TableFile::open(path);
     auto reader = TableFile::open(path, OpenMode::Shared, /*readOnly=*/true);
     ASSERT_TRUE(appender->lockHeader());
@@ -147,13 +147,16 @@ TEST_F(TableSharing, AReaderTakesAPartialRecordForAnAppendInProgressOnlyWhileThe
     EXPECT_EQ(reader->refreshCount(), 3u);
     EXPECT_EQ(nameAt(*reader, 3), "three");
     EXPECT_EQ(errorOf([&] { reader->readRecord(4); }).kind(), DbfError::Kind::Invalid) << "not there yet";
+    auto other = TableFile::open(path);
+    EXPECT_EQ(readBytes(path).size(), end + 4) << "an append in progress is not cut off";
 
     appender->unlockHeader();
-    EXPECT_EQ(reader->refreshCount(), 4u) << "nobody is appending: the partial record is damage";
-    const DbfError e = errorOf([&] { reader->readRecord(4); });
-    EXPECT_EQ(e.kind(), DbfError::Kind::Damaged);
-    EXPECT_NE(std::string(e.what()).find("cut short"), std::string::npos) << e.what();
-    EXPECT_EQ(nameAt(*reader, 3), "three");
+    EXPECT_EQ(reader->refreshCount(), 3u) << "the appender died: still no fourth record";
+    EXPECT_EQ(other->recordCount(), 3u);
+    EXPECT_EQ(readBytes(path).size(), end + 1) << "cut off once nobody is appending";
+    EXPECT_EQ(append(*other, "four"), 4u);
+    EXPECT_EQ(reader->refreshCount(), 4u);
+    EXPECT_EQ(nameAt(*reader, 4), "four");
 }
 
 } // namespace
