@@ -384,11 +384,23 @@ void CrashEntryScreen::runLeavingRule(const CrashField& field)
         } else if (name == QLatin1String("dob_a") || name == QLatin1String("dob_b")) {
             const QDate crash = dateOf("oh1date");
             const QDate birth = dateOf(name == QLatin1String("dob_a") ? "dob_a" : "dob_b");
+            const bool unitA = name == QLatin1String("dob_a");
+            const QString ageField = unitA ? QStringLiteral("age_a") : QStringLiteral("age_b");
             if (crash.isValid() && birth.isValid()) {
                 if (const auto age = ageAt(birth, crash)) {
-                    c->setValue(name == QLatin1String("dob_a") ? QStringLiteral("age_a") : QStringLiteral("age_b"),
-                                data::Value::number(int64_t(*age)));
+                    c->setValue(ageField, data::Value::number(int64_t(*age)));
                     redraw();
+                } else {
+                    // An age left beside a birth date it cannot come from would be stored as if
+                    // it did: the age is emptied and the user told why.
+                    c->setValue(ageField, data::Value::number(int64_t(0)));
+                    redraw();
+                    const QString dob = unitA ? QStringLiteral("DOB-A:") : QStringLiteral("DOB-B:");
+                    const QString ageLabel = unitA ? QStringLiteral("Age-A:") : QStringLiteral("Age-B:");
+                    const QString when = birth > crash ? QStringLiteral("is after the crash date %1").arg(crash.toString(QStringLiteral("MM/dd/yyyy")))
+                                                       : QStringLiteral("is more than 999 years before the crash date %1").arg(crash.toString(QStringLiteral("MM/dd/yyyy")));
+                    forms::Notices::instance().show(QStringLiteral("%1 %2 %3; %4 cleared")
+                                                        .arg(dob, birth.toString(QStringLiteral("MM/dd/yyyy")), when, ageLabel));
                 }
             }
         } else if (name == QLatin1String("distfeet")) {
@@ -496,7 +508,15 @@ void CrashEntryScreen::addClicked()
     // A value refused as typed is not stored with the record: the user sees why first.
     if (focused && fieldOf_.contains(focused) && !leaveField(focused))
         return;
+    const bool wasEditing = navigation().editing();
     EntryScreen::addClicked();
+    // Forms of a report count from 1: a new record is the report's first form until the user
+    // says otherwise (the next forms come from Duplicate Record).
+    data::Cursor* c = navigation().cursor();
+    if (!wasEditing && navigation().adding() && c && !c->eof()) {
+        c->setValue(QStringLiteral("hpreccnt"), data::Value::number(int64_t(1)));
+        redraw();
+    }
 }
 
 void CrashEntryScreen::lookupKey()

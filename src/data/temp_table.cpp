@@ -14,10 +14,19 @@ namespace {
 
 constexpr int kAttempts = 100;
 
-const char* const kCompanions[] = {"dbf", "fpt", "dbt", "cdx", "idx", "mdx", "ntx"};
+// The table, its memo and index files, and the marker that holds a name for a copy.
+const char* const kCompanions[] = {"dbf", "fpt", "dbt", "cdx", "idx", "mdx", "ntx", "tmp"};
+
+std::function<QString()>& nameSource()
+{
+    static std::function<QString()> source;
+    return source;
+}
 
 QString freshStem()
 {
+    if (nameSource())
+        return nameSource()();
     static const char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     QString s = QStringLiteral("_");
     for (int i = 0; i < 7; ++i)
@@ -81,12 +90,27 @@ TempTable::TempTable(const QString& folder)
     requireFolder(folder);
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         const QString stem = freshStem();
-        if (nameFree(folder, stem)) {
-            path_ = QDir(folder).absoluteFilePath(stem + QStringLiteral(".dbf"));
-            return;
+        if (!nameFree(folder, stem))
+            continue;
+        // The marker is created exclusively: of two runs that draw the same name, one holds it
+        // and the other draws again, so neither removes what the other writes.
+        QFile marker(QDir(folder).absoluteFilePath(stem + QStringLiteral(".tmp")));
+        if (!marker.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (!nameFree(folder, stem))
+                continue;
+            throw dbf::DbfError(dbf::DbfError::Kind::Io, marker.fileName().toStdString(),
+                                "cannot hold a name for a temporary table: " + marker.errorString().toStdString());
         }
+        marker.close();
+        path_ = QDir(folder).absoluteFilePath(stem + QStringLiteral(".dbf"));
+        return;
     }
     throw dbf::DbfError(dbf::DbfError::Kind::Io, folder.toStdString(), "no free name for a temporary table");
+}
+
+void TempTable::setNameSource(std::function<QString()> source)
+{
+    nameSource() = std::move(source);
 }
 
 TempTable::~TempTable()

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QDateTime>
 #include <QVBoxLayout>
 
 namespace forms {
@@ -138,6 +139,23 @@ bool PickListDialog::eventFilter(QObject* watched, QEvent* event)
         if (key->key() == Qt::Key_Escape) {
             reject();
             return true;
+        }
+        // Type-ahead follows the list's order, not the column that happens to be current:
+        // "JACK" in a list by name goes to the first name from JACK on.
+        if (watched == view_ && !key->text().isEmpty() && key->text().at(0).isPrint()
+            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            const qint64 now = QDateTime::currentMSecsSinceEpoch();
+            if (now - typedAt_ > QApplication::keyboardInputInterval())
+                typed_.clear();
+            typedAt_ = now;
+            typed_ += key->text();
+            const int row = session_.rowForTyped(typed_);
+            if (row >= 0) {
+                const QModelIndex at = session_.model().index(row, std::max(0, view_->currentIndex().column()));
+                view_->setCurrentIndex(at);
+                view_->scrollTo(at);
+                return true;
+            }
         }
         if (watched == view_ && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
             const QModelIndex current = view_->currentIndex();

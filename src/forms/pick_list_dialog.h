@@ -50,6 +50,8 @@ private:
     Outcome outcome_ = Outcome::Cancelled;
     QString sibling_;
     std::vector<QPushButton*> sortButtons_;
+    QString typed_;       // what type-ahead has gathered
+    qint64 typedAt_ = 0;  // when the last key of it came, ms since epoch
 };
 
 } // namespace forms

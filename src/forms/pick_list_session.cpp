@@ -4,6 +4,7 @@
 #include "forms/pick_list_model.h"
 
 #include "data/cursor.h"
+#include "data/data_error.h"
 #include "data/expression.h"
 #include "data/globals.h"
 #include "data/paths.h"
@@ -118,6 +119,34 @@ bool PickListSession::handBack(int row, HandBackResult* result)
     if (result)
         *result = r;
     return true;
+}
+
+int PickListSession::rowForTyped(const QString& typed)
+{
+    if (typed.isEmpty() || cursor_->order().isEmpty())
+        return -1;
+    const int64_t was = cursor_->recno();
+    const bool wasEof = cursor_->eof();
+    int row = -1;
+    try {
+        // Keys of name orders are mostly upper case: the text as typed, then in capitals, then
+        // the first key after it.
+        for (const QString& key : {typed, typed.toUpper()}) {
+            if (cursor_->seek(data::Value::text(key))) {
+                row = int(cursor_->viewPosition());
+                break;
+            }
+        }
+        if (row < 0 && !cursor_->seek(data::Value::text(typed.toUpper()), true) && !cursor_->eof())
+            row = int(cursor_->viewPosition());
+    } catch (const data::DataError&) {
+        row = -1; // a key that is not a text: no type-ahead by key
+    }
+    if (wasEof)
+        cursor_->goViewPosition(-1);
+    else
+        cursor_->go(was);
+    return row;
 }
 
 void PickListSession::resort(const QString& order)

@@ -40,6 +40,10 @@ public:
     bool handBack(int row, HandBackResult* result = nullptr);
     // The list's own order button: that order, the first row.
     void resort(const QString& order);
+    // Type-ahead: the row (view position) of the first record whose key in the list's order
+    // begins with `typed` or, failing that, comes after it; -1 in natural order or when the
+    // order's key is not a text.
+    int rowForTyped(const QString& typed);
 
     // The file-system path of the list's table by the data-folder rule.
     static QString tablePath(const data::TableDeclaration& table, const data::Globals& globals);

@@ -251,6 +251,7 @@ bool Screen::writeBack(QWidget* control)
 
     QString text;
     std::optional<data::Value> direct;
+    bool choice = false;
     if (auto* edit = qobject_cast<QLineEdit*>(control)) {
         if (edit->isReadOnly())
             return true;
@@ -268,6 +269,7 @@ bool Screen::writeBack(QWidget* control)
     } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
         const QVariant d = combo->currentData();
         text = d.isValid() && !combo->isEditable() ? d.toString() : combo->currentText();
+        choice = !combo->isEditable();
     } else {
         return true;
     }
@@ -299,7 +301,11 @@ bool Screen::writeBack(QWidget* control)
         ParsedInput parsed = direct ? ParsedInput{direct, {}} : parseInput(text, def, binding);
         if (!parsed.ok())
             return refuse(parsed.error);
-        if (parsed.value->type() == data::Value::Type::Text && def.type == dbf::FieldType::Character)
+        // A typed variable keeps the width it was declared with; a choice from a list is the
+        // item itself, so that the run compares it with the names it knows.
+        if (choice && parsed.value->type() == data::Value::Type::Text)
+            parsed.value = data::Value::text(text);
+        else if (parsed.value->type() == data::Value::Type::Text && def.type == dbf::FieldType::Character)
             parsed.value = data::Value::text(parsed.value->asText().leftJustified(def.length, QLatin1Char(' ')));
         if (current && *current == *parsed.value)
             return true;

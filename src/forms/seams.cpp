@@ -2,14 +2,38 @@
 
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QSortFilterProxyModel>
 #include <QUrl>
 
 namespace forms {
 
 namespace {
+
+// Leaves out of a file dialog's listing the files a caller does not offer.
+class HidingProxy : public QSortFilterProxyModel {
+public:
+    HidingProxy(std::function<bool(const QString&)> hidden, QObject* parent)
+        : QSortFilterProxyModel(parent), hidden_(std::move(hidden))
+    {
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override
+    {
+        auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (!files)
+            return true;
+        const QModelIndex index = files->index(row, 0, parent);
+        return files->isDir(index) || !hidden_(files->filePath(index));
+    }
+
+private:
+    std::function<bool(const QString&)> hidden_;
+};
 
 // The seams the running program uses: the toolkit's own dialogs and the desktop's viewers.
 class DesktopSeams : public Seams {
@@ -50,10 +74,20 @@ public:
         }
     }
 
-    QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
-                         const QString& filter) override
+    QString openFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
+                         const std::function<bool(const QString&)>& hidden) override
     {
-        return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+        if (!hidden)
+            return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+        // Only the toolkit's own dialog takes a filter of its listing.
+        QFileDialog dialog(parent, caption, folder, filter);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setProxyModel(new HidingProxy(hidden, &dialog));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return {};
+        const QString chosen = dialog.selectedFiles().constFirst();
+        return hidden(chosen) ? QString() : chosen;
     }
 
     QString saveFileName(QWidget* parent, const QString& caption, const QString& suggested,
@@ -112,8 +146,10 @@ MessageAnswer ScriptedSeams::message(QWidget*, const QString& text, const QStrin
                                                                                        : MessageAnswer::Ok;
 }
 
-QString ScriptedSeams::openFileName(QWidget*, const QString&, const QString&, const QString&)
+QString ScriptedSeams::openFileName(QWidget*, const QString&, const QString&, const QString&,
+                                   const std::function<bool(const QString&)>& hidden)
 {
+    lastHidden = hidden;
     return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
 }
 

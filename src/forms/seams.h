@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -22,9 +23,9 @@ public:
 
     virtual MessageAnswer message(QWidget* parent, const QString& text, const QString& title, MessageIcon icon,
                                   MessageButtons buttons) = 0;
-    // Empty when cancelled.
+    // Empty when cancelled. Files for which `hidden` is true are not offered.
     virtual QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
-                                 const QString& filter) = 0;
+                                 const QString& filter, const std::function<bool(const QString& path)>& hidden = {}) = 0;
     virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& suggested,
                                  const QString& filter) = 0;
     // The folder picker: an existing folder (as the platform writes it), empty when cancelled.
@@ -43,7 +44,8 @@ public:
 class ScriptedSeams : public Seams {
 public:
     MessageAnswer message(QWidget*, const QString& text, const QString& title, MessageIcon, MessageButtons) override;
-    QString openFileName(QWidget*, const QString& caption, const QString&, const QString&) override;
+    QString openFileName(QWidget*, const QString& caption, const QString&, const QString&,
+                         const std::function<bool(const QString&)>& hidden = {}) override;
     QString saveFileName(QWidget*, const QString& caption, const QString& suggested, const QString&) override;
     QString existingFolder(QWidget*, const QString& caption, const QString& folder) override;
     bool choosePrinter(QWidget*, QPrinter&) override;
@@ -55,6 +57,7 @@ public:
     QStringList fileNames;         // answers to the file dialogs, consumed front first
     QStringList folders;           // answers to the folder picker, consumed front first
     bool printerAccepted = true;
+    std::function<bool(const QString&)> lastHidden; // what the last file-open dialog left out
 };
 
 } // namespace forms

@@ -62,6 +62,14 @@ QString lockFileName(const QString& module, const MachineIdentity& identity)
     return sanitiseFileNamePart(module) + identity.text() + QStringLiteral(".dbf");
 }
 
+bool isLockFileName(const QString& fileName, const QString& module)
+{
+    const QString prefix = sanitiseFileNamePart(module);
+    return !prefix.trimmed().isEmpty() && fileName.startsWith(prefix, Qt::CaseInsensitive)
+           && fileName.mid(prefix.size()).contains(QStringLiteral(" # "))
+           && fileName.endsWith(QStringLiteral(".dbf"), Qt::CaseInsensitive);
+}
+
 InstanceLock::~InstanceLock() { release(); }
 
 void InstanceLock::release()

@@ -32,6 +32,10 @@ QString sanitiseFileNamePart(const QString& part);
 // nrxmodule + identity + ".dbf", e.g. "NRXHPC01 # jsmith.dbf".
 QString lockFileName(const QString& module, const MachineIdentity& identity);
 
+// Whether a file name (without its folder) is a lock file of `module`, of any machine and
+// user: not a table, though it ends in ".dbf".
+bool isLockFileName(const QString& fileName, const QString& module);
+
 class InstanceLock {
 public:
     enum class Outcome {

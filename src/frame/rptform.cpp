@@ -285,8 +285,19 @@ bool RptForm::printReport()
     printer.setDocName(doc->title);
     if (!forms::Seams::current().choosePrinter(this, printer))
         return false;
+    // The dialog's page range and copies: copies the printer makes itself are left to it.
+    const bool printerCopies = printer.supportsMultipleCopies();
+    const std::vector<int> pages = report::PagePainter::pagesToPrint(
+        doc->pageCount(), printer.printRange() == QPrinter::PageRange ? printer.fromPage() : 0,
+        printer.printRange() == QPrinter::PageRange ? printer.toPage() : 0, printerCopies ? 1 : printer.copyCount(),
+        printer.collateCopies());
+    if (pages.empty()) {
+        reportFailure(QStringLiteral("The report has %1 page(s); the chosen page range holds none of them, so nothing was printed.")
+                          .arg(doc->pageCount()));
+        return false;
+    }
     try {
-        report::PagePainter::paint(*doc, printer);
+        report::PagePainter::paint(*doc, printer, pages);
     } catch (const report::ReportError& e) {
         reportFailure(QStringLiteral("The report could not be printed: %1").arg(e.message()));
         return false;

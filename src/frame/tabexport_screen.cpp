@@ -1,13 +1,17 @@
 #include "frame/tabexport_screen.h"
 
 #include "data/data_error.h"
+#include "data/globals.h"
 #include "data/text_tidy.h"
 #include "data/workspace.h"
 #include "forms/notices.h"
 #include "forms/seams.h"
+#include "frame/instance_lock.h"
+#include "frame/startup.h"
 #include "frame/tabexport_remembered.h"
 
 #include <QEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -120,9 +124,12 @@ TableExportOutcome TableExportScreen::exportTable()
 
 void TableExportScreen::chooseTable()
 {
-    infile1_->setText(forms::Seams::current().openFileName(this, QStringLiteral("Select Table to Export"),
-                                                          infile1_->text().trimmed(),
-                                                          QStringLiteral("Table files (*.dbf *.DBF)")));
+    // The start-up lock files end in .dbf too, but they are no tables.
+    const QString module = globals().text(QString::fromLatin1(kModuleVariable));
+    infile1_->setText(forms::Seams::current().openFileName(
+        this, QStringLiteral("Select Table to Export"), infile1_->text().trimmed(),
+        QStringLiteral("Table files (*.dbf *.DBF)"),
+        [module](const QString& path) { return isLockFileName(QFileInfo(path).fileName(), module); }));
 }
 
 bool TableExportScreen::eventFilter(QObject* watched, QEvent* event)

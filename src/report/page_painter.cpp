@@ -10,6 +10,8 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace report {
 
 namespace {
@@ -142,24 +144,59 @@ void PagePainter::preparePage(QPagedPaintDevice& device, const PageSetup& page)
 void PagePainter::paint(const Document& doc, QPagedPaintDevice& device,
                         const std::function<void(int done, int total)>& progress)
 {
+    std::vector<int> all(size_t(doc.pageCount()));
+    for (int i = 0; i < doc.pageCount(); ++i)
+        all[size_t(i)] = i;
+    paint(doc, device, all, progress);
+}
+
+void PagePainter::paint(const Document& doc, QPagedPaintDevice& device, const std::vector<int>& pages,
+                        const std::function<void(int done, int total)>& progress)
+{
     QPainter painter;
     if (!painter.begin(&device))
         throw ReportError(ReportError::Kind::Output, QStringLiteral("The report could not be started on its output"));
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     const double dpi = device.logicalDpiX();
-    const int total = doc.pageCount();
+    const int total = int(pages.size());
     for (int i = 0; i < total; ++i) {
+        const int page = pages[size_t(i)];
         if (i > 0 && !device.newPage()) {
             painter.end();
-            throw ReportError(ReportError::Kind::Output, QStringLiteral("The output refused page %1").arg(i + 1));
+            throw ReportError(ReportError::Kind::Output, QStringLiteral("The output refused page %1").arg(page + 1));
         }
-        SheetPainter(painter, dpi).paint(doc.pages[size_t(i)]);
+        if (page >= 0 && page < doc.pageCount())
+            SheetPainter(painter, dpi).paint(doc.pages[size_t(page)]);
         if (progress)
             progress(i + 1, total);
     }
     if (!painter.end())
         throw ReportError(ReportError::Kind::Output, QStringLiteral("The report could not be finished on its output"));
+}
+
+std::vector<int> PagePainter::pagesToPrint(int pageCount, int fromPage, int toPage, int copies, bool collate)
+{
+    // Printer dialogs number pages from 1; 0 for both ends means the whole document.
+    int first = 1;
+    int last = pageCount;
+    if (fromPage > 0 || toPage > 0) {
+        first = std::max(1, fromPage);
+        last = std::min(pageCount, toPage > 0 ? toPage : pageCount);
+    }
+    std::vector<int> range;
+    for (int p = first; p <= last; ++p)
+        range.push_back(p - 1);
+    std::vector<int> out;
+    const int n = std::max(1, copies);
+    if (collate) {
+        for (int c = 0; c < n; ++c)
+            out.insert(out.end(), range.begin(), range.end());
+    } else {
+        for (int p : range)
+            out.insert(out.end(), size_t(n), p);
+    }
+    return out;
 }
 
 void PagePainter::paintPage(const Document& doc, int page, QPainter& painter, double dpi)

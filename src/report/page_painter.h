@@ -6,6 +6,7 @@
 #include "report/document.h"
 
 #include <functional>
+#include <vector>
 
 class QPagedPaintDevice;
 class QPainter;
@@ -21,6 +22,13 @@ public:
     // the device cannot be painted on (a file that cannot be created, a printer that fails).
     static void paint(const Document& doc, QPagedPaintDevice& device,
                       const std::function<void(int done, int total)>& progress = {});
+    // The same for the given pages only (0-based, in the order given, a page may repeat).
+    static void paint(const Document& doc, QPagedPaintDevice& device, const std::vector<int>& pages,
+                      const std::function<void(int done, int total)>& progress = {});
+    // The pages a printer dialog's answer asks for: its page range (all pages when none was
+    // chosen, pages past the end left out), repeated for each copy the printer does not make
+    // itself, collated or not as chosen.
+    static std::vector<int> pagesToPrint(int pageCount, int fromPage, int toPage, int copies, bool collate);
     // Paints one page with a painter whose device has `dpi` pixels per inch, the sheet's top
     // left corner at the painter's origin.
     static void paintPage(const Document& doc, int page, QPainter& painter, double dpi);

@@ -124,7 +124,11 @@ void TownScreen::addClicked()
         if (QWidget* focused = focusWidget())
             writeBack(focused);
         const QString code = town->value(QStringLiteral("unit")).asText();
-        const QString holder = codeHolder(code, town->recno());
+        // Codes are not unique in the table: only a code newly typed into this record is checked,
+        // so that a township sharing its code (two blank codes too) still stores its other fields.
+        const int unitField = town->fieldIndex(QStringLiteral("unit"));
+        const bool codeTyped = code.trimmed().compare(town->originalValue(unitField).asText().trimmed(), Qt::CaseInsensitive) != 0;
+        const QString holder = codeTyped && !code.trimmed().isEmpty() ? codeHolder(code, town->recno()) : QString();
         if (!holder.isEmpty()) {
             forms::Notices::instance().show(
                 QStringLiteral("Township I.D. %1 is already used by %2")

@@ -298,6 +298,44 @@ TEST_F(CrashEntryScreenTest, DuplicateRecordStartsTheNextFormOfTheReport)
     EXPECT_EQ(crashCount(), 2);
 }
 
+TEST_F(CrashEntryScreenTest, ANewFormStartsAsFormOne)
+{
+    auto s = openScreen();
+    add(*s);
+    ASSERT_TRUE(s->navigation().adding());
+    EXPECT_EQ(field(*s, "hpreccnt")->text().trimmed(), QStringLiteral("1"));
+    type(*s, "reportno", QStringLiteral("2024-0101"));
+    add(*s);
+    ASSERT_FALSE(s->navigation().editing()) << forms::Notices::instance().last().toStdString();
+    EXPECT_EQ(stored(1, "hpreccnt").asNumber(), *dbf::Decimal::parse("1"));
+    // A form number the user types stays as typed.
+    add(*s);
+    type(*s, "hpreccnt", QStringLiteral("4"));
+    add(*s);
+    EXPECT_EQ(stored(2, "hpreccnt").asNumber(), *dbf::Decimal::parse("4"));
+}
+
+TEST_F(CrashEntryScreenTest, ADateOfBirthAfterTheCrashClearsTheAgeAndSaysWhy)
+{
+    addCrash({{"reportno", txt("2024-0050")}, {"hpreccnt", num(1)}, {"oh1date", day(2024, 3, 1)}});
+    auto s = openScreen();
+    edit(*s);
+    type(*s, "dob_a", QStringLiteral("03011990"));
+    EXPECT_EQ(field<AgeSpinner>(*s, "age_a")->text(), QStringLiteral("34"));
+    type(*s, "dob_a", QStringLiteral("03022024"));
+    EXPECT_EQ(forms::Notices::instance().last(),
+              QStringLiteral("DOB-A: 03/02/2024 is after the crash date 03/01/2024; Age-A: cleared"));
+    EXPECT_TRUE(field<AgeSpinner>(*s, "age_a")->text().trimmed().isEmpty()
+                || field<AgeSpinner>(*s, "age_a")->text().trimmed() == QLatin1String("0"));
+    type(*s, "dob_b", QStringLiteral("01011990"));
+    type(*s, "dob_b", QStringLiteral("12312030"));
+    add(*s);
+    ASSERT_FALSE(s->navigation().editing());
+    EXPECT_EQ(stored(1, "dob_a").asDate(), QDate(2024, 3, 2));
+    EXPECT_TRUE(stored(1, "age_a").isNull() || stored(1, "age_a").asNumber().isZero());
+    EXPECT_TRUE(stored(1, "age_b").isNull() || stored(1, "age_b").asNumber().isZero());
+}
+
 TEST_F(CrashEntryScreenTest, ViewModeRefusesEveryLookupF10Included)
 {
     addCrash({{"reportno", txt("2024-0050")}, {"route", txt("OLD-1")}, {"roadname", txt("OLD ROAD")}});

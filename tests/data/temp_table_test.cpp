@@ -81,9 +81,10 @@ TEST_F(TempTableTest, AReservedNameIsRemovedOnceAnotherRoutineWroteIt)
     {
         TempTable t(dir.path());
         path = t.path();
-        EXPECT_FALSE(QFileInfo::exists(path)) << "only the name is reserved";
+        EXPECT_FALSE(QFileInfo::exists(path)) << "the name is held, the table not yet written";
+        EXPECT_EQ(files(), QStringList{t.name() + QStringLiteral(".tmp")}) << "held by its marker";
         dbf::TableFile::create(std::filesystem::path(path.toStdString()), fields);
-        EXPECT_EQ(files().size(), 2);
+        EXPECT_EQ(files().size(), 3);
     }
     EXPECT_TRUE(files().isEmpty());
 
@@ -91,6 +92,32 @@ TEST_F(TempTableTest, AReservedNameIsRemovedOnceAnotherRoutineWroteIt)
     early.remove();
     EXPECT_TRUE(files().isEmpty());
     EXPECT_TRUE(early.path().isEmpty());
+}
+
+// Two runs that draw the same name: the second draws again, and neither run's clean-up
+// touches the other's files, whether the name was taken by a table or only held for a copy.
+TEST_F(TempTableTest, ANameAnotherRunHoldsIsNeverTakenNorRemoved)
+{
+    QStringList draws;
+    TempTable::setNameSource([&] { return draws.isEmpty() ? QStringLiteral("_zzzzzzz") : draws.takeFirst(); });
+    struct Reset {
+        ~Reset() { TempTable::setNameSource({}); }
+    } reset;
+
+    draws = {QStringLiteral("_aaaaaaa")};
+    auto held = std::make_unique<TempTable>(dir.path()); // holds the name for a copy not yet written
+    draws = {QStringLiteral("_aaaaaaa"), QStringLiteral("_bbbbbbb")};
+    {
+        TempTable other(dir.path(), fields);
+        EXPECT_EQ(other.name(), QStringLiteral("_bbbbbbb"));
+        draws = {QStringLiteral("_AAAAAAA"), QStringLiteral("_bbbbbbb"), QStringLiteral("_ccccccc")};
+        TempTable copy(dir.path());
+        EXPECT_EQ(copy.name(), QStringLiteral("_ccccccc")) << "names compare without regard to case";
+    }
+    EXPECT_EQ(files(), QStringList{QStringLiteral("_aaaaaaa.tmp")}) << "the other runs left the held name alone";
+    dbf::TableFile::create(std::filesystem::path(held->path().toStdString()), fields);
+    held.reset();
+    EXPECT_TRUE(files().isEmpty());
 }
 
 TEST_F(TempTableTest, AMissingFolderIsReported)

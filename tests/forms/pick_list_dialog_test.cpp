@@ -148,6 +148,30 @@ TEST_F(PickListDialogTest, TheLookupKeyOpensTheListAndEnterHandsBackTheRow)
     EXPECT_EQ(workspace().selected().toLower(), QStringLiteral("oh1"));
 }
 
+// Type-ahead goes by the list's order: in a list by name, typed letters find the name, not a
+// code that begins with them; letters past every name leave the list where the keys put it.
+TEST_F(PickListDialogTest, TypeAheadFollowsTheListsOrder)
+{
+    createTownships({{"005", "Franklin Township", "", "", ""}, {"009", "Jackson Township", "", "", ""},
+                     {"JAX", "Ames Township", "", "", ""}, {"012", "Bath Township", "", "", ""}});
+    openCrashes({{"", ""}});
+    QStringList seen;
+    drive([&](PickListDialog& dialog, int) {
+        QTest::keyClicks(dialog.view(), QStringLiteral("jack"));
+        seen << currentKey(dialog);
+        QTest::qWait(QApplication::keyboardInputInterval() + 50);
+        QTest::keyClicks(dialog.view(), QStringLiteral("F"));
+        seen << currentKey(dialog);
+        QTest::qWait(QApplication::keyboardInputInterval() + 50);
+        QTest::keyClicks(dialog.view(), QStringLiteral("c")); // no name begins so: the next one
+        seen << currentKey(dialog);
+        dialog.reject();
+    });
+    LookupContext c{workspace(), globals(), QStringLiteral("oh1.unit"), nullptr};
+    runPickList(QStringLiteral("gettwp"), c);
+    EXPECT_EQ(seen, (QStringList{"009", "005", "005"}));
+}
+
 TEST_F(PickListDialogTest, ADoubleClickHandsBackTheRowUnderThePointer)
 {
     createTownships();

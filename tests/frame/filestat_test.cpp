@@ -5,6 +5,8 @@
 
 #include "rptform_fixture.h"
 
+#include "app/subsystems.h"
+
 #include "frame/data_folder_seed_file.h"
 #include "frame/filestat_catalog.h"
 #include "frame/filestat_screen.h"
@@ -13,6 +15,7 @@
 #include "support/screen_pictures.h"
 
 #include <QComboBox>
+#include <QSet>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -331,6 +334,28 @@ TEST_F(FilestatTest, TheShippedCatalogueListsOnTwoLayouts)
 } // namespace
 
 namespace {
+
+// The catalogue's rows come with the program: every table the program knows of, its own and
+// the family's it keeps (the number series included), is listed by name.
+TEST_F(FilestatTest, TheShippedCatalogueHasARowForEveryTableTheProgramKnows)
+{
+    data::TableCatalog::instance().clear();
+    app::registerSubsystems();
+    QSet<QString> listed;
+    for (const frame::SeedRecord& r :
+         frame::convertSeedRows(frame::readSeedFile(QStringLiteral(ROADOFFICE_SOURCE_DIR "/resources/frame/filestat.tsv")),
+                                frame::filestatSchema().fields, QStringLiteral("frame/filestat.tsv")))
+        for (const auto& [field, value] : r)
+            if (field == 0) // tablename
+                listed.insert(value.asText().trimmed().toLower());
+    QStringList missing;
+    for (const data::TableSchema& t : data::TableCatalog::instance().all())
+        if (!listed.contains(t.name.toLower()))
+            missing << t.name;
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QStringLiteral(", ")).toStdString();
+    for (const char* series : {"culvnum", "guardnum", "invnum"})
+        EXPECT_TRUE(listed.contains(QString::fromLatin1(series))) << series;
+}
 
 TEST_F(FilestatTest, TheMenuEntriesOpenBothScreensAndTheirTablesAreKnown)
 {

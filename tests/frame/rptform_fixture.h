@@ -51,9 +51,12 @@ public:
             return false;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(printTo);
+        if (dialogChoices)
+            dialogChoices(printer);
         return true;
     }
     QString printTo;
+    std::function<void(QPrinter&)> dialogChoices; // what the user sets in the dialog (range, copies)
     int printerDialogs = 0;
 };
 

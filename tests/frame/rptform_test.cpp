@@ -414,6 +414,37 @@ TEST_F(RptFormTest, PrinterGoesThroughThePrinterDialogAndScreenThroughThePreview
     s->close();
 }
 
+TEST_F(RptFormTest, PrintingKeepsToThePageRangeAndCopiesChosenInThePrinterDialog)
+{
+    auto s = makeScreen();
+    s->show();
+    click(*s, "cmdprint");
+    const QString wholeSecond = pdfText(seams().printTo, 2);
+    ASSERT_NE(wholeSecond, pdfText(seams().printTo, 1));
+    seams().dialogChoices = [](QPrinter& p) {
+        p.setPrintRange(QPrinter::PageRange);
+        p.setFromTo(2, 2);
+        p.setCopyCount(2);
+    };
+    click(*s, "cmdprint");
+    ASSERT_EQ(pdfInfo(seams().printTo, QStringLiteral("Pages")), QStringLiteral("2")) << "page 2, twice";
+    const QString page1 = pdfText(seams().printTo, 1);
+    EXPECT_EQ(page1, wholeSecond);
+    EXPECT_EQ(pdfText(seams().printTo, 2), wholeSecond);
+
+    // A range past the last page prints nothing and says so.
+    seams().dialogChoices = [](QPrinter& p) {
+        p.setPrintRange(QPrinter::PageRange);
+        p.setFromTo(5, 9);
+    };
+    QFile::remove(seams().printTo);
+    click(*s, "cmdprint");
+    EXPECT_FALSE(QFileInfo::exists(seams().printTo));
+    ASSERT_FALSE(seams().messages.isEmpty());
+    EXPECT_TRUE(seams().messages.last().contains(QStringLiteral("page range"))) << seams().messages.last().toStdString();
+    s->close();
+}
+
 TEST_F(RptFormTest, ThePdfFileDialogsAnswerReplacesTheNameAndCancelEmptiesIt)
 {
     auto s = makeScreen();

@@ -8,6 +8,7 @@
 #include "frame/tabexport_program.h"
 #include "frame/tabexport_remembered.h"
 #include "frame/tabexport_run.h"
+#include "frame/instance_lock.h"
 #include "frame/tabexport_screen.h"
 #include "support/screen_pictures.h"
 
@@ -325,6 +326,21 @@ TEST_F(TabExportScreenTest, AFailedExportIsToldInAMessageAndNothingIsOpened)
     EXPECT_TRUE(seams().openedDocuments.isEmpty());
     EXPECT_EQ(ws().selected(), QStringLiteral("xlsfile"));
     expectCleanedUp({QStringLiteral("xlsfile")});
+}
+
+// The start-up lock files end in .dbf but are no tables: the dialog leaves out every user's,
+// and offers the tables beside them.
+TEST_F(TabExportScreenTest, TheFileDialogLeavesOutTheStartUpLockFiles)
+{
+    globals().set(QStringLiteral("nrxmodule"), data::Value::text(QStringLiteral("NRXHPC01")));
+    auto s = openScreen();
+    click(*s, "cmdGetDir");
+    ASSERT_TRUE(bool(seams().lastHidden));
+    const frame::MachineIdentity me = frame::MachineIdentity::current();
+    EXPECT_TRUE(seams().lastHidden(exportFile(frame::lockFileName(QStringLiteral("NRXHPC01"), me))));
+    EXPECT_TRUE(seams().lastHidden(exportFile(QStringLiteral("nrxhpc01OTHERPC # someone.DBF"))));
+    for (const char* table : {"rdmast.dbf", "NRXHPC01.dbf", "notes # 2024.dbf"})
+        EXPECT_FALSE(seams().lastHidden(exportFile(QString::fromLatin1(table)))) << table;
 }
 
 TEST_F(TabExportScreenTest, TheFileDialogsAnswerReplacesTheNameAndCancelEmptiesIt)

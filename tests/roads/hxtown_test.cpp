@@ -205,6 +205,41 @@ TEST_F(TownScreenTest, StoringACodeAnotherTownshipHoldsIsRefusedAndStaysInEditMo
     EXPECT_EQ(stored(QStringLiteral("HAR"), "tname"), QStringLiteral("HARMONY TWP"));
 }
 
+TEST_F(TownScreenTest, ATownshipSharingItsCodeStillStoresItsOtherFields)
+{
+    {
+        auto town = openCursor(townshipSchema(), data::Buffering::None);
+        addRecord(*town, {{"unit", txt("BRK")}, {"tname", txt("OLD BROOK")}});
+        addRecord(*town, {{"unit", txt("")}, {"tname", txt("NO CODE ONE")}});
+        addRecord(*town, {{"unit", txt("")}, {"tname", txt("NO CODE TWO")}});
+    }
+    TownScreen& s = open();
+    auto storedNames = [&] {
+        auto c = openCursor(townshipSchema(), data::Buffering::None);
+        QStringList out;
+        for (c->goTop(); !c->eof(); c->skip(1))
+            out << trimmedRight(c->value(QStringLiteral("tname")).asText());
+        return out;
+    };
+    for (int record : {3, 5}) { // the second BRK, the second blank code
+        s.navbar()->topButton()->click();
+        for (int i = 1; i < record; ++i)
+            s.navbar()->nextButton()->click();
+        clickEdit();
+        type("TNAME1", QStringLiteral("RENAMED %1").arg(record));
+        clickAdd();
+        EXPECT_FALSE(s.navigation().editing()) << "record " << record << ": " << forms::Notices::instance().last().toStdString();
+    }
+    EXPECT_EQ(storedNames(), (QStringList{"HARMONY TOWNSHIP", "BROOK TOWNSHIP", "RENAMED 3", "NO CODE ONE", "RENAMED 5"}));
+
+    // A new township left without a code is no clash with the blank codes either.
+    clickAdd();
+    type("TNAME1", QStringLiteral("NEW WITHOUT CODE"));
+    clickAdd();
+    EXPECT_FALSE(s.navigation().editing());
+    EXPECT_EQ(storedNames().size(), 6);
+}
+
 TEST_F(TownScreenTest, CityLookupFillsTheStateAndZipOfTheChosenMailRoute)
 {
     create(frame::mailRouteSchema());

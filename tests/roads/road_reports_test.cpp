@@ -28,12 +28,25 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
+#include <map>
+
 namespace roads::test {
 namespace {
 
 using testsupport::pdfShot;
 using testsupport::pdfText;
 using testsupport::trimmedRight;
+
+// Chooses `item` in a drop-down the way the keyboard does: Home, then Down until it shows.
+void chooseByKeys(QComboBox* combo, const QString& item)
+{
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Home);
+    for (int i = 0; i < combo->count() && combo->currentText() != item; ++i)
+        QTest::keyClick(combo, Qt::Key_Down);
+    ASSERT_EQ(combo->currentText(), item);
+}
 
 // Whether `parts` occur in `text` one after the other.
 bool inOrder(const QString& text, const QStringList& parts, QString* missing = nullptr)
@@ -318,6 +331,38 @@ TEST_F(RoadReportTest, RunOrdersTheResultAndRelatesEachSectionToItsTownship)
     EXPECT_TRUE(s.isVisible()) << "Create File leaves the screen open";
 }
 
+// Every type and order chosen on the screen itself, longest names first so that a shorter
+// choice follows a longer one: the variable holds exactly the item, so the run takes the
+// layout and order of what was chosen.
+TEST_F(RoadReportTest, EveryTypeAndOrderChosenOnTheScreenRunsWhatWasChosen)
+{
+    RoadSelectionScreen& s = open();
+    auto* orderBox = s.findChild<QComboBox*>(QStringLiteral("rpt_srt2"));
+    auto* typeBox = s.findChild<QComboBox*>(QStringLiteral("rpt_type2"));
+    const std::map<QString, QList<int>> byOrder = {
+        {QStringLiteral("Road Name"), {2, 1, 3, 4, 5}},    {QStringLiteral("Route"), {5, 1, 2, 3, 4}},
+        {QStringLiteral("Road Section"), {2, 5, 1, 4, 3}}, {QStringLiteral("Township"), {3, 5, 2, 1, 4}},
+        {QStringLiteral("Snow Route"), {4, 1, 3, 5, 2}},   {QStringLiteral("Direction/Section/Road Section"), {2, 4, 5, 3, 1}},
+    };
+    auto longestFirst = [](QStringList items) {
+        std::stable_sort(items.begin(), items.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+        return items;
+    };
+    for (const QString& type : longestFirst(roadReportTypes())) {
+        for (const QString& order : longestFirst(roadReportOrders())) {
+            chooseByKeys(typeBox, type);
+            chooseByKeys(orderBox, order);
+            EXPECT_EQ(globals().text(QStringLiteral("rpt_type2")), type);
+            EXPECT_EQ(globals().text(QStringLiteral("rpt_srt2")), order);
+            s.findChild<QPushButton*>(QStringLiteral("Command3"))->click();
+            EXPECT_EQ(s.ReportFileName, roadReportLayout(type, order)) << type.toStdString() << " / " << order.toStdString();
+            const QList<int> expected = type == QLatin1String("Snow Routes Report") ? byOrder.at(QStringLiteral("Snow Route")) : byOrder.at(order);
+            EXPECT_EQ(resultNumbers(), expected) << type.toStdString() << " / " << order.toStdString();
+        }
+    }
+    EXPECT_EQ(s.ReportFileName, QStringLiteral("Rdmast")) << "Detail, the shortest type, chosen last";
+}
+
 TEST_F(RoadReportTest, EveryLayoutPrintsTheSelectedSections)
 {
     open();
@@ -520,6 +565,36 @@ TEST_F(TownReportTest, OrdersLayoutsAndTheCodeRange)
     setText("unite3", QStringLiteral("abc"));
     run({});
     EXPECT_EQ(resultUnits(), QStringList{"abc"});
+}
+
+TEST_F(TownReportTest, EveryTypeAndOrderChosenOnTheScreenRunsWhatWasChosen)
+{
+    addTownships();
+    auto town = openCursor(townshipSchema(), data::Buffering::None);
+    addRecord(*town, {{"unit", txt("AAA")}, {"tname", txt("ZION TOWNSHIP")}});
+    town.reset();
+    TownSelectionScreen& s = openTown();
+    auto* orderBox = s.findChild<QComboBox*>(QStringLiteral("rpt_srt3"));
+    auto* typeBox = s.findChild<QComboBox*>(QStringLiteral("rpt_type3"));
+    struct Case {
+        const char* type;
+        const char* order;
+        const char* layout;
+        QStringList units;
+    };
+    const Case cases[] = {
+        {"One Line Format", "Township Name", "Townc", {"abc", "BRK", "HAR", "AAA"}},
+        {"Detail", "Township Name", "Town", {"abc", "BRK", "HAR", "AAA"}},
+        {"One Line Format", "Township I.D.", "Townc", {"AAA", "abc", "BRK", "HAR"}},
+        {"Detail", "Township I.D.", "Town", {"AAA", "abc", "BRK", "HAR"}},
+    };
+    for (const Case& c : cases) {
+        chooseByKeys(typeBox, QString::fromLatin1(c.type));
+        chooseByKeys(orderBox, QString::fromLatin1(c.order));
+        s.findChild<QPushButton*>(QStringLiteral("Command3"))->click();
+        EXPECT_EQ(s.ReportFileName, QString::fromLatin1(c.layout)) << c.type << " / " << c.order;
+        EXPECT_EQ(resultUnits(), c.units) << c.type << " / " << c.order;
+    }
 }
 
 TEST_F(TownReportTest, TownshipBoundsLookUpThroughPoptown)
