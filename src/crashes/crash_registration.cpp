@@ -1,6 +1,7 @@
 #include "crashes/crash_registration.h"
 
 #include "crashes/crash_entry_screen.h"
+#include "crashes/crash_import_screen.h"
 #include "crashes/crash_tables.h"
 
 #include "frame/screen_registry.h"
@@ -17,7 +18,11 @@ void registerCrashRecords()
     // A window of its own over the main window, in its own set of open tables.
     registry.add({QStringLiteral("oh1"), QStringLiteral("Crash Entry"),
                   frame::opener([](QWidget* parent) -> QWidget* { return new CrashEntryScreen(parent); }), crashes, true});
-    registry.add({QStringLiteral("impoh1"), QStringLiteral("Import Crash File"), {}, crashes});
+    // Modal, as the report selections are: its criteria globals are shared with them.
+    registry.add({QStringLiteral("impoh1"), QStringLiteral("Import Crash File"),
+                  frame::opener([](QWidget* parent) -> QWidget* { return new CrashImportScreen(parent); },
+                                frame::OpenAs::Modal),
+                  crashes});
     registry.add({QStringLiteral("oh1sel"), QStringLiteral("Crash Reports"), {}, crashes, true});
     registry.add({QStringLiteral("oh1sel2"), QStringLiteral("Crash Graphs"), {}, crashes});
     registry.add({QStringLiteral("oh1sum"), QStringLiteral("Day of Week Graph"), {}, crashes});

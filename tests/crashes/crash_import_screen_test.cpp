@@ -1,0 +1,146 @@
+// The import screen: its controls and defaults, a run that fails and keeps the screen open,
+// a run that imports and closes it, and the criteria it releases.
+
+#include "crash_import_fixture.h"
+
+#include "crashes/crash_import_screen.h"
+#include "frame/screen_registry.h"
+#include "crashes/crash_registration.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace crashes::test {
+namespace {
+
+class CrashImportScreenTest : public CrashImportFixture {
+protected:
+    std::unique_ptr<CrashImportScreen> open()
+    {
+        auto s = std::make_unique<CrashImportScreen>();
+        s->setLayoutFile(shippedLayoutPath());
+        s->show();
+        return s;
+    }
+    template <typename T = QLineEdit>
+    static T* child(QWidget& s, const char* name)
+    {
+        T* w = s.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    static void type(QWidget& s, const char* field, const QString& text)
+    {
+        auto* edit = child(s, field);
+        edit->setFocus();
+        edit->setText(text);
+    }
+};
+
+TEST_F(CrashImportScreenTest, opensWithItsCaptionsRangesAndButtonsAndNoOutputControls)
+{
+    auto s = open();
+    EXPECT_EQ(s->windowTitle(), QStringLiteral("Import Records To OH-1 Master File "));
+    EXPECT_EQ(s->Label1->text(), QStringLiteral("Select Records for Import"));
+    EXPECT_EQ(child<QPushButton>(*s, "cmdprint")->text(), QStringLiteral("&Append Records"));
+    EXPECT_EQ(child<QPushButton>(*s, "cmdexit")->text(), QStringLiteral("E&xit"));
+    EXPECT_EQ(child<QPushButton>(*s, "cmdGetDir")->text(), QStringLiteral("&Select File"));
+    EXPECT_EQ(s->findChild<QWidget*>(QStringLiteral("pdffilename")), nullptr);
+    EXPECT_EQ(s->findChild<QWidget*>(QStringLiteral("XLSCOM")), nullptr);
+    EXPECT_EQ(s->findChild<QWidget*>(QStringLiteral("Command3")), nullptr);
+    EXPECT_EQ(globals().date(QStringLiteral("dateb6")), QDate());
+    EXPECT_EQ(globals().date(QStringLiteral("datee6")), QDate(9999, 12, 31));
+    EXPECT_EQ(globals().text(QStringLiteral("roadnameb6")), QString(28, QLatin1Char(' ')));
+    EXPECT_EQ(globals().text(QStringLiteral("roadnamee6")), QString(28, QLatin1Char('Z')));
+    EXPECT_EQ(globals().text(QStringLiteral("unite6")), QStringLiteral("ZZZ"));
+    EXPECT_EQ(child(*s, "roadnameb6")->maxLength(), 32);
+    EXPECT_EQ(child(*s, "roadnamee6")->maxLength(), 28);
+
+    // No two visible controls overlap, at either window size, and no caption is cut.
+    for (const QSize size : {QSize(1280, 1024), QSize(800, 600)}) {
+        s->resize(size);
+        QApplication::processEvents();
+        QList<QWidget*> shown;
+        for (QWidget* w : s->findChildren<QWidget*>())
+            if (w->isVisible() && (qobject_cast<QLineEdit*>(w) || qobject_cast<QPushButton*>(w) || qobject_cast<QLabel*>(w)))
+                shown << w;
+        for (int i = 0; i < shown.size(); ++i) {
+            const QRect a(shown[i]->mapTo(s.get(), QPoint()), shown[i]->size());
+            EXPECT_TRUE(s->rect().contains(a)) << shown[i]->objectName().toStdString();
+            if (auto* b = qobject_cast<QPushButton*>(shown[i]))
+                EXPECT_GE(b->width(), b->sizeHint().width()) << b->objectName().toStdString();
+            for (int j = i + 1; j < shown.size(); ++j) {
+                const QRect b(shown[j]->mapTo(s.get(), QPoint()), shown[j]->size());
+                EXPECT_FALSE(a.intersects(b)) << shown[i]->objectName().toStdString() << " / "
+                                              << shown[j]->objectName().toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(CrashImportScreenTest, aMissingFileIsToldAndTheScreenStaysOpenWithWhatWasTyped)
+{
+    auto s = open();
+    const QString missing = QDir(folder()).filePath(QStringLiteral("missing.txt"));
+    type(*s, "getfile1", missing);
+    type(*s, "roadnameb6", QStringLiteral("MAIN"));
+    child<QPushButton>(*s, "cmdprint")->click();
+    EXPECT_EQ(forms::Notices::instance().last(), QStringLiteral("File %1 does not exist").arg(missing));
+    EXPECT_TRUE(s->isVisible());
+    EXPECT_EQ(child(*s, "roadnameb6")->text(), QStringLiteral("MAIN"));
+    EXPECT_EQ(crashCount(), 0);
+
+    // Cancelling the file dialog empties the field.
+    child<QPushButton>(*s, "cmdGetDir")->click();
+    EXPECT_EQ(child(*s, "getfile1")->text(), QString());
+}
+
+TEST_F(CrashImportScreenTest, appendRecordsImportsTheRangesTellsTheCountsAndCloses)
+{
+    const QString file = writeFile({
+        line(CrashLine().set("reportno", "A").set("impdate", "02012024").set("roadname", "MAIN ST").set("age_d", "7")),
+        line(CrashLine().set("reportno", "B").set("impdate", "02012024").set("roadname", "OAK ST")),
+        line(CrashLine().set("reportno", "C").set("impdate", "02012023").set("roadname", "MAIN")),
+    });
+    auto s = open();
+    seams().fileNames << file;
+    child<QPushButton>(*s, "cmdGetDir")->click();
+    EXPECT_EQ(child(*s, "getfile1")->text(), file);
+    type(*s, "roadnameb6", QStringLiteral("MAIN"));
+    type(*s, "roadnamee6", QStringLiteral("MAIN"));
+    type(*s, "dateb6", QStringLiteral("01/01/2024"));
+    child<QPushButton>(*s, "cmdprint")->click();
+    EXPECT_EQ(forms::Notices::instance().last(),
+              QStringLiteral("OH-1 records have been appended: 3 lines read, 1 first form and 1 second form appended."));
+    EXPECT_FALSE(s->isVisible());
+    EXPECT_EQ(crashCount(), 2);
+    // The criteria go with the screen; the file name stays for the next import.
+    EXPECT_FALSE(globals().has(QStringLiteral("dateb6")));
+    EXPECT_FALSE(globals().has(QStringLiteral("roadnamee6")));
+    EXPECT_FALSE(globals().has(QStringLiteral("unitb6")));
+    EXPECT_EQ(globals().text(QStringLiteral("getfile1")), file);
+}
+
+TEST_F(CrashImportScreenTest, anImpossibleDateIsRefusedBeforeAnythingIsRead)
+{
+    const QString file = writeFile({line(CrashLine().set("reportno", "A").set("impdate", "02012024"))});
+    auto s = open();
+    type(*s, "getfile1", file);
+    type(*s, "datee6", QStringLiteral("02/30/2024"));
+    child<QPushButton>(*s, "cmdprint")->click();
+    EXPECT_TRUE(s->isVisible());
+    EXPECT_EQ(crashCount(), 0);
+    EXPECT_FALSE(forms::Notices::instance().last().contains(QStringLiteral("appended")));
+}
+
+TEST_F(CrashImportScreenTest, theMenuEntryOpensTheScreen)
+{
+    registerCrashRecords();
+    const frame::ScreenEntry* entry = frame::ScreenRegistry::instance().find(QStringLiteral("impoh1"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->caption, QStringLiteral("Import Crash File"));
+}
+
+} // namespace
+} // namespace crashes::test
