@@ -22,6 +22,9 @@ struct PageItem {
     FontSpec font;          // Text
     HAlign align = HAlign::Left;
     bool wrap = false;
+    // One line that does not fit ends in an ellipsis; the lines of a growing text were
+    // measured to fit and are drawn whole.
+    bool elide = true;
     QColor color = Qt::black;
     double lineWidth = 0;   // Line, Box
     QColor fill;            // Box

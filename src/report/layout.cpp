@@ -40,8 +40,10 @@ bool readsName(const std::shared_ptr<const data::Expression>& e, const QString& 
 
 bool bandReads(const Band& band, const QString& name)
 {
-    return std::any_of(band.elements.begin(), band.elements.end(),
-                       [&](const Element& e) { return readsName(e.expression, name); });
+    return readsName(band.printWhen, name) ||
+           std::any_of(band.elements.begin(), band.elements.end(), [&](const Element& e) {
+               return readsName(e.expression, name) || readsName(e.printWhen, name);
+           });
 }
 
 } // namespace

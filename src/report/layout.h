@@ -52,6 +52,9 @@ struct Element {
     QColor color = Qt::black;
     HAlign align = HAlign::Left;
     bool wrap = false;              // text: word-wrap inside the box instead of one elided line
+    bool stretch = false;           // text: wrap and grow downwards until every line shows
+    // Printed only where this is true for the row (unset: always).
+    std::shared_ptr<const data::Expression> printWhen;
 
     QString text;                                      // Text
     std::shared_ptr<const data::Expression> expression; // Field, Custom
@@ -69,6 +72,8 @@ struct Band {
     double height = 0;
     std::vector<Element> elements;
     QColor stripe;                  // detail band: background of every other row (invalid = none)
+    // Printed only where this is true; a band left out takes no room (unset: always).
+    std::shared_ptr<const data::Expression> printWhen;
     bool present() const { return height > 0; }
 };
 

@@ -172,12 +172,13 @@ public:
         e.color = color(o, "color", where, Qt::black);
         if (type == QLatin1String("text") || type == QLatin1String("field")) {
             if (type == QLatin1String("text")) {
-                allowOnly(o, where, {"type", "x", "y", "w", "h", "text", "font", "align", "wrap", "color"});
+                allowOnly(o, where, {"type", "x", "y", "w", "h", "text", "font", "align", "wrap", "stretch", "color",
+                                     "printWhen"});
                 e.kind = ElementKind::Text;
                 e.text = text(o, "text", where);
             } else {
-                allowOnly(o, where, {"type", "x", "y", "w", "h", "expr", "caption", "font", "align", "wrap", "color",
-                                     "decimals", "thousands", "blankWhenZero", "dateFormat"});
+                allowOnly(o, where, {"type", "x", "y", "w", "h", "expr", "caption", "font", "align", "wrap", "stretch",
+                                     "color", "decimals", "thousands", "blankWhenZero", "dateFormat", "printWhen"});
                 e.kind = ElementKind::Field;
                 e.expression = expression(text(o, "expr", where), where);
                 e.caption = text(o, "caption", where);
@@ -202,32 +203,35 @@ public:
             else
                 fail(where, QStringLiteral("\"align\" must be left, center or right"));
             e.wrap = flag(o, "wrap", where);
+            e.stretch = flag(o, "stretch", where);
             if (e.w <= 0 || e.h <= 0)
                 fail(where, QStringLiteral("a text or field needs a width and a height"));
         } else if (type == QLatin1String("line")) {
-            allowOnly(o, where, {"type", "x", "y", "w", "h", "lineWidth", "color"});
+            allowOnly(o, where, {"type", "x", "y", "w", "h", "lineWidth", "color", "printWhen"});
             e.kind = ElementKind::Line;
             e.lineWidth = measure(o, "lineWidth", where, e.lineWidth);
         } else if (type == QLatin1String("box")) {
-            allowOnly(o, where, {"type", "x", "y", "w", "h", "lineWidth", "color", "fill"});
+            allowOnly(o, where, {"type", "x", "y", "w", "h", "lineWidth", "color", "fill", "printWhen"});
             e.kind = ElementKind::Box;
             e.lineWidth = measure(o, "lineWidth", where, e.lineWidth);
             e.fill = color(o, "fill", where, QColor());
         } else if (type == QLatin1String("image")) {
-            allowOnly(o, where, {"type", "x", "y", "w", "h", "file"});
+            allowOnly(o, where, {"type", "x", "y", "w", "h", "file", "printWhen"});
             e.kind = ElementKind::Image;
             const QString file = text(o, "file", where);
             const QString path = QDir(folder_).filePath(file);
             if (file.isEmpty() || !e.image.load(path))
                 fail(where, QStringLiteral("picture \"%1\" cannot be read").arg(file));
         } else if (!type.isEmpty() && ElementKinds::instance().find(type)) {
-            allowOnly(o, where, {"type", "x", "y", "w", "h", "expr"});
+            allowOnly(o, where, {"type", "x", "y", "w", "h", "expr", "printWhen"});
             e.kind = ElementKind::Custom;
             e.customKind = type;
             e.expression = expression(text(o, "expr", where), where);
         } else {
             fail(where, QStringLiteral("unknown element type \"%1\"").arg(type));
         }
+        if (o.contains(QLatin1String("printWhen")))
+            e.printWhen = expression(text(o, "printWhen", where), where + QStringLiteral(", printWhen"));
         // Half a millimetre of slack: columns laid out in whole millimetres end at 186 on a
         // Letter sheet whose usable width is 185.9, which prints well inside the margin.
         if (e.x + e.w > pageWidth_ + 0.5)
@@ -241,9 +245,11 @@ public:
         if (v.isUndefined())
             return b;
         const QJsonObject o = object(v, where);
-        allowOnly(o, where, {"height", "elements", "stripe"});
+        allowOnly(o, where, {"height", "elements", "stripe", "printWhen"});
         b.height = measure(o, "height", where);
         b.stripe = color(o, "stripe", where, QColor());
+        if (o.contains(QLatin1String("printWhen")))
+            b.printWhen = expression(text(o, "printWhen", where), where + QStringLiteral(", printWhen"));
         const QJsonValue elements = o.value(QLatin1String("elements"));
         if (!elements.isUndefined() && !elements.isArray())
             fail(where, QStringLiteral("\"elements\" must be a list"));
@@ -277,6 +283,10 @@ public:
         l.detail = band(bands.value(QLatin1String("detail")), QStringLiteral("detail band"), l.font);
         l.summary = band(bands.value(QLatin1String("summary")), QStringLiteral("summary band"), l.font);
         l.pageFooter = band(bands.value(QLatin1String("pageFooter")), QStringLiteral("page footer"), l.font);
+        // The page footer's room is kept free on every page before the page is filled.
+        for (const Element& e : l.pageFooter.elements)
+            if (e.stretch)
+                fail(QStringLiteral("page footer"), QStringLiteral("a page footer cannot grow (\"stretch\")"));
         if (l.pageHeader.height + l.pageFooter.height + l.detail.height > pageHeight_)
             fail(QStringLiteral("bands"), QStringLiteral("page header, detail and page footer do not fit on one page"));
 

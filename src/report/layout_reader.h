@@ -11,7 +11,7 @@
 //     "bands": { "title": BAND, "pageHeader": BAND, "detail": BAND, "summary": BAND,
 //                "pageFooter": BAND } }
 //
-//   BAND    = { "height": 6, "stripe": "#f2f2f2", "elements": [ ELEMENT, ... ] }
+//   BAND    = { "height": 6, "stripe": "#f2f2f2", "printWhen": "EXPR", "elements": [ ELEMENT, ... ] }
 //   ELEMENT = { "type": "text" | "field" | "line" | "box" | "image" | a registered kind,
 //               "x": 0, "y": 0, "w": 40, "h": 5,
 //               "text": "...",                      (text)
@@ -19,9 +19,19 @@
 //               "caption": "Road Name",             (field: spreadsheet column heading)
 //               "decimals": 2, "thousands": true, "blankWhenZero": true, "dateFormat": "MM/dd/yyyy",
 //               "font": { "size": 8, "bold": true, "italic": false, "family": "..." },
-//               "align": "left" | "center" | "right", "wrap": false, "color": "#000000",
+//               "align": "left" | "center" | "right", "wrap": false, "stretch": false, "color": "#000000",
 //               "lineWidth": 0.25, "fill": "#e0e0e0",  (line, box)
-//               "file": "logo.png" }                (image, beside the layout file)
+//               "file": "logo.png",                 (image, beside the layout file)
+//               "printWhen": "EXPR" }                (any element)
+//
+// "printWhen" is an expression of the data layer that gives true or false for the row being
+// printed: false leaves the element out, or the whole band, which then takes no room.
+// "stretch" (text and field) wraps the text at the element's width and lets the element grow
+// downwards until every line shows: the band grows by as much, elements that lie wholly below
+// the growing one move down with it, and a box or line that spans it from above to below
+// grows with it. A grown band that does not fit the room left on the page goes to the next
+// one; a band taller than a whole page is split between lines of text and continues on the
+// following pages. The page footer cannot grow.
 //
 // Unknown keys are refused, so that a misspelt key is found when the layout is read rather
 // than as a report that silently lacks something.

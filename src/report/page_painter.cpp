@@ -2,6 +2,7 @@
 
 #include "report/element_kinds.h"
 #include "report/report_error.h"
+#include "report/text_lines.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -15,16 +16,6 @@
 namespace report {
 
 namespace {
-
-QFont qfont(const FontSpec& font)
-{
-    QFont f(font.family);
-    f.setPointSizeF(font.size);
-    f.setBold(font.bold);
-    f.setItalic(font.italic);
-    f.setStyleHint(QFont::SansSerif);
-    return f;
-}
 
 Qt::Alignment qalign(HAlign a)
 {
@@ -62,7 +53,7 @@ public:
 private:
     void text(const PageItem& item)
     {
-        const QFont font = qfont(item.font);
+        const QFont font = toQFont(item.font);
         p_.setFont(font);
         p_.setPen(item.color);
         const QRectF r = px(item.rect);
@@ -75,9 +66,10 @@ private:
         }
         // One line: what does not fit ends in an ellipsis rather than running into the next
         // column.
-        const QFontMetricsF metrics(font, p_.device());
-        const QString shown = metrics.elidedText(item.text, Qt::ElideRight, r.width());
-        p_.drawText(r, int(qalign(item.align) | Qt::AlignVCenter | Qt::TextSingleLine), shown);
+        const QString shown =
+            item.elide ? QFontMetricsF(font, p_.device()).elidedText(item.text, Qt::ElideRight, r.width()) : item.text;
+        const int dontClip = item.elide ? 0 : int(Qt::TextDontClip);
+        p_.drawText(r, int(qalign(item.align) | Qt::AlignVCenter | Qt::TextSingleLine) | dontClip, shown);
     }
 
     QPen pen(const PageItem& item) const

@@ -5,14 +5,19 @@
 #include "data/expression.h"
 #include "data/workspace.h"
 #include "dbf/dbf_error.h"
+#include "report/band_block.h"
 #include "report/report_error.h"
 #include "report/related_records.h"
 #include "report/report_variables.h"
 #include "report/value_format.h"
 
+#include <optional>
+
 namespace report {
 
 namespace {
+
+constexpr double kEps = 0.001;
 
 // One pass over the data.
 class Pass {
@@ -55,23 +60,9 @@ public:
                     moveTo(i);
                 }
             }
-            if (breakLevel >= 0 && !layout_.groups.empty()) {
-                // A group's headers go to the next page with its first row rather than stand
-                // alone at the foot of this one.
-                double needed = layout_.detail.height;
-                for (size_t g = size_t(breakLevel); g < layout_.groups.size(); ++g)
-                    needed += layout_.groups[g].header.height;
-                makeRoom(needed);
-                vars_.resetGroups(breakLevel);
-                for (size_t g = size_t(breakLevel); g < layout_.groups.size(); ++g)
-                    place(layout_.groups[g].header, "group header");
-            }
-            // Room first: a page break resets the per-page variables, and this row belongs to
-            // the new page.
-            makeRoom(layout_.detail);
-            vars_.setRow(i + 1);
-            vars_.accumulate(ctx_);
-            put(layout_.detail, "detail band", i % 2 == 1);
+            if (breakLevel >= 0 && !layout_.groups.empty())
+                groupHeaders(breakLevel);
+            detail(i);
             previousKeys = std::move(keys);
             if (progress_ && (i % 200 == 0 || i + 1 == total))
                 progress_(i + 1, total);
@@ -99,6 +90,16 @@ private:
         } catch (const dbf::DbfError& err) {
             dataFault(where, QString::fromStdString(err.what()));
         }
+    }
+
+    bool printed(const std::shared_ptr<const data::Expression>& printWhen, const char* where) const
+    {
+        if (!printWhen)
+            return true;
+        const data::Value v = evaluate(*printWhen, where);
+        if (v.type() != data::Value::Type::Logical)
+            dataFault(where, QStringLiteral("printWhen \"%1\" must give true or false").arg(printWhen->text()));
+        return v.asLogical();
     }
 
     void moveTo(int64_t position)
@@ -131,13 +132,107 @@ private:
         }
     }
 
+    // ---- bands ----
+
+    // The band as it prints for the current row, or nothing when it is absent or left out.
+    std::optional<BandBlock> layOut(const Band& band, const char* where, bool striped) const
+    {
+        if (!band.present() || !printed(band.printWhen, where))
+            return std::nullopt;
+        std::vector<ElementContent> contents(band.elements.size());
+        for (size_t i = 0; i < band.elements.size(); ++i) {
+            const Element& e = band.elements[i];
+            ElementContent& c = contents[i];
+            c.shown = printed(e.printWhen, where);
+            if (!c.shown)
+                continue;
+            if (e.kind == ElementKind::Text)
+                c.text = e.text;
+            else if (e.kind == ElementKind::Field)
+                c.text = formatValue(evaluate(*e.expression, where), e.format);
+            else if (e.kind == ElementKind::Custom)
+                c.value = evaluate(*e.expression, where);
+        }
+        return layOutBand(band, layout_.page.marginLeft, layout_.page.usableWidth(), contents, striped);
+    }
+
+    // Lays the band out and puts it on the page. When it has to start a new page it is laid out
+    // again there, so that it shows that page's number and per-page values; `count` takes the
+    // row into the variables, before each lay-out, and `uncount` takes it back.
+    void place(const Band& band, const char* where, bool striped = false, const std::function<void()>& count = {},
+               const std::function<void()>& uncount = {})
+    {
+        if (count)
+            count();
+        std::optional<BandBlock> block = layOut(band, where, striped);
+        if (block && movesToNextPage(block->height)) {
+            if (uncount)
+                uncount();
+            newPage();
+            if (count)
+                count();
+            block = layOut(band, where, striped);
+        }
+        if (block)
+            flow(std::move(*block));
+    }
+
+    void detail(int64_t i)
+    {
+        ReportVariables::Saved before;
+        auto count = [&] {
+            before = vars_.save();
+            vars_.setRow(i + 1);
+            vars_.accumulate(ctx_);
+        };
+        place(layout_.detail, "detail band", i % 2 == 1, count, [&] { vars_.restore(before); });
+    }
+
+    void groupHeaders(int fromLevel)
+    {
+        vars_.resetGroups(fromLevel);
+        auto headers = [&] {
+            std::vector<BandBlock> blocks;
+            for (size_t g = size_t(fromLevel); g < layout_.groups.size(); ++g)
+                if (std::optional<BandBlock> b = layOut(layout_.groups[g].header, "group header", false))
+                    blocks.push_back(std::move(*b));
+            return blocks;
+        };
+        std::vector<BandBlock> blocks = headers();
+        // A group's headers go to the next page with its first row rather than stand alone at
+        // the foot of this one.
+        double needed = layout_.detail.height;
+        for (const BandBlock& b : blocks)
+            needed += b.height;
+        if (movesToNextPage(needed)) {
+            newPage();
+            blocks = headers();
+        }
+        for (BandBlock& b : blocks)
+            flow(std::move(b));
+    }
+
     void groupFooters(int downToLevel)
     {
         for (int g = int(layout_.groups.size()) - 1; g >= downToLevel; --g)
             place(layout_.groups[size_t(g)].footer, "group footer");
     }
 
+    // ---- pages ----
+
     double bodyLimit() const { return sheetHeight_ - layout_.page.marginBottom - layout_.pageFooter.height; }
+
+    // The room a page has for the body once its page header is printed.
+    double roomOnANewPage() const { return bodyLimit() - layout_.page.marginTop - layout_.pageHeader.height; }
+
+    bool onEmptyBody() const { return y_ <= bodyStart_ + kEps; }
+
+    // Whether something of this height should start the next page: it does not fit here, but
+    // it would fit a page of its own (what is taller is split wherever it starts).
+    bool movesToNextPage(double height) const
+    {
+        return height > bodyLimit() - y_ + kEps && !onEmptyBody() && height <= roomOnANewPage() + kEps;
+    }
 
     void startPage()
     {
@@ -147,90 +242,72 @@ private:
         vars_.resetPage();
         y_ = layout_.page.marginTop;
         if (pageNumber_ == 1)
-            put(layout_.titleBand, "title band", false);
-        put(layout_.pageHeader, "page header", false);
+            putAtTop(layout_.titleBand, "title band");
+        putAtTop(layout_.pageHeader, "page header");
         bodyStart_ = y_;
     }
 
     void endPage()
     {
         y_ = bodyLimit();
-        put(layout_.pageFooter, "page footer", false);
+        if (std::optional<BandBlock> b = layOut(layout_.pageFooter, "page footer", false))
+            put(std::move(*b));
     }
 
-    // Starts a new page when the band does not fit above the page footer (a band taller than
-    // a whole page goes on the page it is given).
-    void makeRoom(const Band& band)
+    void newPage()
     {
-        if (band.present())
-            makeRoom(band.height);
+        endPage();
+        startPage();
     }
 
-    void makeRoom(double height)
+    // The title band and the page header take what room they need above the body.
+    void putAtTop(const Band& band, const char* where)
     {
-        if (height > 0 && y_ + height > bodyLimit() + 0.001 && y_ > bodyStart_ + 0.001) {
-            endPage();
-            startPage();
-        }
+        if (std::optional<BandBlock> b = layOut(band, where, false))
+            put(std::move(*b));
     }
 
-    void place(const Band& band, const char* where)
+    // Puts the block on the page, continuing it on the next pages as far as it reaches past
+    // this one.
+    void flow(BandBlock block)
     {
-        makeRoom(band);
-        put(band, where, false);
-    }
-
-    void put(const Band& band, const char* where, bool striped)
-    {
-        if (!band.present())
-            return;
-        Page& page = doc_.pages.back();
-        const double left = layout_.page.marginLeft;
-        if (striped && band.stripe.isValid()) {
-            PageItem box;
-            box.kind = PageItem::Kind::Box;
-            box.rect = QRectF(left, y_, layout_.page.usableWidth(), band.height);
-            box.fill = band.stripe;
-            page.items.push_back(std::move(box));
-        }
-        for (const Element& e : band.elements) {
-            PageItem item;
-            item.rect = QRectF(left + e.x, y_ + e.y, e.w, e.h);
-            item.color = e.color;
-            switch (e.kind) {
-            case ElementKind::Text:
-            case ElementKind::Field:
-                item.kind = PageItem::Kind::Text;
-                item.text = e.kind == ElementKind::Text ? e.text
-                                                         : formatValue(evaluate(*e.expression, where), e.format);
-                item.font = e.font;
-                item.align = e.align;
-                item.wrap = e.wrap;
-                if (item.text.isEmpty())
-                    continue;
-                break;
-            case ElementKind::Line:
-                item.kind = PageItem::Kind::Line;
-                item.lineWidth = e.lineWidth;
-                break;
-            case ElementKind::Box:
-                item.kind = PageItem::Kind::Box;
-                item.lineWidth = e.lineWidth;
-                item.fill = e.fill;
-                break;
-            case ElementKind::Image:
-                item.kind = PageItem::Kind::Image;
-                item.image = e.image;
-                break;
-            case ElementKind::Custom:
-                item.kind = PageItem::Kind::Custom;
-                item.customKind = e.customKind;
-                item.value = evaluate(*e.expression, where);
-                break;
+        for (;;) {
+            const double room = bodyLimit() - y_;
+            if (block.height <= room + kEps) {
+                put(std::move(block));
+                return;
             }
+            if (movesToNextPage(block.height)) {
+                newPage();
+                continue;
+            }
+            double cut = block.cutAt(room);
+            if (cut <= kEps) {
+                if (!onEmptyBody()) {
+                    newPage();
+                    continue;
+                }
+                if (room <= kEps) { // not even a page of its own has room: printed as it is
+                    put(std::move(block));
+                    return;
+                }
+                cut = room;
+            }
+            BandBlock rest = block.splitAt(cut);
+            put(std::move(block));
+            newPage();
+            block = std::move(rest);
+        }
+    }
+
+    void put(BandBlock block)
+    {
+        Page& page = doc_.pages.back();
+        for (PageItem& item : block.items) {
+            item.rect.translate(0, y_);
             page.items.push_back(std::move(item));
         }
-        y_ += band.height;
+        y_ += block.height;
     }
 
     const Layout& layout_;
@@ -253,10 +330,18 @@ Document Paginator::run(const Layout& layout, const ReportSource& source, const 
     if (!source.workspace || !source.cursor)
         throw ReportError(ReportError::Kind::Data, QStringLiteral("Report %1: there is no data to report").arg(layout.name));
     CursorPositionGuard guard(*source.cursor);
-    int pageTotal = 0;
-    if (layout.readsPageTotal())
-        pageTotal = Pass(layout, source, 0, {}).run().pageCount();
-    return Pass(layout, source, pageTotal, progress).run();
+    if (!layout.readsPageTotal())
+        return Pass(layout, source, 0, progress).run();
+    // The count of pages is taken from a pass that could not know it yet; where the total
+    // itself changes how the pages fill (a growing text that prints it), the next pass is laid
+    // out with the count the one before gave, until the two agree.
+    int pageTotal = Pass(layout, source, 0, {}).run().pageCount();
+    for (int tries = 0;; ++tries) {
+        Document doc = Pass(layout, source, pageTotal, progress).run();
+        if (doc.pageCount() == pageTotal || tries == 2)
+            return doc;
+        pageTotal = doc.pageCount();
+    }
 }
 
 } // namespace report

@@ -5,8 +5,11 @@
 //   record current), the headers of the groups that begin with it, then the detail band;
 //   after the last record: the footers of all groups, then the summary band;
 //   every page: the page footer at the foot of the sheet.
-// A band that does not fit above the page footer starts a new page. A layout that reads
-// `_pagetotal` is laid out twice, the first time only to count the pages.
+// A band left out by its print condition takes no room. A band that does not fit above the
+// page footer starts a new page, where it is laid out again (its page number and per-page
+// values are that page's); one taller than a whole page is split between lines of its
+// growing text (see band_block.h). A layout that reads `_pagetotal` is laid out twice, the
+// first time only to count the pages.
 //
 // The cursor's position is restored afterwards; related cursors are left where the last row
 // put them.

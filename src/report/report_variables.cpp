@@ -92,6 +92,18 @@ void ReportVariables::resetGroups(int fromLevel)
             reset(s);
 }
 
+ReportVariables::Saved ReportVariables::save() const
+{
+    return states_;
+}
+
+void ReportVariables::restore(const Saved& saved)
+{
+    states_ = saved;
+    for (const State& s : states_)
+        publish(s);
+}
+
 void ReportVariables::accumulate(const data::EvalContext& context)
 {
     for (State& s : states_) {

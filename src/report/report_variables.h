@@ -38,6 +38,16 @@ public:
     void accumulate(const data::EvalContext& context);
 
 private:
+    struct State;
+
+public:
+    // The values as they stand, to be taken back when a row that was counted in turns out to
+    // belong to the next page (whose per-page values start over before it is counted again).
+    using Saved = std::vector<State>;
+    Saved save() const;
+    void restore(const Saved& saved);
+
+private:
     struct State {
         const Variable* def = nullptr;
         int groupLevel = -1; // the group that resets it, -1 for none

@@ -36,7 +36,26 @@ int64_t writeLayoutXlsx(const Layout& layout, const ReportSource& source, const 
         headings << (e->caption.isEmpty() ? e->expression->text() : e->caption);
     sheet.setHeadings(headings);
 
+    // A row whose detail band is left out of the printed report is left out of the sheet too.
+    auto printed = [&]() {
+        const auto& condition = layout.detail.printWhen;
+        if (!condition)
+            return true;
+        data::Value v;
+        try {
+            v = condition->evaluate(ctx);
+        } catch (const std::exception& e) {
+            throw ReportError(ReportError::Kind::Data, QStringLiteral("Report %1: %2: %3")
+                                                           .arg(layout.name, condition->text(), QString::fromStdString(e.what())));
+        }
+        if (v.type() != data::Value::Type::Logical)
+            throw ReportError(ReportError::Kind::Data, QStringLiteral("Report %1, detail band: printWhen \"%2\" must give true or false")
+                                                           .arg(layout.name, condition->text()));
+        return v.asLogical();
+    };
+
     const int64_t total = cursor.count();
+    int64_t written = 0;
     for (int64_t i = 0; i < total; ++i) {
         try {
             cursor.goViewPosition(i);
@@ -47,6 +66,8 @@ int64_t writeLayoutXlsx(const Layout& layout, const ReportSource& source, const 
         related.follow(ctx);
         vars.setRow(i + 1);
         vars.accumulate(ctx);
+        if (!printed())
+            continue;
         for (size_t c = 0; c < columns.size(); ++c) {
             data::Value v;
             try {
@@ -56,11 +77,12 @@ int64_t writeLayoutXlsx(const Layout& layout, const ReportSource& source, const 
                                                                .arg(layout.name, columns[c]->expression->text(),
                                                                     QString::fromStdString(e.what())));
             }
-            sheet.write(int(i), int(c), v);
+            sheet.write(int(written), int(c), v);
         }
+        ++written;
     }
     sheet.save();
-    return total;
+    return written;
 }
 
 } // namespace report

@@ -106,6 +106,8 @@ TEST_F(LayoutTest, ADamagedLayoutIsRefusedWithAClearMessage)
          "x"},
         {"past the right margin", R"({"bands":{"detail":{"height":5,"elements":[{"type":"text","x":180,"y":0,"w":20,"h":5,"text":"a"}]}}})",
          "right margin"},
+        {"print condition that does not parse",
+         R"({"bands":{"detail":{"height":5,"printWhen":"length >","elements":[]}}})", "length >"},
         {"group without expression", R"({"groups":[{"name":"g"}],"bands":{}})", "g"},
         {"variable of an unknown calculation", R"({"variables":[{"name":"v","expr":"length","calc":"median"}],"bands":{}})",
          "median"},

@@ -14,6 +14,8 @@
 #include "dbf/field.h"
 #include "dbf/table_file.h"
 #include "report/layout_library.h"
+#include "report/layout_reader.h"
+#include "report/paginator.h"
 #include "support/pdf_text.h"
 #include "support/values.h"
 
@@ -164,6 +166,29 @@ protected:
         c.addOrder({QStringLiteral("unit"), QStringLiteral("unit"), false, {}});
         c.setOrder(QStringLiteral("unit"));
         return c;
+    }
+
+    // sect: id C(4), notes M (memo), in the order given.
+    data::Cursor& openNotes(const std::vector<std::pair<const char*, QString>>& rows)
+    {
+        const QString path = QDir(dataFolder()).filePath(QStringLiteral("sect.dbf"));
+        dbf::TableFile::create(path.toStdString(), {dbf::FieldDef::character("id", 4), dbf::FieldDef::memo("notes")});
+        data::Cursor& c = ws().openPath(QStringLiteral("sect"), path);
+        for (const auto& [id, notes] : rows) {
+            c.appendBlank();
+            c.setValue(QStringLiteral("id"), txt(QString::fromUtf8(id)));
+            c.setValue(QStringLiteral("notes"), txt(notes));
+        }
+        ws().select(QStringLiteral("sect"));
+        return c;
+    }
+
+    report::Document layOut(const QJsonObject& layoutJson, data::Cursor& cursor,
+                            std::vector<report::Relation> relations = {})
+    {
+        const report::Layout layout =
+            report::LayoutReader::read(QJsonDocument(layoutJson).toJson(), QStringLiteral("test"), layoutFolder());
+        return report::Paginator::run(layout, {&ws(), &cursor, std::move(relations)});
     }
 
     data::Runtime runtime_;

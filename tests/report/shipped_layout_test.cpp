@@ -31,7 +31,9 @@ protected:
              dbf::FieldDef::character("class", 20),   dbf::FieldDef::character("cond", 1),
              dbf::FieldDef::date("inspdue"),          dbf::FieldDef::numeric("adt", 6),
              dbf::FieldDef::memo("notes"),            dbf::FieldDef::character("roaddir", 2),
-             dbf::FieldDef::character("snroute", 7)});
+             dbf::FieldDef::character("snroute", 7),  dbf::FieldDef::numeric("sec", 3),
+             dbf::FieldDef::character("surfmat", 1),  dbf::FieldDef::numeric("truckpct", 3),
+             dbf::FieldDef::character("inspector", 5)});
         data::Cursor& c = ws().openPath(QStringLiteral("rdmast"), path);
         const char* const names[] = {"Bethel Church Rd", "Cedar Run Rd", "Dutch Hollow Rd", "Elm Grove Ln",
                                      "Fox Chase Dr", "Gravel Pit Rd", "Hickory Ridge Rd"};
@@ -115,6 +117,37 @@ TEST_F(ShippedLayoutTest, TheRoadListingPrintsEverySectionWithItsTownshipAndTota
     const QString last = pdfText(target, doc.pageCount());
     EXPECT_TRUE(last.contains(QRegularExpression(QStringLiteral("Sections: +9")))) << last;
     EXPECT_TRUE(last.contains(QRegularExpression(QStringLiteral("Miles: +20\\.(29|286)\\b")))) << last;
+}
+
+TEST_F(ShippedLayoutTest, TheRoadFormPrintsALongNoteWholeAndContinuesItOnTheNextPage)
+{
+    report::LayoutLibrary shipped(QStringLiteral(ROADOFFICE_SOURCE_DIR "/reports"));
+    const auto layout = shipped.load(QStringLiteral("rdmastde"));
+    data::Cursor& roads = openRoadSections(2);
+    QStringList note;
+    for (int i = 1; i <= 30; ++i)
+        note << QStringLiteral("Visit %1: shoulder graded and ditch cleaned on the north side.").arg(i);
+    roads.go(1);
+    roads.setValue(QStringLiteral("notes"), txt(note.join(QStringLiteral("\r\n"))));
+
+    const report::Document doc = report::Paginator::run(*layout, {&ws(), &roads, {}});
+    const QString target = pathIn(QStringLiteral("RDMASTDE.pdf"));
+    report::PdfOptions o;
+    o.target = target;
+    o.creator = QStringLiteral("Halvorn County Engineer");
+    report::writePdf(doc, o);
+
+    // The first section's form runs onto a second page for the rest of its notes; the second
+    // section's form starts a page of its own.
+    ASSERT_EQ(doc.pageCount(), 3);
+    QString all;
+    for (int p = 1; p <= doc.pageCount(); ++p)
+        all += pdfText(target, p);
+    for (int i = 1; i <= 30; ++i)
+        EXPECT_TRUE(all.contains(QStringLiteral("Visit %1: shoulder graded").arg(i))) << i;
+    EXPECT_TRUE(pdfText(target, 2).contains(QStringLiteral("Visit 30:")));
+    EXPECT_TRUE(pdfText(target, 3).contains(QStringLiteral("T-102")));
+    EXPECT_FALSE(pdfText(target, 3).contains(QStringLiteral("Visit")));
 }
 
 } // namespace

@@ -110,3 +110,21 @@ TEST_F(XlsxOutputTest, ALayoutWithoutDetailFieldsIsRefused)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(XlsxOutputTest, RowsWhoseDetailBandIsLeftOutAreNotExported)
+{
+    data::Cursor& roads = openRoads({{"C10", "Main St", "B02", "1.000"},
+                                     {"C11", "Elm St", "A01", "0.500"},
+                                     {"C12", "Oak Rd", "B02", "2.250"}});
+    const QJsonObject o{{"bands", QJsonObject{{"detail", QJsonObject{{"height", 5},
+                                                                    {"printWhen", "twp = 'B02'"},
+                                                                    {"elements", QJsonArray{fieldAt(0, 0, "route", 20, 5, "Route")}}}}}}};
+    const report::Layout l = report::LayoutReader::read(QJsonDocument(o).toJson(), QStringLiteral("b02"), layoutFolder());
+    const QString target = pathIn(QStringLiteral("B02.xlsx"));
+    EXPECT_EQ(report::writeLayoutXlsx(l, {&ws(), &roads, {}}, target), 2);
+    EXPECT_EQ(xlsxRows(target), (QStringList{"b02", "Route", "C10", "C12"}));
+}
+
+} // namespace
