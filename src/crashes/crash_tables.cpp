@@ -1,6 +1,7 @@
 #include "crashes/crash_tables.h"
 
 #include "crashes/crash_fields.h"
+#include "crashes/crash_summary.h"
 #include "data/table_catalog.h"
 
 namespace crashes {
@@ -60,6 +61,7 @@ void registerTables()
     auto& catalog = data::TableCatalog::instance();
     catalog.add(crashSchema());
     catalog.add(codeListSchema());
+    catalog.add(summarySchema());
 }
 
 } // namespace crashes

@@ -13,7 +13,8 @@ inline constexpr const char* kModule = "HX";
 data::TableSchema crashSchema();     // oh1
 data::TableSchema codeListSchema();  // oh1opt (seeded from resources/crashes/oh1opt.tsv)
 
-// Registers both in the table catalogue, so that a new data folder gets them.
+// Registers both, and the summary layout table `oh1sum` (crash_summary.h), in the table
+// catalogue, so that a new data folder gets them.
 void registerTables();
 
 } // namespace crashes

@@ -617,6 +617,55 @@ uint32_t TableFile::appendRecord(char* buffer, const MemoWrites& memos) {
     return recno;
 }
 
+uint32_t TableFile::appendRecords(const char* buffer, uint32_t count) {
+    if (count == 1)
+        return appendRecord(buffer);
+    d->requireWritable();
+    if (!d->lockHeader(kAppendLockTimeoutMs))
+        d->fail(DbfError::Kind::InUse, "the table is in use by another user; the records were not added");
+    struct Unlock {
+        Impl* d;
+        ~Unlock() { d->unlockHeader(); }
+    } unlock{d.get()};
+
+    const uint64_t size = d->file.size();
+    const Impl::Extent e = d->extentOf(size, d->readHeaderCount());
+    if (count == 0)
+        return e.records + 1;
+    if (uint64_t(e.records) + count >= 0xFFFFFFF0ULL)
+        d->fail(DbfError::Kind::Invalid, "the table is full");
+    const uint32_t first = e.records + 1;
+    const uint64_t at = d->recordOffset(first);
+    const size_t bytes = size_t(count) * d->header.recordLength;
+    std::vector<char> out(bytes + 1);
+    std::memcpy(out.data(), buffer, bytes);
+    out[bytes] = detail::kEndOfFile;
+
+    // As for one record: a failed append leaves the file as it found it.
+    std::vector<char> before(static_cast<size_t>(std::min<uint64_t>(size - at, d->header.recordLength + 1)));
+    d->file.readAt(at, before.data(), before.size());
+    char head[7];
+    d->file.readExactAt(1, head, sizeof head, "the header");
+    const uint32_t last = first + count - 1;
+    try {
+        d->file.writeAt(at, out.data(), out.size());
+        d->writeHeaderCount(last);
+    } catch (const DbfError&) {
+        try {
+            if (d->file.size() > size)
+                d->file.truncate(size);
+            d->file.writeAt(at, before.data(), before.size());
+            d->file.writeAt(1, head, sizeof head);
+        } catch (const DbfError&) {
+            // the failure of the append is the one to report
+        }
+        d->cache->invalidate();
+        throw;
+    }
+    d->count = last;
+    return first;
+}
+
 QByteArray TableFile::blankRecord() const {
     QByteArray rec(d->header.recordLength, ' ');
     auto zero = [&rec](const FieldDef& f) { std::memset(rec.data() + f.offset, 0, static_cast<size_t>(f.length)); };

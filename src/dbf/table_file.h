@@ -105,6 +105,10 @@ public:
     // The same for a record with memo texts, written as writeRecord() writes them; a failure
     // leaves neither the record nor its memos behind.
     uint32_t appendRecord(char* buffer, const MemoWrites& memos);
+    // The same for `count` records laid end to end in `buffer`, written at once; returns the
+    // number of the first. A table filled in one go (a selection's result) takes a few writes
+    // instead of several system calls per record.
+    uint32_t appendRecords(const char* buffer, uint32_t count);
     // A blank record of this layout: spaces, with binary fields zeroed as their types need.
     QByteArray blankRecord() const;
 

@@ -199,6 +199,30 @@ TEST_F(TableFileTest, AppendWritesRecordEndMarkerCountAndDate) {
     EXPECT_EQ(t->header().year, today.year());
 }
 
+TEST_F(TableFileTest, RecordsAppendedAtOnceFollowTheLastWithOneEndMarker) {
+    const fs::path path = file("batch.dbf");
+    TableFile::create(path, {FieldDef::character("msg", 5)});
+    auto t = TableFile::open(path);
+    QByteArray r = t->blankRecord();
+    codec::writeText(r.data(), t->fields()[0], t->codePage(), "one");
+    t->appendRecord(r.constData());
+    QByteArray batch;
+    for (const char* msg : {"two", "three", "four"}) {
+        codec::writeText(r.data(), t->fields()[0], t->codePage(), msg);
+        batch.append(r);
+    }
+    EXPECT_EQ(t->appendRecords(batch.constData(), 3), 2u);
+    EXPECT_EQ(t->appendRecords(batch.constData(), 0), 5u) << "nothing to add writes nothing";
+    const std::string b = readBytes(path);
+    const size_t hl = t->header().headerLength;
+    ASSERT_EQ(b.size(), hl + 4 * 6 + 1);
+    EXPECT_EQ(le32(b, 4), 4u);
+    EXPECT_EQ(b.substr(hl, 24), " one   two   three four ");
+    EXPECT_EQ(b.back(), 0x1A);
+    EXPECT_EQ(t->recordCount(), 4u);
+    EXPECT_EQ(t->readRecord(4).mid(1, 4), QByteArray("four"));
+}
+
 TEST_F(TableFileTest, DeleteAndRecallKeepTheRecord) {
     const fs::path path = file("d.dbf");
     TableFile::create(path, {FieldDef::character("v", 3)});

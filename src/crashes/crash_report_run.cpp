@@ -1,0 +1,131 @@
+#include "crashes/crash_report_run.h"
+
+#include "crashes/crash_criteria.h"
+#include "crashes/crash_selection.h"
+#include "crashes/crash_summary.h"
+#include "crashes/crash_top_five.h"
+#include "crashes/crash_work_tables.h"
+
+#include "data/cursor.h"
+#include "data/globals.h"
+#include "data/workspace.h"
+#include "dbf/table_file.h"
+
+#include <QFileInfo>
+#include <exception>
+
+namespace crashes {
+
+namespace {
+
+// The run's own globals, declared for the run and released however it ends.
+class RunGlobals {
+public:
+    explicit RunGlobals(data::Globals& globals) : globals_(globals)
+    {
+        globals_.declare(kSortTitleVariable, data::Value::text(QString()));
+        globals_.declare(kReportCountVariable, data::Value::number(int64_t(0)));
+        globals_.declare(kUnitCountVariable, data::Value::number(int64_t(0)));
+        declareTopFive(globals_);
+    }
+    ~RunGlobals()
+    {
+        releaseTopFive(globals_);
+        globals_.release(kUnitCountVariable);
+        globals_.release(kReportCountVariable);
+        globals_.release(kSortTitleVariable);
+    }
+    RunGlobals(const RunGlobals&) = delete;
+    RunGlobals& operator=(const RunGlobals&) = delete;
+
+private:
+    data::Globals& globals_;
+};
+
+// The table that was current before the run is current again after it.
+class SelectedGuard {
+public:
+    explicit SelectedGuard(data::Workspace& workspace) : workspace_(workspace), was_(workspace.selected()) {}
+    ~SelectedGuard()
+    {
+        if (!was_.isEmpty() && workspace_.isOpen(was_))
+            workspace_.select(was_);
+    }
+    SelectedGuard(const SelectedGuard&) = delete;
+    SelectedGuard& operator=(const SelectedGuard&) = delete;
+
+private:
+    data::Workspace& workspace_;
+    QString was_;
+};
+
+} // namespace
+
+const QStringList& crashReportTypes()
+{
+    static const QStringList types = {QStringLiteral("Listing 1"), QStringLiteral("Listing 2"),
+                                      QStringLiteral("Detail"), QStringLiteral("Summary"),
+                                      QStringLiteral("Summary-Day Of Week")};
+    return types;
+}
+
+QString crashReportLayout(const QString& type)
+{
+    if (type == QLatin1String("Listing 1"))
+        return QStringLiteral("oh1rpta");
+    if (type == QLatin1String("Listing 2"))
+        return QStringLiteral("oh1rptb");
+    if (type == QLatin1String("Detail"))
+        return QStringLiteral("oh1deta");
+    if (type == QLatin1String("Summary-Day Of Week"))
+        return QStringLiteral("oh1sumb");
+    return QStringLiteral("oh1suma");
+}
+
+bool isSummaryType(const QString& type)
+{
+    return type == QLatin1String("Summary") || type == QLatin1String("Summary-Day Of Week");
+}
+
+CrashReportRunResult runCrashReport(data::Workspace& workspace, const CrashReportOutput& output)
+{
+    CrashReportRunResult result;
+    data::Globals& globals = workspace.globals();
+    SelectedGuard selected(workspace);
+    RunGlobals runGlobals(globals);
+    try {
+        data::Cursor& crashTable = workspace.cursor(QStringLiteral("oh1"));
+        CrashWorkTables tables(workspace, QFileInfo(crashTable.path()).absolutePath());
+        const QString order = globals.text(kSortOrderVariable);
+        const CrashFilter filter(globals, crashTable.file().fields(), crashTable.file().codePage());
+        data::Cursor& work = selectCrashes(crashTable, filter, order, tables);
+        globals.set(kSortTitleVariable, data::Value::text(crashSortTitle(order)));
+
+        if (globals.text(kTopFiveVariable) == QLatin1String("Yes"))
+            setTopFive(globals, countTopFive(workspace.cursor(QStringLiteral("oh1opt")), work, tables));
+
+        const QString type = globals.text(kReportTypeVariable);
+        data::Cursor* data = &work;
+        if (isSummaryType(type)) {
+            const data::Cursor* layoutTable = workspace.find(QStringLiteral("oh1sum"));
+            const dbf::FieldList structure = layoutTable ? layoutTable->fields() : summarySchema().fields;
+            data = &writeSummary(work, order, structure, tables);
+        } else {
+            const ReportTotals totals = countReportTotals(work);
+            globals.set(kReportCountVariable, data::Value::number(totals.reports));
+            globals.set(kUnitCountVariable, data::Value::number(totals.units));
+        }
+        workspace.select(data->alias());
+        data->goTop();
+        // A layout that fails has told the user why; the criteria page still follows, and
+        // the tables go in either case.
+        result.reportProduced = output(crashReportLayout(type), *data, false);
+        data->goTop();
+        result.criteriaProduced = output(kCriteriaLayout, *data, true);
+    } catch (const std::exception& e) {
+        result.error = QString::fromStdString(e.what());
+    }
+    return result;
+}
+
+} // namespace crashes
