@@ -245,6 +245,39 @@ SecondFormPlan secondFormPlan(const dbf::TableFile& work, const dbf::TableFile& 
     return p;
 }
 
+// Appends to the shared crash table a record at a time, holding its append lock over a few
+// records at once: others wait for it a few milliseconds at most, and the import does not pay
+// for taking it again for every form.
+class SharedAppends {
+public:
+    explicit SharedAppends(dbf::TableFile& table) : table_(table) {}
+    ~SharedAppends() { release(); }
+
+    void append(const char* record)
+    {
+        if (held_ == 0 && !table_.lockHeader())
+            throw dbf::DbfError(dbf::DbfError::Kind::InUse, table_.displayName(),
+                                "the table is in use by another user; the record was not added");
+        if (held_ == 0)
+            held_ = 1;
+        table_.appendRecord(record);
+        if (++appended_ % kRecordsPerLock == 0)
+            release();
+    }
+    void release()
+    {
+        if (held_ != 0)
+            table_.unlockHeader();
+        held_ = 0;
+    }
+
+private:
+    static constexpr int64_t kRecordsPerLock = 64;
+    dbf::TableFile& table_;
+    int held_ = 0;
+    int64_t appended_ = 0;
+};
+
 const char* const kDayNames[] = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
 
 class Run {
@@ -559,10 +592,14 @@ ImportResult CrashImport::run(const QString& fileName, const ImportRanges& range
         const QString name = workCp.decode(w + roadname.offset, roadname.length);
         return ranges.inside(name, dbf::codec::readDate(w, oh1date));
     };
+    SharedAppends appends(*crash);
     try {
         for (int64_t i = 0; i < workCount; ++i) {
-            if ((i & 255) == 0 && !run.report(CrashImport::Stage::FirstForms, i, workCount))
-                break;
+            if ((i & 255) == 0) {
+                appends.release(); // never held while the progress window takes the user's clicks
+                if (!run.report(CrashImport::Stage::FirstForms, i, workCount))
+                    break;
+            }
             work->readRecord(uint32_t(i + 1), rec.data());
             if (inside(rec.constData())) {
                 out = crashBlank;
@@ -571,15 +608,18 @@ ImportResult CrashImport::run(const QString& fileName, const ImportRanges& range
                     workToCrash.copy(c, rec.constData(), out.data(), faults);
                 padCodes(out.data());
                 run.faults(lineOf[size_t(i)], faults);
-                crash->appendRecord(out.constData());
+                appends.append(out.constData());
                 ++result.firstForms;
             }
         }
         if (result.outcome == ImportResult::Outcome::Done) {
             // The work table keeps the lines with a third or fourth unit, turned into second forms.
             for (int64_t i = 0; i < workCount; ++i) {
-                if ((i & 255) == 0 && !run.report(CrashImport::Stage::SecondForms, i, workCount))
-                    break;
+                if ((i & 255) == 0) {
+                    appends.release();
+                    if (!run.report(CrashImport::Stage::SecondForms, i, workCount))
+                        break;
+                }
                 work->readRecord(uint32_t(i + 1), rec.data());
                 char* w = rec.data();
                 if (!moreUnits[size_t(i)]) {
@@ -611,7 +651,7 @@ ImportResult CrashImport::run(const QString& fileName, const ImportRanges& range
                 work->writeRecord(uint32_t(i + 1), moved.constData());
                 if (inRange) {
                     run.faults(lineOf[size_t(i)], faults);
-                    crash->appendRecord(out.constData());
+                    appends.append(out.constData());
                     ++result.secondForms;
                 }
             }
@@ -619,6 +659,7 @@ ImportResult CrashImport::run(const QString& fileName, const ImportRanges& range
     } catch (const dbf::DbfError& e) {
         run.fail(QStringLiteral("Appending to the crash table failed (%1).").arg(QString::fromStdString(e.what())));
     }
+    appends.release();
 
     // 7. the two-digit codes of every crash record, rewritten only where they change
     if (result.outcome == ImportResult::Outcome::Done && !padded.empty()) {
