@@ -7,6 +7,10 @@
 #include "frame/screen_registry.h"
 #include "crashes/crash_registration.h"
 
+#include "support/screen_pictures.h"
+
+#include <QTest>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -57,25 +61,11 @@ TEST_F(CrashImportScreenTest, opensWithItsCaptionsRangesAndButtonsAndNoOutputCon
     EXPECT_EQ(child(*s, "roadnameb6")->maxLength(), 32);
     EXPECT_EQ(child(*s, "roadnamee6")->maxLength(), 28);
 
-    // No two visible controls overlap, at either window size, and no caption is cut.
+    // No caption cut, no two controls over each other, at either window size.
     for (const QSize size : {QSize(1280, 1024), QSize(800, 600)}) {
         s->resize(size);
         QApplication::processEvents();
-        QList<QWidget*> shown;
-        for (QWidget* w : s->findChildren<QWidget*>())
-            if (w->isVisible() && (qobject_cast<QLineEdit*>(w) || qobject_cast<QPushButton*>(w) || qobject_cast<QLabel*>(w)))
-                shown << w;
-        for (int i = 0; i < shown.size(); ++i) {
-            const QRect a(shown[i]->mapTo(s.get(), QPoint()), shown[i]->size());
-            EXPECT_TRUE(s->rect().contains(a)) << shown[i]->objectName().toStdString();
-            if (auto* b = qobject_cast<QPushButton*>(shown[i]))
-                EXPECT_GE(b->width(), b->sizeHint().width()) << b->objectName().toStdString();
-            for (int j = i + 1; j < shown.size(); ++j) {
-                const QRect b(shown[j]->mapTo(s.get(), QPoint()), shown[j]->size());
-                EXPECT_FALSE(a.intersects(b)) << shown[i]->objectName().toStdString() << " / "
-                                              << shown[j]->objectName().toStdString();
-            }
-        }
+        testsupport::expectWholeScreen(*s, folder(), QStringLiteral("impoh1-%1").arg(size.width()));
     }
 }
 
@@ -132,6 +122,20 @@ TEST_F(CrashImportScreenTest, anImpossibleDateIsRefusedBeforeAnythingIsRead)
     EXPECT_TRUE(s->isVisible());
     EXPECT_EQ(crashCount(), 0);
     EXPECT_FALSE(forms::Notices::instance().last().contains(QStringLiteral("appended")));
+}
+
+TEST_F(CrashImportScreenTest, f5InARoadNameOpensTheRoadListWhoseChoiceTheFieldShows)
+{
+    auto s = open();
+    s->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(s.get()));
+    pickWhenShown(0);
+    auto* to = child(*s, "roadnamee6");
+    to->setFocus();
+    QTest::keyClick(to, Qt::Key_F5);
+    ASSERT_EQ(shownLists().size(), 1) << forms::Notices::instance().history().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(globals().text(QStringLiteral("roadnamee6")).trimmed(), QStringLiteral("ELM RIDGE RD"));
+    EXPECT_EQ(to->text().trimmed(), QStringLiteral("ELM RIDGE RD"));
 }
 
 TEST_F(CrashImportScreenTest, theMenuEntryOpensTheScreen)
