@@ -23,6 +23,8 @@
 
 #include "support/pick_list_answers.h"
 #include "support/values.h"
+#include "support/application.h"
+#include "support/data_folder_fixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -44,38 +46,21 @@ using testsupport::dec;
 using testsupport::num;
 using testsupport::txt;
 
-// Widgets need an application object; gtest_main makes none, so the first screen test does.
-inline QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "crashes_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (!app)
-        app = new QApplication(argc, argv);
-    return *app;
-}
+using testsupport::application;
 
 using Values = std::initializer_list<std::pair<const char*, data::Value>>;
 
-class CrashScreenFixture : public ::testing::Test {
+class CrashScreenFixture : public testsupport::DataFolderFixture {
 protected:
     void SetUp() override
     {
         application();
-        ASSERT_TRUE(dir_.isValid());
-        data::TableCatalog::instance().clear();
+        DataFolderFixture::SetUp();
+        // The crash tests keep the data location in the drive setting.
+        globals().set(QStringLiteral("cfsysdrv"), data::Value::text(folder() + QLatin1Char('/')));
+        globals().set(QStringLiteral("cfi"), data::Value::text(QString()));
         roads::registerTables();
         crashes::registerTables();
-        data::Runtime::install(&runtime_);
-        data::paths::setCurrentFolder(dir_.path());
-        globals().set(QStringLiteral("cfsysdrv"), data::Value::text(dir_.path() + QLatin1Char('/')));
-        globals().set(QStringLiteral("cfi"), data::Value::text(QString()));
-        globals().set(QStringLiteral("cfsysdate"), data::Value::date(QDate(2024, 5, 17)));
-        auto seams = std::make_unique<forms::ScriptedSeams>();
-        seams_ = seams.get();
-        forms::Seams::install(std::move(seams));
-        forms::Notices::instance().clear();
         roads::registerRoadLocationPickLists();
 
         create(crashSchema());
@@ -93,34 +78,9 @@ protected:
     void TearDown() override
     {
         forms::setPickListShownHook({});
-        runtime_.shared().closeAll();
-        data::Runtime::install(nullptr);
+        DataFolderFixture::TearDown();
     }
 
-    data::Globals& globals() { return runtime_.globals(); }
-    forms::ScriptedSeams& seams() { return *seams_; }
-    QString folder() const { return dir_.path(); }
-    QString tablePath(const QString& name) const { return QDir(dir_.path()).filePath(name + QStringLiteral(".dbf")); }
-
-    void create(const data::TableSchema& schema) const
-    {
-        dbf::TableFile::create(tablePath(schema.name).toStdString(), schema.fields);
-    }
-    // A cursor of its own, as another user of the data folder would have.
-    std::unique_ptr<data::Cursor> openCursor(const QString& name) const
-    {
-        return std::make_unique<data::Cursor>(name, tablePath(name), data::TableCatalog::instance().find(name));
-    }
-    static void addRecord(data::Cursor& c, Values values)
-    {
-        const data::Buffering was = c.buffering();
-        c.setBuffering(data::Buffering::Row);
-        c.appendBlank();
-        for (const auto& [field, value] : values)
-            c.setValue(QString::fromUtf8(field), value);
-        c.commit();
-        c.setBuffering(was);
-    }
     void addCrash(Values values)
     {
         auto c = openCursor(QStringLiteral("oh1"));
@@ -172,10 +132,7 @@ private:
         }
     }
 
-    data::Runtime runtime_;
-    forms::ScriptedSeams* seams_ = nullptr;
     QStringList shownLists_;
-    QTemporaryDir dir_;
 };
 
 } // namespace crashes::test

@@ -197,22 +197,22 @@ TEST_F(EntryScreenTest, DeleteAsksThroughTheSeam)
     TownEntryScreen screen;
     showActive(screen);
     screen.navigation().move(QStringLiteral("NEXT")); // BTH
-    seams_->answers = {MessageAnswer::No};
+    seams().answers = {MessageAnswer::No};
     screen.navbar()->deleteButton()->click();
-    ASSERT_EQ(seams_->messages, QStringList{"Delete Warning|Are you sure you want to delete this record?"});
+    ASSERT_EQ(seams().messages, QStringList{"Delete Warning|Are you sure you want to delete this record?"});
     EXPECT_EQ(screen.unit->text(), QStringLiteral("BTH"));
     EXPECT_EQ(workspace().cursor(QStringLiteral("town")).count(), 4);
 
-    seams_->answers = {MessageAnswer::Yes};
+    seams().answers = {MessageAnswer::Yes};
     screen.navbar()->deleteButton()->click();
-    EXPECT_EQ(seams_->messages.size(), 2);
+    EXPECT_EQ(seams().messages.size(), 2);
     EXPECT_EQ(screen.unit->text(), QStringLiteral("CLY"));
     EXPECT_EQ(workspace().cursor(QStringLiteral("town")).count(), 3);
 
     // While editing there is nothing to delete: no question is asked.
     screen.editClicked();
     screen.deleteClicked();
-    EXPECT_EQ(seams_->messages.size(), 2);
+    EXPECT_EQ(seams().messages.size(), 2);
     screen.editClicked();
 }
 
@@ -245,7 +245,7 @@ TEST_F(EntryScreenTest, TablesCloseWithTheScreenAndEditsAreDropped)
         showActive(screen);
         screen.editClicked();
         workspace().cursor(QStringLiteral("town")).setValue(QStringLiteral("city"), txt("Unsaved"));
-        seams_->answers = {MessageAnswer::No};
+        seams().answers = {MessageAnswer::No};
         EXPECT_TRUE(screen.close());
     }
     EXPECT_FALSE(workspace().isOpen(QStringLiteral("town")));
@@ -306,18 +306,18 @@ TEST_F(EntryScreenTest, ClosingWhileEditingAsksWhetherToStore)
             other.setValue(QStringLiteral("city"), txt("Theirs"));
         }
         const QString typed = typedInto ? typedInto->text() : QString();
-        seams_->messages.clear();
-        seams_->answers = {c.answer};
+        seams().messages.clear();
+        seams().answers = {c.answer};
         Notices::instance().clear();
 
         EXPECT_EQ(screen->close(), c.closes);
-        EXPECT_EQ(seams_->messages, c.mode == Mode::View ? QStringList() : QStringList{question});
+        EXPECT_EQ(seams().messages, c.mode == Mode::View ? QStringList() : QStringList{question});
         if (!c.closes) {
             EXPECT_TRUE(screen->navigation().editing());
             EXPECT_EQ(screen->navigation().adding(), c.mode == Mode::Add);
             EXPECT_EQ(typedInto->text(), typed) << "nothing typed is lost";
             EXPECT_EQ(Notices::instance().history().isEmpty(), !c.otherUserChanges);
-            seams_->answers = {MessageAnswer::No};
+            seams().answers = {MessageAnswer::No};
             EXPECT_TRUE(screen->close());
         }
         screen.reset();

@@ -1,14 +1,12 @@
 #pragma once
-// A data folder in a temporary directory with the township master (the first real pick-list
-// table) and small caller tables, a runtime whose data location points at it, and the notice
-// and dialog seams replaced so that nothing waits on a window.
+// The shared data folder (support/data_folder_fixture.h) with the fixture's township master
+// and its pick-lists (township_lists.h) and small caller tables.
 
 #include "forms/notices.h"
 #include "forms/pick_list_registry.h"
 #include "forms/seams.h"
 
-#include "roads/road_tables.h"
-#include "roads/township_picklists.h"
+#include "township_lists.h"
 
 #include "data/cursor.h"
 #include "data/paths.h"
@@ -16,6 +14,7 @@
 #include "data/table_catalog.h"
 #include "dbf/table_file.h"
 
+#include "support/data_folder_fixture.h"
 #include "support/values.h"
 
 #include <QDir>
@@ -50,42 +49,19 @@ inline const std::vector<Township> kTownships = {
     {"DOV", "Dover Township", "Dover", "OH", "44622"},
 };
 
-class FormsFixture : public ::testing::Test {
+class FormsFixture : public testsupport::DataFolderFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir_.isValid());
-        data::TableCatalog::instance().clear();
-        roads::registerTables();
-        data::Runtime::install(&runtime_);
-        data::paths::setCurrentFolder(dir_.path());
-        globals().set(QStringLiteral("cfsysdrv"), data::Value::text(QString()));
-        globals().set(QStringLiteral("cfi"), data::Value::text(dir_.path() + QLatin1Char('/')));
-        auto seams = std::make_unique<ScriptedSeams>();
-        seams_ = seams.get();
-        Seams::install(std::move(seams));
-        Notices::instance().clear();
-        PickListRegistry::instance().add(roads::gettwp());
-        PickListRegistry::instance().add(roads::gettname());
-    }
-    void TearDown() override
-    {
-        workspace().closeAll();
-        data::Runtime::install(nullptr);
+        DataFolderFixture::SetUp();
+        data::TableCatalog::instance().add(townshipSchema());
+        PickListRegistry::instance().add(gettwp());
+        PickListRegistry::instance().add(gettname());
     }
 
-    data::Globals& globals() { return runtime_.globals(); }
-    data::Workspace& workspace() { return runtime_.shared(); }
-    QString folder() const { return dir_.path(); }
-    QString tablePath(const QString& name) const { return QDir(dir_.path()).filePath(name + QStringLiteral(".dbf")); }
-
-    void create(const QString& name, const dbf::FieldList& fields) const
-    {
-        dbf::TableFile::create(tablePath(name).toStdString(), fields);
-    }
     void createTownships(const std::vector<Township>& rows = kTownships)
     {
-        create(QStringLiteral("town"), roads::townshipSchema().fields);
+        create(townshipSchema());
         data::Cursor c(QStringLiteral("town"), tablePath(QStringLiteral("town")), nullptr);
         for (const Township& t : rows)
             addRecord(c, {{"unit", txt(t.unit)}, {"tname", txt(t.tname)}, {"city", txt(t.city)},
@@ -103,22 +79,6 @@ protected:
         return c;
     }
 
-    static void addRecord(data::Cursor& c, std::initializer_list<std::pair<const char*, data::Value>> values)
-    {
-        const data::Buffering was = c.buffering();
-        c.setBuffering(data::Buffering::Row);
-        c.appendBlank();
-        for (const auto& [field, value] : values)
-            c.setValue(QString::fromUtf8(field), value);
-        c.commit();
-        c.setBuffering(was);
-    }
-
-    data::Runtime runtime_;
-    ScriptedSeams* seams_ = nullptr;
-
-private:
-    QTemporaryDir dir_;
 };
 
 } // namespace forms::test

@@ -7,7 +7,6 @@
 
 #include "data/globals.h"
 #include "data/workspace.h"
-#include "frame/family_tables.h"
 
 namespace forms::test {
 namespace {
@@ -37,7 +36,7 @@ protected:
 TEST_F(HandBackTest, TownshipCodeGoesToCriteriaVariablesAndFields)
 {
     data::Cursor& oh1 = openCrashes({{"", ""}});
-    create(QStringLiteral("mail"), frame::mailRouteSchema().fields);
+    create(QStringLiteral("mail"), mailRouteFields());
     data::Cursor& mail = workspace().openPath(QStringLiteral("mail"), tablePath(QStringLiteral("mail")));
     addRecord(mail, {{"city", txt("Old")}});
     mail.goTop();
@@ -64,7 +63,7 @@ TEST_F(HandBackTest, TownshipCodeGoesToCriteriaVariablesAndFields)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.popfield);
-        const HandBackResult r = handBack(roads::gettwp(), QString::fromLatin1(c.popfield));
+        const HandBackResult r = handBack(gettwp(), QString::fromLatin1(c.popfield));
         EXPECT_TRUE(r.ok()) << r.error.toStdString();
         EXPECT_EQ(r.written, c.written);
     }
@@ -86,11 +85,11 @@ TEST_F(HandBackTest, APrefixCompanionCaseDependsOnTheExactSetting)
     addRecord(oh1, {});
     oh1.goTop();
     // "oh1.unitx" begins with "oh1.unit": while exact comparison is off it gets the city too.
-    EXPECT_EQ(handBack(roads::gettwp(), QStringLiteral("oh1.unitx")).written,
+    EXPECT_EQ(handBack(gettwp(), QStringLiteral("oh1.unitx")).written,
               (QStringList{"oh1.unitx", "oh1.city"}));
     workspace().setExact(true);
     oh1.setValue(QStringLiteral("city"), txt(""));
-    EXPECT_EQ(handBack(roads::gettwp(), QStringLiteral("oh1.unitx")).written, QStringList{"oh1.unitx"});
+    EXPECT_EQ(handBack(gettwp(), QStringLiteral("oh1.unitx")).written, QStringList{"oh1.unitx"});
     EXPECT_EQ(trimmed(oh1.value(QStringLiteral("city"))), QString());
 }
 
@@ -106,7 +105,7 @@ TEST_F(HandBackTest, ATargetThatNamesNothingIsNotWritten)
     };
     for (const char* t : targets) {
         SCOPED_TRACE(t);
-        const HandBackResult r = handBack(roads::gettwp(), QString::fromLatin1(t));
+        const HandBackResult r = handBack(gettwp(), QString::fromLatin1(t));
         EXPECT_TRUE(r.written.isEmpty());
     }
     EXPECT_FALSE(globals().has(QStringLiteral("btwp7")));
@@ -114,7 +113,7 @@ TEST_F(HandBackTest, ATargetThatNamesNothingIsNotWritten)
     oh1.goBottom();
     oh1.skip();
     ASSERT_TRUE(oh1.eof());
-    EXPECT_TRUE(handBack(roads::gettwp(), QStringLiteral("oh1.unit")).written.isEmpty());
+    EXPECT_TRUE(handBack(gettwp(), QStringLiteral("oh1.unit")).written.isEmpty());
     oh1.goTop();
     EXPECT_EQ(trimmed(oh1.value(QStringLiteral("unit"))), QStringLiteral("OLD"));
     EXPECT_EQ(oh1.recordCount(), 1);
@@ -151,7 +150,7 @@ TEST_F(HandBackTest, CopyModesTakeSourceAndTargetIntoAccount)
         SCOPED_TRACE(testing::Message() << int(c.mode) << " source " << c.sourceFilled << " target '"
                                         << c.targetBefore << "'");
         caller.setValue(QStringLiteral("phone"), txt(c.targetBefore));
-        PickListDescription d = roads::gettwp();
+        PickListDescription d = gettwp();
         d.handBack.companions = {
             {plain(QStringLiteral("caller.unit")),
              {fill(QStringLiteral("phone"), QString::fromLatin1(c.sourceFilled ? "phone" : "fax"), c.mode)}}};
@@ -160,7 +159,7 @@ TEST_F(HandBackTest, CopyModesTakeSourceAndTargetIntoAccount)
     }
 
     // A number counts as given only when it is greater than zero.
-    PickListDescription d = roads::gettwp();
+    PickListDescription d = gettwp();
     d.handBack.companions = {{plain(QStringLiteral("caller.unit")),
                               {fill(QStringLiteral("balance"), QStringLiteral("balance"), CopyMode::WhenSourceNotBlank)}}};
     caller.setValue(QStringLiteral("balance"), dec("7.50"));
@@ -180,7 +179,7 @@ TEST_F(HandBackTest, SingleBlankComparisonFollowsTheExactSetting)
     caller.goTop();
     CompanionFill f = fill(QStringLiteral("phone"), QStringLiteral("zip"), CopyMode::WhenTargetBlank);
     f.blank = BlankTest::SingleBlank;
-    PickListDescription d = roads::gettwp();
+    PickListDescription d = gettwp();
     d.handBack.companions = {{plain(QStringLiteral("caller.unit")), {f}}};
 
     // " 55" starts with a blank: blank to the single-blank test while exact comparison is off.
@@ -195,7 +194,7 @@ TEST_F(HandBackTest, SingleBlankComparisonFollowsTheExactSetting)
 // The sign code-table lists: the field for the names they know, a variable for any other.
 TEST_F(HandBackTest, InvertedBlockOneWritesOnlyKnownFields)
 {
-    PickListDescription d = roads::gettwp();
+    PickListDescription d = gettwp();
     d.handBack.keyRules = {writeField(plain(QStringLiteral("oh1.unit")))};
     d.handBack.fallback = Fallback::AssignVariable;
     d.handBack.companions.clear();
@@ -267,7 +266,7 @@ TEST_F(HandBackTest, KeyRulesMayHandBackAnotherColumnOrWriteTheirOwnWay)
     data::Cursor& oh1 = openCrashes({{"", ""}});
     for (const char* v : {"bname5", "bnamex"})
         globals().declare(QString::fromLatin1(v), txt(""));
-    PickListDescription d = roads::gettwp();
+    PickListDescription d = gettwp();
     d.handBack.keyRules = {
         KeyRule{exact(QStringLiteral("oh1.city")), KeyRule::Action::WriteField, {}, {},
                 [](HandBackContext& c) {
@@ -307,7 +306,7 @@ TEST_F(HandBackTest, ARefusedCompanionUndoesTheWholeHandBack)
     data::Cursor& caller = workspace().openPath(QStringLiteral("caller"), tablePath(QStringLiteral("caller")));
     addRecord(caller, {{"unit", txt("OLD")}, {"city", txt("Old city")}});
     caller.goTop();
-    PickListDescription d = roads::gettwp();
+    PickListDescription d = gettwp();
     d.handBack.companions = {{plain(QStringLiteral("caller.unit")),
                               {fill(QStringLiteral("city"), QStringLiteral("city")),
                                fill(QStringLiteral("balance"), QStringLiteral("balance"))}}};

@@ -4,7 +4,7 @@
 #include "forms/name_test.h"
 #include "forms/pick_list_registry.h"
 
-#include "roads/township_picklists.h"
+#include "township_lists.h"
 
 #include <gtest/gtest.h>
 
@@ -143,10 +143,10 @@ TEST(DescriptionCheck, DispatcherCasesWithDifferentListsMustNotShadow)
 
 TEST(DescriptionCheck, TheTownshipListsAreClean)
 {
-    PickListRegistry::instance().add(roads::gettwp());
-    PickListRegistry::instance().add(roads::gettname());
-    EXPECT_TRUE(checkPickList(roads::gettwp()).isEmpty());
-    EXPECT_TRUE(checkPickList(roads::gettname()).isEmpty());
+    PickListRegistry::instance().add(test::gettwp());
+    PickListRegistry::instance().add(test::gettname());
+    EXPECT_TRUE(checkPickList(test::gettwp()).isEmpty());
+    EXPECT_TRUE(checkPickList(test::gettname()).isEmpty());
 }
 
 } // namespace

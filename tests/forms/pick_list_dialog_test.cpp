@@ -52,7 +52,7 @@ public:
 // Township lists in two orders, each with both "Sort by:" buttons.
 PickListDescription townshipsBy(const char* name, const char* order)
 {
-    PickListDescription d = roads::gettwp();
+    PickListDescription d = gettwp();
     d.name = QString::fromLatin1(name);
     d.table.order = QString::fromLatin1(order);
     d.sortButtons = {{QStringLiteral("Name"), QStringLiteral("tname"), QStringLiteral("twpbyname")},

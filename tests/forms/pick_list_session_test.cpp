@@ -30,7 +30,7 @@ TEST_F(PickListSessionTest, OpensItsTableInTheCallersSetAndClosesIt)
     workspace().select(QStringLiteral("oh1"));
     LookupContext c = context("oh1.unit");
     {
-        PickListSession session(roads::gettwp(), c);
+        PickListSession session(gettwp(), c);
         EXPECT_FALSE(session.usesPrivateCursor());
         EXPECT_TRUE(workspace().isOpen(QStringLiteral("town")));
         EXPECT_EQ(session.order().toLower(), QStringLiteral("tname"));
@@ -57,7 +57,7 @@ TEST_F(PickListSessionTest, CallerHoldingTheAliasKeepsItsCursor)
 
     LookupContext c = context("btwp7");
     {
-        PickListSession session(roads::gettwp(), c);
+        PickListSession session(gettwp(), c);
         EXPECT_TRUE(session.usesPrivateCursor());
         EXPECT_EQ(cell(session.model(), 0), QStringLiteral("AMS"));
         ASSERT_TRUE(session.handBack(1));
@@ -75,7 +75,7 @@ TEST_F(PickListSessionTest, EmptyListHandsBackNothing)
     createTownships({});
     data::Cursor& oh1 = openCrashes({{"OLD", "Old city"}});
     LookupContext c = context("oh1.unit");
-    PickListSession session(roads::gettwp(), c);
+    PickListSession session(gettwp(), c);
     EXPECT_EQ(session.model().rowCount(), 0);
     EXPECT_FALSE(session.handBack(0));
     EXPECT_FALSE(session.handBack(-1));
@@ -86,7 +86,7 @@ TEST_F(PickListSessionTest, EmptyListHandsBackNothing)
 TEST_F(PickListSessionTest, FixedFilterAndResortShowTheFirstRowOfTheOrder)
 {
     createTownships();
-    PickListDescription d = roads::gettwp();
+    PickListDescription d = gettwp();
     d.table.filter = QStringLiteral("state = 'OH' .AND. unit <> 'AMS'");
     LookupContext c = context("btwp7");
     PickListSession session(d, c);
@@ -103,12 +103,12 @@ TEST_F(PickListSessionTest, FixedFilterAndResortShowTheFirstRowOfTheOrder)
 TEST_F(PickListSessionTest, DescriptionFaultsOpenNothing)
 {
     createTownships();
-    PickListDescription d = roads::gettwp();
+    PickListDescription d = gettwp();
     d.columns.push_back({QStringLiteral("nosuch"), QStringLiteral("No such"), 50});
     LookupContext c = context("btwp7");
     EXPECT_ANY_THROW(PickListSession(d, c));
     EXPECT_FALSE(workspace().isOpen(QStringLiteral("town")));
-    d = roads::gettwp();
+    d = gettwp();
     d.table.order = QStringLiteral("nosuchtag");
     EXPECT_ANY_THROW(PickListSession(d, c));
     EXPECT_FALSE(workspace().isOpen(QStringLiteral("town")));
@@ -118,7 +118,7 @@ TEST_F(PickListSessionTest, ModelPassesTheModelTester)
 {
     createTownships();
     LookupContext c = context("btwp7");
-    PickListSession session(roads::gettwp(), c);
+    PickListSession session(gettwp(), c);
     QAbstractItemModelTester tester(&session.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     PickListModel& m = session.model();
     EXPECT_EQ(m.rowCount(), 4);
@@ -133,7 +133,7 @@ TEST_F(PickListSessionTest, ModelPassesTheModelTester)
     EXPECT_EQ(cell(m, 0), QStringLiteral("AMS"));
     EXPECT_EQ(cell(m, 1), QStringLiteral("BTH"));
     // Numbers are right-aligned.
-    PickListDescription d = roads::gettwp();
+    PickListDescription d = gettwp();
     d.columns = {{QStringLiteral("unit"), QStringLiteral("Township"), 70}, {QStringLiteral("balance"), QStringLiteral("Balance"), 90}};
     PickListSession withNumbers(d, c);
     const auto align = withNumbers.model().data(withNumbers.model().index(0, 1), Qt::TextAlignmentRole).value<Qt::Alignment>();
@@ -143,7 +143,7 @@ TEST_F(PickListSessionTest, ModelPassesTheModelTester)
 
 TEST_F(PickListSessionTest, ModelReadsPagesOnDemandOverALargeTable)
 {
-    create(QStringLiteral("town"), roads::townshipSchema().fields);
+    create(townshipSchema());
     {
         data::Cursor t(QStringLiteral("town"), tablePath(QStringLiteral("town")), nullptr);
         for (int i = 0; i < 3000; ++i) {
@@ -154,7 +154,7 @@ TEST_F(PickListSessionTest, ModelReadsPagesOnDemandOverALargeTable)
     }
     globals().declare(QStringLiteral("btwp7"), txt(""));
     LookupContext c = context("btwp7");
-    PickListSession session(roads::gettwp(), c);
+    PickListSession session(gettwp(), c);
     QAbstractItemModelTester tester(&session.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(session.model().rowCount(), 3000);
     EXPECT_EQ(cell(session.model(), 0, 1), QStringLiteral("Name 00000"));

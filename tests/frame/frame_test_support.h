@@ -8,6 +8,7 @@
 #include "forms/seams.h"
 #include "frame/password_check.h"
 #include "frame/startup.h"
+#include "support/application.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,17 +21,7 @@
 
 namespace frametest {
 
-// Widgets need an application object; gtest_main gives none, so the first widget test makes one.
-inline QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "frame_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (!app)
-        app = new QApplication(argc, argv);
-    return *app;
-}
+using testsupport::application;
 
 // Installs scripted seams for the scope of a test; every message box lands in `messages`.
 class ScopedSeams {

@@ -29,11 +29,9 @@ protected:
         RoadsFixture::SetUp();
         frame::registerFrame();
         registerRoadNetwork();
-        forms::Notices::instance().clear();
     }
 
-    data::Workspace& ws() { return runtime_.shared(); }
-    data::Globals& globals() { return runtime_.globals(); }
+    data::Workspace& ws() { return workspace(); }
 
     const data::TableSchema& schemaOf(const QString& table) const
     {

@@ -19,6 +19,7 @@
 #include "forms/seams.h"
 #include "report/layout_library.h"
 #include "support/pick_list_answers.h"
+#include "support/application.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,17 +30,7 @@
 
 namespace roads::test {
 
-// Widgets need an application object; gtest_main makes none, so the first screen test does.
-inline QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "roads_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (!app)
-        app = new QApplication(argc, argv);
-    return *app;
-}
+using testsupport::application;
 
 class ScreensFixture : public RoadsFixture {
 protected:
@@ -49,10 +40,6 @@ protected:
         RoadsFixture::SetUp();
         frame::registerFrame();
         registerRoadNetwork();
-        auto seams = std::make_unique<forms::ScriptedSeams>();
-        seams_ = seams.get();
-        forms::Seams::install(std::move(seams));
-        forms::Notices::instance().clear();
         report::LayoutLibrary::instance().setFolder(QStringLiteral(ROADOFFICE_SOURCE_DIR "/reports"));
         globals().set(QStringLiteral("cfcompany"), txt("Halvorn County Engineer"));
         for (const auto& schema : {townshipSchema(), roadClassSchema(), surfaceTypeSchema(), roadSectionSchema()})
@@ -65,9 +52,7 @@ protected:
         RoadsFixture::TearDown();
     }
 
-    data::Workspace& ws() { return runtime_.shared(); }
-    data::Globals& globals() { return runtime_.globals(); }
-    forms::ScriptedSeams& seams() { return *seams_; }
+    data::Workspace& ws() { return workspace(); }
 
     // The next lists that open pick their row `row` (-1: Esc); remembers each list's caption.
     void pickWhenShown(int row)
@@ -86,7 +71,6 @@ protected:
     }
 
 private:
-    forms::ScriptedSeams* seams_ = nullptr;
     QStringList shownLists_;
 };
 
