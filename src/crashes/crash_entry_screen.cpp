@@ -25,6 +25,7 @@
 #include "data/runtime.h"
 #include "data/workspace.h"
 #include "dbf/dbf_error.h"
+#include "dbf/engine_error.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -355,9 +356,7 @@ bool CrashEntryScreen::storeValue(QWidget* control, const CrashField& field)
             return true;
         }
         }
-    } catch (const data::DataError& e) {
-        return refuse(QString::fromUtf8(e.what()));
-    } catch (const dbf::DbfError& e) {
+    } catch (const dbf::EngineError& e) {
         return refuse(QString::fromUtf8(e.what()));
     }
     return true;
@@ -437,9 +436,7 @@ void CrashEntryScreen::runLeavingRule(const CrashField& field)
             }
             workspace().select(kCrashes);
         }
-    } catch (const data::DataError& e) {
-        forms::Notices::instance().show(QString::fromUtf8(e.what()));
-    } catch (const dbf::DbfError& e) {
+    } catch (const dbf::EngineError& e) {
         forms::Notices::instance().show(QString::fromUtf8(e.what()));
     }
     inLeavingRule_ = false;

@@ -9,6 +9,7 @@
 #include "data/names.h"
 #include "data/workspace.h"
 #include "dbf/dbf_error.h"
+#include "dbf/engine_error.h"
 
 #include <QCalendarWidget>
 #include <QKeyEvent>
@@ -59,9 +60,7 @@ bool DateTarget::write(const QDate& date) const
     }
     try {
         return target.write(data::Value::date(date));
-    } catch (const data::DataError& e) {
-        Notices::instance().show(QString::fromStdString(e.what()));
-    } catch (const dbf::DbfError& e) {
+    } catch (const dbf::EngineError& e) {
         Notices::instance().show(QString::fromStdString(e.what()));
     }
     return false;

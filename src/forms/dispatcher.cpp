@@ -9,6 +9,7 @@
 #include "data/paths.h"
 #include "data/workspace.h"
 #include "dbf/dbf_error.h"
+#include "dbf/engine_error.h"
 
 namespace forms {
 
@@ -92,9 +93,7 @@ DispatchResult Dispatcher::run(LookupContext& context, const PickListOpener& ope
         } else {
             result.kind = DispatchResult::Kind::Nothing;
         }
-    } catch (const data::DataError& e) {
-        Notices::instance().show(QString::fromStdString(e.what()));
-    } catch (const dbf::DbfError& e) {
+    } catch (const dbf::EngineError& e) {
         Notices::instance().show(QString::fromStdString(e.what()));
     }
     return result;

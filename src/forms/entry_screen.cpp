@@ -13,6 +13,7 @@
 #include "data/data_error.h"
 #include "data/workspace.h"
 #include "dbf/dbf_error.h"
+#include "dbf/engine_error.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -173,9 +174,7 @@ void EntryScreen::browse()
                 navigation_->setAtEnd(false);
             }
         }
-    } catch (const dbf::DbfError& e) {
-        Notices::instance().show(QString::fromStdString(e.what()));
-    } catch (const data::DataError& e) {
+    } catch (const dbf::EngineError& e) {
         Notices::instance().show(QString::fromStdString(e.what()));
     }
     navigation_->navigationRefresh();

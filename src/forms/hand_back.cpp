@@ -7,6 +7,7 @@
 #include "data/globals.h"
 #include "data/names.h"
 #include "dbf/dbf_error.h"
+#include "dbf/engine_error.h"
 
 #include <utility>
 #include <vector>
@@ -47,9 +48,7 @@ bool guarded(F&& write)
 {
     try {
         return write();
-    } catch (const data::DataError& e) {
-        throw Refused{QString::fromStdString(e.what())};
-    } catch (const dbf::DbfError& e) {
+    } catch (const dbf::EngineError& e) {
         throw Refused{QString::fromStdString(e.what())};
     }
 }
@@ -172,11 +171,9 @@ HandBackResult runHandBack(const HandBackRules& rules, const QString& key, HandB
         }
     } catch (const Refused& refused) {
         result.error = refused.message;
-    } catch (const data::DataError& e) {
-        // An unknown column of the list's own row: a fault of the description, reported as such.
-        result.error = QString::fromStdString(e.what());
-    } catch (const dbf::DbfError& e) {
-        // A list's own rule that wrote past the target rules and was refused by the file.
+    } catch (const dbf::EngineError& e) {
+        // An unknown column of the list's own row (a fault of the description), or a list's own
+        // rule that wrote past the target rules and was refused by the file: reported as such.
         result.error = QString::fromStdString(e.what());
     }
     if (!result.ok()) {

@@ -9,6 +9,7 @@
 #include "data/data_error.h"
 #include "data/text_tidy.h"
 #include "dbf/dbf_error.h"
+#include "dbf/engine_error.h"
 
 #include <QFile>
 #include <functional>
@@ -48,10 +49,7 @@ bool runPickList(const QString& name, LookupContext& context)
         std::unique_ptr<PickListSession> session;
         try {
             session = std::make_unique<PickListSession>(*description, context);
-        } catch (const dbf::DbfError& e) {
-            Notices::instance().show(QString::fromStdString(e.what()));
-            return opened;
-        } catch (const data::DataError& e) {
+        } catch (const dbf::EngineError& e) {
             Notices::instance().show(QString::fromStdString(e.what()));
             return opened;
         }

@@ -6,6 +6,7 @@
 #include "data/data_error.h"
 #include "data/workspace.h"
 #include "dbf/dbf_error.h"
+#include "dbf/engine_error.h"
 #include "dbf/table_file.h"
 
 namespace forms {
@@ -49,10 +50,7 @@ bool RecordNavigation::append()
     const int64_t before = c->recno();
     try {
         c->appendBlank();
-    } catch (const data::DataError& e) {
-        Notices::instance().show(QString::fromStdString(e.what()));
-        return false;
-    } catch (const dbf::DbfError& e) {
+    } catch (const dbf::EngineError& e) {
         Notices::instance().show(QString::fromStdString(e.what()));
         return false;
     }
@@ -161,11 +159,7 @@ bool RecordNavigation::deleteCurrent()
                 return false;
             }
         }
-    } catch (const data::DataError& e) {
-        c->revert();
-        Notices::instance().show(QString::fromStdString(e.what()));
-        return false;
-    } catch (const dbf::DbfError& e) {
+    } catch (const dbf::EngineError& e) {
         c->revert();
         Notices::instance().show(QString::fromStdString(e.what()));
         return false;

@@ -11,6 +11,7 @@
 #include "data/paths.h"
 #include "data/runtime.h"
 #include "dbf/dbf_error.h"
+#include "dbf/engine_error.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -110,10 +111,7 @@ bool Screen::load()
         try {
             workspace_->open(table);
             opened_.append(table.alias);
-        } catch (const dbf::DbfError& e) {
-            Notices::instance().show(QString::fromStdString(e.what()));
-            ok = false;
-        } catch (const data::DataError& e) {
+        } catch (const dbf::EngineError& e) {
             Notices::instance().show(QString::fromStdString(e.what()));
             ok = false;
         }
@@ -311,9 +309,7 @@ bool Screen::writeBack(QWidget* control)
             return true;
         globals().set(binding, *parsed.value);
         return true;
-    } catch (const data::DataError& e) {
-        return refuse(QString::fromStdString(e.what()));
-    } catch (const dbf::DbfError& e) {
+    } catch (const dbf::EngineError& e) {
         return refuse(QString::fromStdString(e.what()));
     }
 }

@@ -10,6 +10,7 @@
 #include "dbf/dbf_error.h"
 #include "forms/notices.h"
 #include "frame/next_number.h"
+#include "dbf/engine_error.h"
 
 namespace frame {
 
@@ -38,9 +39,7 @@ bool assignNextNumber(const QString& target, const QString& series, data::Worksp
                                       : data::Value::number(next);
         cursor.setValue(t.field(), value);
         return true;
-    } catch (const data::DataError& e) {
-        forms::Notices::instance().show(QString::fromStdString(e.what()));
-    } catch (const dbf::DbfError& e) {
+    } catch (const dbf::EngineError& e) {
         forms::Notices::instance().show(QString::fromStdString(e.what()));
     }
     return false;

@@ -9,6 +9,7 @@
 #include "data/workspace.h"
 #include "dbf/dbf_error.h"
 #include "report/related_records.h"
+#include "dbf/engine_error.h"
 
 namespace roads {
 
@@ -79,9 +80,7 @@ bool RoadSelectionScreen::runReport()
         OrderGuard guard(*town, QStringLiteral("tunit"));
         setReportData({&workspace(), &result, {{QStringLiteral("town"), QStringLiteral("twp")}}});
         return output();
-    } catch (const data::DataError& e) {
-        reportFailure(QString::fromStdString(e.what()));
-    } catch (const dbf::DbfError& e) {
+    } catch (const dbf::EngineError& e) {
         reportFailure(QString::fromStdString(e.what()));
     }
     return false;

@@ -6,6 +6,7 @@
 #include "data/data_error.h"
 #include "data/globals.h"
 #include "dbf/dbf_error.h"
+#include "dbf/engine_error.h"
 
 namespace roads {
 
@@ -45,9 +46,7 @@ bool TownSelectionScreen::runReport()
         xlsout1.dataAlias = QStringLiteral("Mycursor");
         setReportData({&workspace(), &result, {}});
         return output();
-    } catch (const data::DataError& e) {
-        reportFailure(QString::fromStdString(e.what()));
-    } catch (const dbf::DbfError& e) {
+    } catch (const dbf::EngineError& e) {
         reportFailure(QString::fromStdString(e.what()));
     }
     return false;
