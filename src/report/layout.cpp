@@ -56,6 +56,9 @@ bool Layout::readsPageTotal() const
     for (const Group& g : groups)
         if (bandReads(g.header, kPageTotal) || bandReads(g.footer, kPageTotal))
             return true;
+    for (const RelatedBand& r : related)
+        if (bandReads(r.header, kPageTotal) || bandReads(r.detail, kPageTotal) || bandReads(r.footer, kPageTotal))
+            return true;
     for (const Variable& v : variables)
         if (readsName(v.expression, kPageTotal))
             return true;

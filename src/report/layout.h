@@ -82,6 +82,22 @@ struct Group {
     std::shared_ptr<const data::Expression> expression; // a break when its value changes
     Band header;
     Band footer;
+    bool newPage = false;      // each group starts on a page of its own
+    bool repeatHeader = false; // the header prints again at the top of every page the group goes on to
+};
+
+// Rows of another open table printed under each row of the report's own data (a road section's
+// history, the units of a crash form): the child rows whose `childKey` (over the child's row)
+// equals `key` (over the report's row), in the child's own order and filter. Header and
+// footer print only when there is at least one such row. Inside these bands a bare field
+// name is the child's; the report's own row is reached as `alias.field`.
+struct RelatedBand {
+    QString alias;
+    std::shared_ptr<const data::Expression> key;
+    std::shared_ptr<const data::Expression> childKey;
+    Band header;
+    Band detail;
+    Band footer;
 };
 
 enum class Calculation { None, Count, Sum, Average, Lowest, Highest };
@@ -117,6 +133,7 @@ struct Layout {
     Band summary;       // once, after the last record
     Band pageFooter;    // at the foot of every page
     std::vector<Group> groups; // outermost first
+    std::vector<RelatedBand> related; // printed after the detail band of each row, in this order
     std::vector<Variable> variables;
 
     // The detail band's field elements in column order (left to right): what a spreadsheet

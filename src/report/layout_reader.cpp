@@ -269,7 +269,7 @@ public:
     Layout layout(const QJsonObject& root)
     {
         Layout l;
-        allowOnly(root, QStringLiteral("layout"), {"title", "page", "font", "variables", "groups", "bands"});
+        allowOnly(root, QStringLiteral("layout"), {"title", "page", "font", "variables", "groups", "related", "bands"});
         l.title = text(root, "title", QStringLiteral("layout"));
         l.page = page(root.value(QLatin1String("page")));
         pageWidth_ = l.page.usableWidth();
@@ -297,7 +297,7 @@ public:
         for (int i = 0; i < glist.size(); ++i) {
             const QString where = QStringLiteral("group %1").arg(i + 1);
             const QJsonObject o = object(glist.at(i), where);
-            allowOnly(o, where, {"name", "expr", "header", "footer"});
+            allowOnly(o, where, {"name", "expr", "header", "footer", "newPage", "repeatHeader"});
             Group g;
             g.name = text(o, "name", where);
             if (g.name.isEmpty())
@@ -305,7 +305,31 @@ public:
             g.expression = expression(text(o, "expr", where), where);
             g.header = band(o.value(QLatin1String("header")), where + QStringLiteral(" header"), l.font);
             g.footer = band(o.value(QLatin1String("footer")), where + QStringLiteral(" footer"), l.font);
+            g.newPage = flag(o, "newPage", where);
+            g.repeatHeader = flag(o, "repeatHeader", where);
             l.groups.push_back(std::move(g));
+        }
+
+        const QJsonValue related = root.value(QLatin1String("related"));
+        if (!related.isUndefined() && !related.isArray())
+            fail(QStringLiteral("related"), QStringLiteral("a list was expected"));
+        const QJsonArray rlist = related.toArray();
+        for (int i = 0; i < rlist.size(); ++i) {
+            const QString where = QStringLiteral("related rows %1").arg(i + 1);
+            const QJsonObject o = object(rlist.at(i), where);
+            allowOnly(o, where, {"alias", "key", "childKey", "header", "detail", "footer"});
+            RelatedBand r;
+            r.alias = text(o, "alias", where).trimmed();
+            if (r.alias.isEmpty())
+                fail(where, QStringLiteral("the alias of the related table is missing"));
+            r.key = expression(text(o, "key", where), where + QStringLiteral(", key"));
+            r.childKey = expression(text(o, "childKey", where), where + QStringLiteral(", childKey"));
+            r.header = band(o.value(QLatin1String("header")), where + QStringLiteral(" header"), l.font);
+            r.detail = band(o.value(QLatin1String("detail")), where + QStringLiteral(" detail"), l.font);
+            r.footer = band(o.value(QLatin1String("footer")), where + QStringLiteral(" footer"), l.font);
+            if (!r.detail.present())
+                fail(where, QStringLiteral("a detail band is needed"));
+            l.related.push_back(std::move(r));
         }
 
         const QJsonValue variables = root.value(QLatin1String("variables"));

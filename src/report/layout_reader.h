@@ -7,7 +7,10 @@
 //     "font": { "family": "DejaVu Sans", "size": 9 },
 //     "variables": [ { "name": "tables", "calc": "count" },
 //                    { "name": "miles", "expr": "length", "calc": "sum", "reset": "township" } ],
-//     "groups": [ { "name": "township", "expr": "twp", "header": BAND, "footer": BAND } ],
+//     "groups": [ { "name": "township", "expr": "twp", "header": BAND, "footer": BAND,
+//                   "newPage": false, "repeatHeader": false } ],
+//     "related": [ { "alias": "rdhist", "key": "recnum", "childKey": "recnum",
+//                    "header": BAND, "detail": BAND, "footer": BAND } ],
 //     "bands": { "title": BAND, "pageHeader": BAND, "detail": BAND, "summary": BAND,
 //                "pageFooter": BAND } }
 //
@@ -32,6 +35,11 @@
 // grows with it. A grown band that does not fit the room left on the page goes to the next
 // one; a band taller than a whole page is split between lines of text and continues on the
 // following pages. The page footer cannot grow.
+//
+// A group with "newPage" starts each of its groups on a new page; with "repeatHeader" its
+// header prints again at the top of each page the group continues on, below the page header.
+// "related" prints, below each row's detail band, the rows of another open table (alias)
+// whose "childKey" equals the row's "key" (see RelatedBand in layout.h).
 //
 // Unknown keys are refused, so that a misspelt key is found when the layout is read rather
 // than as a report that silently lacks something.

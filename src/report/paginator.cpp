@@ -6,6 +6,7 @@
 #include "data/workspace.h"
 #include "dbf/dbf_error.h"
 #include "report/band_block.h"
+#include "report/child_rows.h"
 #include "report/report_error.h"
 #include "report/related_records.h"
 #include "report/report_variables.h"
@@ -31,6 +32,9 @@ public:
         ctx_.globals = &source.workspace->globals();
         ctx_.exact = source.workspace->exact();
         vars_.setPageTotal(pageTotal);
+        for (const RelatedBand& r : layout.related)
+            children_.push_back(std::make_unique<ChildRows>(r, *source.workspace, ctx_, layout.name));
+        open_.assign(layout.groups.size(), false);
         doc_.title = layout.title;
         doc_.page = layout.page;
         sheetHeight_ = layout.page.sizeMm().height();
@@ -40,6 +44,10 @@ public:
     {
         data::Cursor& cursor = *source_.cursor;
         const int64_t total = cursor.count();
+        // The first page's title and header read the first row, as every later page's header
+        // reads the row that starts it, not wherever the cursor was left.
+        if (total > 0)
+            moveTo(0);
         startPage();
         std::vector<data::Value> previousKeys;
         for (int64_t i = 0; i < total; ++i) {
@@ -63,6 +71,7 @@ public:
             if (breakLevel >= 0 && !layout_.groups.empty())
                 groupHeaders(breakLevel);
             detail(i);
+            relatedRows();
             previousKeys = std::move(keys);
             if (progress_ && (i % 200 == 0 || i + 1 == total))
                 progress_(i + 1, total);
@@ -188,8 +197,42 @@ private:
         place(layout_.detail, "detail band", i % 2 == 1, count, [&] { vars_.restore(before); });
     }
 
+    // Each related table's rows of the current row, with their header and footer.
+    void relatedRows()
+    {
+        for (size_t r = 0; r < children_.size(); ++r) {
+            const ChildRows& rows = *children_[r];
+            const std::vector<int64_t> records = rows.of(ctx_);
+            if (records.empty())
+                continue;
+            const RelatedBand& band = layout_.related[r];
+            data::Cursor* const parent = ctx_.cursor;
+            ctx_.cursor = &rows.cursor();
+            try {
+                rows.cursor().go(records.front());
+                place(band.header, "related header");
+                for (size_t k = 0; k < records.size(); ++k) {
+                    rows.cursor().go(records[k]);
+                    place(band.detail, "related detail", k % 2 == 1);
+                }
+                place(band.footer, "related footer");
+            } catch (...) {
+                ctx_.cursor = parent;
+                throw;
+            }
+            ctx_.cursor = parent;
+        }
+    }
+
     void groupHeaders(int fromLevel)
     {
+        // A group that starts on a page of its own does so once the groups that end have
+        // printed their footers.
+        bool ownPage = false;
+        for (size_t g = size_t(fromLevel); g < layout_.groups.size(); ++g)
+            ownPage = ownPage || layout_.groups[g].newPage;
+        if (ownPage && !onEmptyBody())
+            newPage();
         vars_.resetGroups(fromLevel);
         auto headers = [&] {
             std::vector<BandBlock> blocks;
@@ -210,20 +253,34 @@ private:
         }
         for (BandBlock& b : blocks)
             flow(std::move(b));
+        for (size_t g = size_t(fromLevel); g < layout_.groups.size(); ++g)
+            open_[g] = true;
     }
 
+    // A group goes on until its footer has printed: a footer moved to the next page has its
+    // group's header repeated above it.
     void groupFooters(int downToLevel)
     {
-        for (int g = int(layout_.groups.size()) - 1; g >= downToLevel; --g)
+        for (int g = int(layout_.groups.size()) - 1; g >= downToLevel; --g) {
             place(layout_.groups[size_t(g)].footer, "group footer");
+            open_[size_t(g)] = false;
+        }
     }
 
     // ---- pages ----
 
     double bodyLimit() const { return sheetHeight_ - layout_.page.marginBottom - layout_.pageFooter.height; }
 
-    // The room a page has for the body once its page header is printed.
-    double roomOnANewPage() const { return bodyLimit() - layout_.page.marginTop - layout_.pageHeader.height; }
+    // The room a page has for the body once its page header and repeated group headers are
+    // printed (by their design heights).
+    double roomOnANewPage() const
+    {
+        double room = bodyLimit() - layout_.page.marginTop - layout_.pageHeader.height;
+        for (size_t g = 0; g < layout_.groups.size(); ++g)
+            if (open_[g] && layout_.groups[g].repeatHeader)
+                room -= layout_.groups[g].header.height;
+        return room;
+    }
 
     bool onEmptyBody() const { return y_ <= bodyStart_ + kEps; }
 
@@ -244,6 +301,9 @@ private:
         if (pageNumber_ == 1)
             putAtTop(layout_.titleBand, "title band");
         putAtTop(layout_.pageHeader, "page header");
+        for (size_t g = 0; g < layout_.groups.size(); ++g)
+            if (open_[g] && layout_.groups[g].repeatHeader)
+                putAtTop(layout_.groups[g].header, "group header");
         bodyStart_ = y_;
     }
 
@@ -254,10 +314,15 @@ private:
             put(std::move(*b));
     }
 
+    // The page's own bands are over the report's row, also when the break comes among the
+    // rows of a related table.
     void newPage()
     {
+        data::Cursor* const current = ctx_.cursor;
+        ctx_.cursor = source_.cursor;
         endPage();
         startPage();
+        ctx_.cursor = current;
     }
 
     // The title band and the page header take what room they need above the body.
@@ -316,6 +381,8 @@ private:
     const ProgressFn& progress_;
     data::EvalContext ctx_;
     RelatedRecords related_;
+    std::vector<std::unique_ptr<ChildRows>> children_;
+    std::vector<bool> open_; // groups whose header has printed and whose footer has not
     Document doc_;
     double sheetHeight_ = 0;
     double y_ = 0;

@@ -8,6 +8,7 @@
 #include "report/layout_reader.h"
 #include "report/page_painter.h"
 #include "report/paginator.h"
+#include "report/pdf_output.h"
 #include "report/report_error.h"
 
 #include <QImage>
@@ -132,6 +133,50 @@ TEST_F(PagePainterTest, ImagesBesideTheLayoutAreRead)
     } catch (const report::ReportError& e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("nologo.png"))) << e.message();
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PagePainterTest, ARegisteredKindFollowsTheBandOptionsAndIsPaintedIntoThePdf)
+{
+    QStringList painted;
+    report::ElementKinds::instance().add(QStringLiteral("testmark"), [&](QPainter& p, const QRectF& rect,
+                                                                          const data::Value& v) {
+        p.fillRect(rect, Qt::black);
+        painted << v.asText();
+    });
+    QStringList note;
+    for (int i = 1; i <= 12; ++i)
+        note << QStringLiteral("line %1").arg(i);
+    data::Cursor& sect = openNotes({{"A1", note.join(QLatin1Char('\n'))}, {"A2", "short"}, {"A3", "short"}});
+    QJsonObject notes = fieldAt(0, 0, "notes", 100);
+    notes.insert("stretch", true);
+    const QJsonObject mark{{"type", "testmark"}, {"x", 0},           {"y", 6},
+                           {"w", 20},         {"h", 10},          {"expr", "TRIM(id)"},
+                           {"printWhen", "id <> 'A2'"}};
+    const QJsonObject o{{"bands", QJsonObject{{"detail", band(16, {notes, mark})}}}};
+    const report::Document doc = layOut(o, sect);
+
+    std::vector<const report::PageItem*> marks;
+    double noteEnd = 0;
+    for (const report::PageItem& item : doc.pages[0].items) {
+        if (item.kind == report::PageItem::Kind::Custom)
+            marks.push_back(&item);
+        if (item.text == QStringLiteral("line 12"))
+            noteEnd = item.rect.bottom();
+    }
+    ASSERT_EQ(marks.size(), 2u); // A2's is left out
+    EXPECT_EQ(marks[0]->value.asText(), QStringLiteral("A1"));
+    EXPECT_GT(marks[0]->rect.top(), noteEnd - 0.001); // below the grown note
+    EXPECT_EQ(marks[1]->value.asText(), QStringLiteral("A3"));
+
+    report::PdfOptions options;
+    options.target = pathIn(QStringLiteral("MARKS.pdf"));
+    options.creator = QStringLiteral("Halvorn County Engineer");
+    report::writePdf(doc, options);
+    EXPECT_EQ(painted, (QStringList{"A1", "A3"}));
 }
 
 } // namespace
