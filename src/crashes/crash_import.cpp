@@ -1,9 +1,11 @@
 #include "crashes/crash_import.h"
 
 #include "crashes/code_padding.h"
+#include "crashes/crash_field_copy.h"
 #include "crashes/crash_fields.h"
 #include "crashes/crash_file_layout.h"
 #include "crashes/crash_file_lines.h"
+#include "crashes/crash_work_record.h"
 #include "crashes/second_form.h"
 
 #include "data/paths.h"
@@ -60,191 +62,6 @@ QString appendedSoFar(const ImportResult& r)
         .arg(counted(r.firstForms, "first form", "first forms"), counted(r.secondForms, "second form", "second forms"));
 }
 
-// ---- the bytes of one field ----
-
-QByteArray fieldBytes(const char* record, const FieldDef& f)
-{
-    return QByteArray(record + f.offset, f.length);
-}
-
-bool isBlank(const char* p, int n)
-{
-    for (int i = 0; i < n; ++i)
-        if (p[i] != ' ')
-            return false;
-    return true;
-}
-
-void writeBlank(char* record, const FieldDef& f)
-{
-    std::memset(record + f.offset, ' ', size_t(f.length));
-}
-
-// Text bytes left-aligned in the field; false when non-blank characters had to be cut.
-bool writeTextBytes(char* record, const FieldDef& f, QByteArray text)
-{
-    while (!text.isEmpty() && text.back() == ' ')
-        text.chop(1);
-    const bool fits = text.size() <= f.length;
-    writeBlank(record, f);
-    std::memcpy(record + f.offset, text.constData(), size_t(std::min<qsizetype>(text.size(), f.length)));
-    return fits;
-}
-
-void leftTrim(char* record, const FieldDef& f)
-{
-    QByteArray text = fieldBytes(record, f);
-    qsizetype b = 0;
-    while (b < text.size() && text[b] == ' ')
-        ++b;
-    if (b > 0)
-        writeTextBytes(record, f, text.mid(b));
-}
-
-// A number column as the state writes it: blanks around an optional sign, digits and one
-// decimal point. Anything else is not a number.
-std::optional<dbf::Decimal> strictNumber(const QByteArray& text)
-{
-    const QByteArray t = text.trimmed();
-    for (char c : t)
-        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+'))
-            return std::nullopt;
-    return dbf::Decimal::parse(std::string_view(t.constData(), size_t(t.size())));
-}
-
-// Whether a column holds something: text not blank, a number above zero.
-bool holdsSomething(const char* record, const FieldDef& f)
-{
-    if (f.type == FieldType::Numeric) {
-        const auto n = dbf::codec::readNumber(record, f);
-        return n && n->units() > 0;
-    }
-    return !isBlank(record + f.offset, f.length);
-}
-
-// ---- one field into another, by name ----
-
-struct FieldCopy {
-    const FieldDef* from = nullptr;   // null: write `fixed` (blank when empty)
-    const FieldDef* to = nullptr;
-    QByteArray fixed;
-    bool bytes = false;               // the same type and width: copied as they are
-};
-
-class Copier {
-public:
-    Copier(const dbf::CodePage& fromCp, const dbf::CodePage& toCp) : fromCp_(fromCp), toCp_(toCp) {}
-
-    FieldCopy plan(const FieldDef* from, const FieldDef* to) const
-    {
-        FieldCopy c;
-        c.from = from;
-        c.to = to;
-        c.bytes = from->type == to->type && from->length == to->length && from->decimals == to->decimals
-            && (from->type != FieldType::Character || &fromCp_ == &toCp_);
-        return c;
-    }
-
-    // Writes the field; a value that does not fit is cut (text) or left blank (number) and told.
-    void copy(const FieldCopy& c, const char* from, char* to, QStringList& faults) const
-    {
-        if (!c.from) {
-            if (c.to->type == FieldType::Character)
-                writeTextBytes(to, *c.to, c.fixed);
-            else
-                writeBlank(to, *c.to);
-            return;
-        }
-        if (c.bytes) {
-            std::memcpy(to + c.to->offset, from + c.from->offset, size_t(c.to->length));
-            return;
-        }
-        const QString name = QString::fromStdString(c.to->name).toLower();
-        switch (c.to->type) {
-        case FieldType::Character: {
-            QByteArray text = fieldBytes(from, *c.from);
-            if (&fromCp_ != &toCp_)
-                text = toCp_.encode(fromCp_.decode(text.constData(), int(text.size())));
-            if (!writeTextBytes(to, *c.to, text))
-                faults << QStringLiteral("%1 was cut to the crash record's %2 characters").arg(name).arg(c.to->length);
-            return;
-        }
-        case FieldType::Numeric:
-        case FieldType::Float: {
-            try {
-                dbf::codec::writeNumber(to, *c.to, dbf::codec::readNumber(from, *c.from));
-            } catch (const dbf::DbfError&) {
-                writeBlank(to, *c.to);
-                faults << QStringLiteral("%1 does not fit the crash record's field and was left blank").arg(name);
-            }
-            return;
-        }
-        default:
-            std::memcpy(to + c.to->offset, from + c.from->offset, size_t(std::min(c.from->length, c.to->length)));
-            return;
-        }
-    }
-
-private:
-    const dbf::CodePage& fromCp_;
-    const dbf::CodePage& toCp_;
-};
-
-const FieldDef* fieldOf(const dbf::TableFile& t, const QString& name)
-{
-    const int i = t.fieldIndex(name.toStdString());
-    return i < 0 ? nullptr : &t.fields()[size_t(i)];
-}
-
-// Work fields into crash fields of the same name and type; fields without a namesake are
-// dropped on one side and stay empty on the other.
-std::vector<FieldCopy> byName(const dbf::TableFile& work, const dbf::TableFile& crash, const Copier& copier)
-{
-    std::vector<FieldCopy> plan;
-    for (const FieldDef& to : crash.fields()) {
-        const FieldDef* from = fieldOf(work, QString::fromStdString(to.name));
-        if (!from || from->type != to.type)
-            continue;
-        if (to.type != FieldType::Character && to.type != FieldType::Numeric && to.type != FieldType::Date)
-            continue;
-        plan.push_back(copier.plan(from, &to));
-    }
-    return plan;
-}
-
-// The second form's unit moves into the fields of `target` (the crash table or the work table
-// itself); `unitA` the unit-3 moves, `unitB` those of unit 4.
-struct SecondFormPlan {
-    std::vector<FieldCopy> unitA, unitB, unitBBlank;
-};
-
-SecondFormPlan secondFormPlan(const dbf::TableFile& work, const dbf::TableFile& target, const Copier& copier)
-{
-    SecondFormPlan p;
-    for (const SecondFormField& f : secondFormFields()) {
-        const FieldDef* to = fieldOf(target, f.target);
-        if (!to)
-            continue;
-        FieldCopy blank;
-        blank.to = to;
-        if (!f.unitB) {
-            const FieldDef* from = fieldOf(work, f.source);
-            if (from && from->type == to->type)
-                p.unitA.push_back(copier.plan(from, to));
-            continue;
-        }
-        p.unitBBlank.push_back(blank);
-        if (f.source.isEmpty()) {
-            FieldCopy fixed = blank;
-            fixed.fixed = f.fixed.toLatin1();
-            p.unitB.push_back(fixed);
-        } else if (const FieldDef* from = fieldOf(work, f.source); from && from->type == to->type) {
-            p.unitB.push_back(copier.plan(from, to));
-        }
-    }
-    return p;
-}
-
 // Appends to the shared crash table a record at a time, holding its append lock over a few
 // records at once: others wait for it a few milliseconds at most, and the import does not pay
 // for taking it again for every form.
@@ -278,8 +95,6 @@ private:
     int64_t appended_ = 0;
 };
 
-const char* const kDayNames[] = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
-
 class Run {
 public:
     Run(ImportResult& result, const CrashImport::Progress& progress) : r_(result), progress_(progress) {}
@@ -300,7 +115,6 @@ public:
         r_.failure = what;
     }
 
-    void fault(int line, const QString& reason) { faults_[line] << reason; }
     void faults(int line, const QStringList& reasons)
     {
         if (!reasons.isEmpty())
@@ -319,6 +133,50 @@ private:
     std::map<int, QStringList> faults_;
 };
 
+// Every crash record's two-digit codes zero-padded. A record is written only when a code of
+// it changes, under its lock and as it stands under the lock; a record another user holds
+// locked is left as it is and counted.
+void padStoredCodes(dbf::TableFile& crash, const std::vector<const FieldDef*>& codes, int lockWaitMs, Run& run,
+                    ImportResult& result)
+{
+    if (codes.empty())
+        return;
+    auto pad = [&codes](char* record) {
+        bool changed = false;
+        for (const FieldDef* f : codes)
+            changed = padTwoDigitCode(record + f->offset, size_t(f->length)) || changed;
+        return changed;
+    };
+    try {
+        const uint32_t count = crash.recordCount();
+        QByteArray now(crash.header().recordLength, Qt::Uninitialized);
+        for (uint32_t r = 1; r <= count; ++r) {
+            if ((r & 1023) == 0 && !run.report(CrashImport::Stage::Codes, r, count))
+                return;
+            crash.readRecord(r, now.data());
+            if (!pad(now.data()))
+                continue;
+            if (!crash.lockRecord(r, lockWaitMs)) {
+                ++result.lockedRecords;
+                continue;
+            }
+            try {
+                crash.readRecord(r, now.data());
+                if (pad(now.data())) {
+                    crash.writeRecord(r, now.constData());
+                    ++result.codesRewritten;
+                }
+            } catch (...) {
+                crash.unlockRecord(r);
+                throw;
+            }
+            crash.unlockRecord(r);
+        }
+    } catch (const dbf::DbfError& e) {
+        run.fail(QStringLiteral("Rewriting the crash codes with leading zeros failed (%1).").arg(QString::fromStdString(e.what())));
+    }
+}
+
 } // namespace
 
 QString ImportResult::notice() const
@@ -334,8 +192,10 @@ QString ImportResult::notice() const
     case Outcome::Done:
         break;
     }
-    QString text = QStringLiteral("OH-1 records have been appended: %1 read, %2 and %3 appended.")
-                       .arg(counted(linesRead, "line", "lines"), counted(firstForms, "first form", "first forms"),
+    const QString lead = firstForms + secondForms > 0 ? QStringLiteral("OH-1 records have been appended")
+                                                      : QStringLiteral("No OH-1 records were appended");
+    QString text = QStringLiteral("%1: %2 read, %3 and %4 appended.")
+                       .arg(lead, counted(linesRead, "line", "lines"), counted(firstForms, "first form", "first forms"),
                             counted(secondForms, "second form", "second forms"));
     if (!malformed.empty()) {
         QStringList numbers;
@@ -428,32 +288,11 @@ ImportResult CrashImport::run(const QString& fileName, const ImportRanges& range
     }
 
     const dbf::CodePage& workCp = work->codePage();
-    auto workField = [&work](const char* name) -> const FieldDef& { return *fieldOf(*work, QString::fromLatin1(name)); };
-    const FieldDef& impdate = workField("impdate");
-    const FieldDef& impday = workField("impday");
-    const FieldDef& oh1date = workField("oh1date");
-    const FieldDef& hpreccnt = workField("hpreccnt");
-    const FieldDef& oh1day = workField("oh1day");
-    const FieldDef& route = workField("route");
-    const FieldDef& route1 = workField("route1");
-    const FieldDef& route2 = workField("route2");
-    const FieldDef& roadname = workField("roadname");
-    std::vector<const FieldDef*> trimmed;
-    for (const char* name : {"reportno", "roadname", "city", "distref"})
-        trimmed.push_back(&workField(name));
-    std::vector<const FieldDef*> thirdUnit, fourthUnit;
-    for (const QString& name : thirdUnitColumns())
-        thirdUnit.push_back(fieldOf(*work, name));
-    for (const QString& name : fourthUnitColumns())
-        fourthUnit.push_back(fieldOf(*work, name));
-    std::vector<const FieldDef*> numberColumns, dateColumns;
-    for (const LayoutColumn& c : layout->columns()) {
-        if (c.type == FieldType::Numeric)
-            numberColumns.push_back(fieldOf(*work, c.name));
-        else if (c.type == FieldType::Date)
-            dateColumns.push_back(fieldOf(*work, c.name));
-    }
+    const FieldDef& oh1date = *fieldOf(*work, QStringLiteral("oh1date"));
+    const FieldDef& hpreccnt = *fieldOf(*work, QStringLiteral("hpreccnt"));
+    const FieldDef& roadname = *fieldOf(*work, QStringLiteral("roadname"));
     const Copier workToWork(workCp, workCp);
+    const WorkRecordBuilder builder(*work, *layout);
 
     // 5. every line into the work table
     CrashFileLines lines(source);
@@ -462,13 +301,17 @@ ImportResult CrashImport::run(const QString& fileName, const ImportRanges& range
         frame::logError(kLogKind, result.failure);
         return result;
     }
-    const int lineWidth = layout->lineWidth();
     const QByteArray blankWork = work->blankRecord();
     std::vector<int> lineOf;          // work record number - 1 -> line of the file
     std::vector<uint8_t> moreUnits;   // the line carries a third or fourth unit
     std::vector<uint8_t> fourth;      // ... a fourth
     QByteArray line;
     QByteArray rec;
+    QStringList faults;
+    constexpr int kWorkBlock = 512;
+    QByteArray block;
+    block.reserve(qsizetype(blankWork.size()) * kWorkBlock);
+    int inBlock = 0;
     if (!run.report(CrashImport::Stage::Reading, 0, lines.size()))
         return result;
     try {
@@ -477,86 +320,24 @@ ImportResult CrashImport::run(const QString& fileName, const ImportRanges& range
             ++result.linesRead;
             rec = blankWork;
             char* p = rec.data();
-            std::memcpy(p + 1, line.constData(), size_t(std::min<qsizetype>(line.size(), lineWidth)));
-            if (line.size() < lineWidth)
-                run.fault(lineNo, QStringLiteral("it has %1 of the layout's %2 characters; the columns past its end are blank")
-                                      .arg(line.size()).arg(lineWidth));
-            else if (line.size() > lineWidth)
-                run.fault(lineNo, QStringLiteral("it has %1 characters, more than the layout's %2; the rest was passed over")
-                                      .arg(line.size()).arg(lineWidth));
-            for (const FieldDef* f : numberColumns) {
-                const QByteArray text = fieldBytes(p, *f);
-                if (isBlank(text.constData(), f->length))
-                    continue;
-                const auto n = strictNumber(text);
-                try {
-                    if (!n)
-                        throw dbf::DbfError(dbf::DbfError::Kind::Invalid, {}, "not a number");
-                    dbf::codec::writeNumber(p, *f, n);
-                } catch (const dbf::DbfError&) {
-                    writeBlank(p, *f);
-                    run.fault(lineNo, QStringLiteral("%1 holds \"%2\", which is not a number; it was left blank")
-                                          .arg(QString::fromStdString(f->name).toLower(),
-                                               workCp.decode(text.constData(), int(text.size())).trimmed()));
-                }
-            }
-            for (const FieldDef* f : dateColumns) {
-                const QByteArray text = fieldBytes(p, *f);
-                if (isBlank(text.constData(), f->length))
-                    continue;
-                const QDate d = QDate::fromString(QString::fromLatin1(text), QStringLiteral("yyyyMMdd"));
-                if (d.isValid()) {
-                    dbf::codec::writeDate(p, *f, d);
-                } else {
-                    writeBlank(p, *f);
-                    run.fault(lineNo, QStringLiteral("%1 holds \"%2\", which is not a date; it was left empty")
-                                          .arg(QString::fromStdString(f->name).toLower(), QString::fromLatin1(text).trimmed()));
-                }
-            }
-
-            // The crash date from MMDDYYYY; what is not a date gives an empty date.
-            const QByteArray dateText = fieldBytes(p, impdate);
-            QDate date;
-            bool digits = true;
-            for (char c : dateText)
-                digits = digits && c >= '0' && c <= '9';
-            if (digits)
-                date = QDate(dateText.mid(4, 4).toInt(), dateText.mid(0, 2).toInt(), dateText.mid(2, 2).toInt());
-            if (!date.isValid()) {
-                date = QDate();
-                run.fault(lineNo, isBlank(dateText.constData(), 8)
-                                      ? QStringLiteral("it has no crash date; the crash date was left empty")
-                                      : QStringLiteral("its crash date \"%1\" is not a date (MMDDYYYY); the crash date "
-                                                       "was left empty").arg(QString::fromLatin1(dateText).trimmed()));
-            }
-            dbf::codec::writeDate(p, oh1date, date);
-            dbf::codec::writeNumber(p, hpreccnt, dbf::Decimal::fromInt(1));
-            const QByteArray dayText = fieldBytes(p, impday).trimmed();
-            if (dayText.size() == 1 && dayText[0] >= '1' && dayText[0] <= '7')
-                writeTextBytes(p, oh1day, kDayNames[dayText[0] - '1']);
-            else if (date.isValid())
-                writeTextBytes(p, oh1day, kDayNames[date.dayOfWeek() % 7]);
-            for (const FieldDef* f : trimmed)
-                leftTrim(p, *f);
-            QStringList faults;
-            const FieldDef& routeFrom = isBlank(p + route1.offset, route1.length) ? route2 : route1;
-            workToWork.copy(workToWork.plan(&routeFrom, &route), p, p, faults);
-            if (isBlank(p + roadname.offset, roadname.length))
-                workToWork.copy(workToWork.plan(&route, &roadname), p, p, faults);
+            const WorkRecordBuilder::Units units = builder.build(line, p, faults);
             run.faults(lineNo, faults);
-
-            bool third = false, fourthUnitSet = false;
-            for (const FieldDef* f : thirdUnit)
-                third = third || holdsSomething(p, *f);
-            for (const FieldDef* f : fourthUnit)
-                fourthUnitSet = fourthUnitSet || holdsSomething(p, *f);
-            work->appendRecord(p);
+            faults.clear();
+            // The work table is this import's alone: its records go in blocks.
+            block.append(rec);
+            if (++inBlock == kWorkBlock) {
+                work->appendRecords(block.constData(), uint32_t(inBlock));
+                block.clear();
+                inBlock = 0;
+            }
             lineOf.push_back(lineNo);
-            moreUnits.push_back(third || fourthUnitSet);
-            fourth.push_back(fourthUnitSet);
+            moreUnits.push_back(units.third || units.fourth);
+            fourth.push_back(units.fourth);
             if ((result.linesRead & 255) == 0 && !run.report(CrashImport::Stage::Reading, lines.position(), lines.size()))
                 return result;
         }
+        if (inBlock > 0)
+            work->appendRecords(block.constData(), uint32_t(inBlock));
     } catch (const dbf::DbfError& e) {
         run.fail(QStringLiteral("The import work table could not be written (%1).").arg(QString::fromStdString(e.what())));
         frame::logError(kLogKind, result.failure);
@@ -571,9 +352,9 @@ ImportResult CrashImport::run(const QString& fileName, const ImportRanges& range
 
     // 6. the first forms, then the second forms, appended one at a time
     const Copier workToCrash(workCp, crash->codePage());
-    const std::vector<FieldCopy> copyByName = byName(*work, *crash, workToCrash);
-    const SecondFormPlan crashSecond = secondFormPlan(*work, *crash, workToCrash);
-    const SecondFormPlan workSecond = secondFormPlan(*work, *work, workToWork);
+    const std::vector<FieldCopy> copyByName = copiesByName(*work, *crash, workToCrash);
+    const SecondFormCopies crashSecond = secondFormCopies(*work, *crash, workToCrash);
+    const SecondFormCopies workSecond = secondFormCopies(*work, *work, workToWork);
     const FieldDef* crashForm = fieldOf(*crash, QStringLiteral("hpreccnt"));
     std::vector<const FieldDef*> padded;
     for (const QString& name : zeroPaddedCodeFields())
@@ -662,32 +443,8 @@ ImportResult CrashImport::run(const QString& fileName, const ImportRanges& range
     appends.release();
 
     // 7. the two-digit codes of every crash record, rewritten only where they change
-    if (result.outcome == ImportResult::Outcome::Done && !padded.empty()) {
-        try {
-            const uint32_t count = crash->recordCount();
-            QByteArray now(crash->header().recordLength, Qt::Uninitialized);
-            for (uint32_t r = 1; r <= count; ++r) {
-                crash->readRecord(r, now.data());
-                if (padCodes(now.data())) {
-                    if (!crash->lockRecord(r, lockWaitMs_)) {
-                        ++result.lockedRecords;
-                    } else {
-                        // Read again under the lock: another user may have changed it meanwhile.
-                        crash->readRecord(r, now.data());
-                        if (padCodes(now.data())) {
-                            crash->writeRecord(r, now.constData());
-                            ++result.codesRewritten;
-                        }
-                        crash->unlockRecord(r);
-                    }
-                }
-                if ((r & 1023) == 0 && !run.report(CrashImport::Stage::Codes, r, count))
-                    break;
-            }
-        } catch (const dbf::DbfError& e) {
-            run.fail(QStringLiteral("Rewriting the crash codes with leading zeros failed (%1).").arg(QString::fromStdString(e.what())));
-        }
-    }
+    if (result.outcome == ImportResult::Outcome::Done)
+        padStoredCodes(*crash, padded, lockWaitMs_, run, result);
     crash->flush();
 
     run.finishFaults();

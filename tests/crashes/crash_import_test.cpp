@@ -381,6 +381,13 @@ TEST_F(CrashImportTest, bothPassesKeepToTheRangesWhateverTheComparisonSetting)
     ASSERT_EQ(recs.size(), 2u);
     EXPECT_EQ(text(recs[0]["reportno"]), QStringLiteral("A"));
     EXPECT_EQ(text(recs[1]["reportno"]), QStringLiteral("A"));
+
+    // Nothing inside the ranges is no success to announce.
+    ranges.dateFrom = QDate(2030, 1, 1);
+    const QString none = import(file, ranges).notice();
+    EXPECT_TRUE(none.startsWith(
+        QStringLiteral("No OH-1 records were appended: 4 lines read, 0 first forms and 0 second forms appended.")))
+        << none.toStdString();
 }
 
 TEST_F(CrashImportTest, codesOfEveryCrashRecordAreZeroPaddedWhereTheyChangeAndLockedRecordsAreCounted)
@@ -501,6 +508,63 @@ TEST_F(CrashImportTest, linesAreWindows1252WithEitherLineEnding)
     EXPECT_EQ(r.firstForms, 2);
     EXPECT_TRUE(r.malformed.empty());
     EXPECT_EQ(text(crashRecords()[0]["roadname"]), QStringLiteral("CAF\u00c9 RD"));
+}
+
+TEST_F(CrashImportTest, aFourthUnitOfUnknownAgeStillMakesASecondForm)
+{
+    const ImportResult r = import(writeFile({
+        line(CrashLine().set("reportno", "R1").set("impdate", "01012024").set("preca_d", "05").set("sex_d", "M")),
+        line(CrashLine().set("reportno", "R2").set("impdate", "01012024").set("age_d", "0").set("age_c", "0")),
+    }));
+    ASSERT_TRUE(r.succeeded());
+    EXPECT_EQ(r.firstForms, 2);
+    EXPECT_EQ(r.secondForms, 1);
+    const auto recs = crashRecords();
+    ASSERT_EQ(recs.size(), 3u);
+    EXPECT_EQ(text(recs[2]["reportno"]), QStringLiteral("R1"));
+    EXPECT_EQ(recs[2]["type_b"].asText(), QStringLiteral("38"));
+    EXPECT_EQ(recs[2]["preca_b"].asText(), QStringLiteral("05"));
+    EXPECT_EQ(text(recs[2]["sex_b"]), QStringLiteral("M"));
+}
+
+TEST_F(CrashImportTest, otherUsersKeepWorkingOnTheCrashTableDuringTheImport)
+{
+    addCrash({{"reportno", txt("HAND-1")}, {"agent", txt("OHP")}});
+    auto other = openCursor(QStringLiteral("oh1"));
+    bool worked = false;
+    const QString file = writeFile({line(CrashLine().set("reportno", "R1").set("impdate", "01012024").set("age_c", "20"))});
+    const ImportResult r = import(file, {}, [&](CrashImport::Stage stage, int64_t, int64_t) {
+        if (stage == CrashImport::Stage::SecondForms && !worked) {
+            // Between the passes another user changes a record and adds one of their own.
+            worked = true;
+            other->refresh();
+            other->go(1);
+            other->setValue(QStringLiteral("agent"), txt("SHERIF"));
+            addRecord(*other, {{"reportno", txt("HAND-2")}});
+        }
+        return true;
+    });
+    ASSERT_TRUE(r.succeeded()) << r.notice().toStdString();
+    ASSERT_TRUE(worked);
+    const auto recs = crashRecords();
+    ASSERT_EQ(recs.size(), 4u);
+    EXPECT_EQ(text(recs[0]["agent"]), QStringLiteral("SHERIF"));
+    EXPECT_EQ(text(recs[1]["reportno"]), QStringLiteral("R1"));
+    EXPECT_EQ(text(recs[2]["reportno"]), QStringLiteral("HAND-2"));
+    EXPECT_EQ(text(recs[3]["reportno"]), QStringLiteral("R1"));
+    EXPECT_EQ(recs[3]["hpreccnt"], num(2));
+}
+
+TEST_F(CrashImportTest, aCrashTableThatCannotBeOpenedIsToldAndNothingIsRead)
+{
+    const QString file = writeFile({line(CrashLine().set("reportno", "R1").set("impdate", "01012024"))});
+    dbf::TableFile::drop(tablePath(QStringLiteral("oh1")).toStdString());
+    const ImportResult r = import(file);
+    EXPECT_EQ(r.outcome, ImportResult::Outcome::Failed);
+    EXPECT_TRUE(r.notice().startsWith(QStringLiteral("The crash table could not be opened for the import")))
+        << r.notice().toStdString();
+    EXPECT_TRUE(r.notice().contains(QStringLiteral("Nothing was appended")));
+    EXPECT_FALSE(QFileInfo::exists(tablePath(QStringLiteral("impoh1"))));
 }
 
 } // namespace
