@@ -177,6 +177,25 @@ void padStoredCodes(dbf::TableFile& crash, const std::vector<const FieldDef*>& c
     }
 }
 
+// The work table is left with the lines that carry a third or fourth unit, as second forms,
+// and nothing else: it is made again with just those. It only shows what the last import did,
+// so a failure here is logged and the import still stands.
+void keepSecondFormLines(std::unique_ptr<dbf::TableFile>& work, const QString& path, const dbf::FieldList& fields,
+                         const QByteArray& records, uint32_t count)
+{
+    try {
+        work.reset();
+        dbf::TableFile::drop(path.toStdString());
+        dbf::TableFile::create(path.toStdString(), fields);
+        work = dbf::TableFile::open(path.toStdString(), dbf::OpenMode::Exclusive);
+        if (count > 0)
+            work->appendRecords(records.constData(), count);
+    } catch (const dbf::DbfError& e) {
+        frame::logError(kLogKind, QStringLiteral("The import work table could not keep the second forms (%1).")
+                                      .arg(QString::fromStdString(e.what())));
+    }
+}
+
 } // namespace
 
 QString ImportResult::notice() const
@@ -374,6 +393,8 @@ ImportResult CrashImport::run(const QString& fileName, const ImportRanges& range
         return ranges.inside(name, dbf::codec::readDate(w, oh1date));
     };
     SharedAppends appends(*crash);
+    QByteArray secondFormLines; // what the work table keeps
+    uint32_t secondFormCount = 0;
     try {
         for (int64_t i = 0; i < workCount; ++i) {
             if ((i & 255) == 0) {
@@ -403,11 +424,8 @@ ImportResult CrashImport::run(const QString& fileName, const ImportRanges& range
                 }
                 work->readRecord(uint32_t(i + 1), rec.data());
                 char* w = rec.data();
-                if (!moreUnits[size_t(i)]) {
-                    dbf::codec::setDeleted(w, true);
-                    work->writeRecord(uint32_t(i + 1), w);
+                if (!moreUnits[size_t(i)])
                     continue;
-                }
                 const bool inRange = inside(w);
                 QStringList faults;
                 if (inRange) {
@@ -429,7 +447,8 @@ ImportResult CrashImport::run(const QString& fileName, const ImportRanges& range
                     workToWork.copy(c, w, moved.data(), workFaults);
                 for (const FieldCopy& c : fourth[size_t(i)] ? workSecond.unitB : workSecond.unitBBlank)
                     workToWork.copy(c, w, moved.data(), workFaults);
-                work->writeRecord(uint32_t(i + 1), moved.constData());
+                secondFormLines.append(moved);
+                ++secondFormCount;
                 if (inRange) {
                     run.faults(lineOf[size_t(i)], faults);
                     appends.append(out.constData());
@@ -446,6 +465,8 @@ ImportResult CrashImport::run(const QString& fileName, const ImportRanges& range
     if (result.outcome == ImportResult::Outcome::Done)
         padStoredCodes(*crash, padded, lockWaitMs_, run, result);
     crash->flush();
+    if (result.outcome == ImportResult::Outcome::Done)
+        keepSecondFormLines(work, workPath, layout->workFields(), secondFormLines, secondFormCount);
 
     run.finishFaults();
     const QString fileShown = QDir::toNativeSeparators(typed);

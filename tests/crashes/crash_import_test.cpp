@@ -221,7 +221,7 @@ TEST_F(CrashImportTest, linesBecomeFirstFormsAndLinesWithMoreUnitsSecondForms)
 
     // The work table keeps the lines with more units, as second forms.
     data::Cursor work(QStringLiteral("impoh1"), tablePath(QStringLiteral("impoh1")), nullptr);
-    work.setHideDeleted(true);
+    EXPECT_EQ(work.recordCount(), 3);
     QStringList kept;
     for (work.goTop(); !work.eof(); work.skip()) {
         kept << text(work.value(QStringLiteral("reportno")));
