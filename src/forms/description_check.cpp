@@ -2,6 +2,7 @@
 
 #include "forms/pick_list_registry.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace forms {
@@ -62,8 +63,9 @@ QStringList findShadowedNames(const PickListDescription& d)
             if (f.compute || f.when)
                 outcome += QStringLiteral("|computed#%1").arg(i);
             else
-                outcome += QStringLiteral("|%1=%2:%3:%4")
-                               .arg(f.target.toLower(), f.source.toLower(), modeName(f.mode))
+                outcome += QStringLiteral("|%1%2=%3:%4:%5")
+                               .arg(f.toVariable ? QStringLiteral("var ") : QString(), f.target.toLower(),
+                                    f.source.toLower(), modeName(f.mode))
                                .arg(int(f.blank));
         }
         block2.push_back({c.test, outcome});
@@ -102,6 +104,10 @@ QStringList checkPickList(const PickListDescription& d)
         out.append(QStringLiteral("%1: no table").arg(d.name));
     if (d.columns.empty())
         out.append(QStringLiteral("%1: no columns").arg(d.name));
+    if (d.readsOnlyShownColumns
+        && std::none_of(d.columns.begin(), d.columns.end(),
+                        [&](const PickColumn& c) { return c.field.compare(d.key, Qt::CaseInsensitive) == 0; }))
+        out.append(QStringLiteral("%1: reads only its shown columns but does not show its key %2").arg(d.name, d.key));
     for (const SortButton& b : d.sortButtons) {
         if (!b.sibling.isEmpty() && !PickListRegistry::instance().find(b.sibling))
             out.append(QStringLiteral("%1: the button \"%2\" opens %3, which is not registered")

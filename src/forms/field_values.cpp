@@ -149,6 +149,23 @@ data::Value coerceForField(const data::Value& value, const dbf::FieldDef& field)
     return value;
 }
 
+bool holdsKind(const data::Value& value, const dbf::FieldDef& field)
+{
+    using T = data::Value::Type;
+    if (value.type() == T::Null)
+        return true;
+    if (isTextType(field.type))
+        return value.type() == T::Text;
+    if (isNumericType(field.type))
+        return value.type() == T::Number;
+    switch (field.type) {
+    case dbf::FieldType::Date: return value.type() == T::Date;
+    case dbf::FieldType::Logical: return value.type() == T::Logical;
+    case dbf::FieldType::DateTime: return value.type() == T::DateTime;
+    default: return true;
+    }
+}
+
 bool isBlankText(const QString& text, bool singleBlank, bool exactComparison)
 {
     return singleBlank ? data::names::blankBySingleSpace(text, exactComparison) : data::names::isBlank(text);

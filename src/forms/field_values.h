@@ -31,6 +31,9 @@ ParsedInput parseInput(const QString& text, const dbf::FieldDef& field, const QS
 // text field, a text of digits for a numeric field); other values are left for the field's
 // own check to refuse.
 data::Value coerceForField(const data::Value& value, const dbf::FieldDef& field);
+// Whether the value is of a kind the field holds (text for a character field, a number for a
+// numeric one, ...), whether or not it fits the field's width.
+bool holdsKind(const data::Value& value, const dbf::FieldDef& field);
 
 // Blank as the copy conditions count it: all blanks, or by the single-blank comparison.
 bool isBlankText(const QString& text, bool singleBlank, bool exactComparison);

@@ -9,6 +9,7 @@
 #include "dbf/dbf_error.h"
 #include "dbf/engine_error.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -68,6 +69,15 @@ QString HandBackContext::targetAlias() const
 
 data::Value HandBackContext::column(const QString& name) const
 {
+    if (readable) {
+        const bool shown = std::any_of(readable->begin(), readable->end(), [&](const PickColumn& c) {
+            return c.field.compare(name.trimmed(), Qt::CaseInsensitive) == 0;
+        });
+        if (!shown)
+            throw data::DataError(data::DataError::Kind::UnknownName,
+                                  QStringLiteral("%1 may not read its column %2").arg(row.alias(), name.trimmed())
+                                      .toStdString());
+    }
     return row.value(name);
 }
 
@@ -117,6 +127,33 @@ HandBackResult runHandBack(const HandBackRules& rules, const QString& key, HandB
             result.written.append(name);
     };
 
+    // Block 2's case for this target, found first: block 1 leaves it a field it writes anyway
+    // when the key is of a kind that field cannot hold (a company name and a vendor number).
+    const CompanionCase* companionCase = nullptr;
+    for (const CompanionCase& companion : rules.companions) {
+        if (companion.test.matches(popfield, exact)) {
+            companionCase = &companion;
+            break;
+        }
+    }
+    const QString alias = context.targetAlias();
+    auto writtenByCompanion = [&](const QString& name) {
+        if (!companionCase)
+            return false;
+        return std::any_of(companionCase->fills.begin(), companionCase->fills.end(), [&](const CompanionFill& f) {
+            return !f.toVariable && qualified(f.target, alias).compare(name.trimmed(), Qt::CaseInsensitive) == 0;
+        });
+    };
+    auto writeKey = [&](const QString& name, const data::Value& v) {
+        const data::Target t = data::Target::resolve(name, context.workspace, context.globals);
+        if (t.kind() == data::Target::Kind::Field && writtenByCompanion(name)) {
+            const dbf::FieldDef& field = t.cursor()->fields().at(size_t(t.field()));
+            if (!holdsKind(coerceForField(v, field), field))
+                return;
+        }
+        write(name, v);
+    };
+
     try {
         // Block 1: where the key goes.
         const KeyRule* taken = nullptr;
@@ -133,7 +170,7 @@ HandBackResult runHandBack(const HandBackRules& rules, const QString& key, HandB
                 const data::Value v = context.column(taken->column.isEmpty() ? key : taken->column);
                 switch (taken->action) {
                 case KeyRule::Action::AssignVariable: assign(popfield, v); break;
-                case KeyRule::Action::WriteField: write(popfield, v); break;
+                case KeyRule::Action::WriteField: writeKey(popfield, v); break;
                 case KeyRule::Action::None: break;
                 }
             }
@@ -141,21 +178,22 @@ HandBackResult runHandBack(const HandBackRules& rules, const QString& key, HandB
                 assign(side.variable, context.column(side.source));
         } else {
             switch (rules.fallback) {
-            case Fallback::WriteField: write(popfield, context.column(key)); break;
+            case Fallback::WriteField: writeKey(popfield, context.column(key)); break;
             case Fallback::AssignVariable: assign(popfield, context.column(key)); break;
             case Fallback::None: break;
             }
         }
 
-        // Block 2: companion columns into the same record.
-        const QString alias = context.targetAlias();
-        for (const CompanionCase& companion : rules.companions) {
-            if (!companion.test.matches(popfield, exact))
-                continue;
-            for (const CompanionFill& f : companion.fills) {
+        // Block 2: companion columns into the same record, or side variables.
+        if (companionCase) {
+            for (const CompanionFill& f : companionCase->fills) {
                 if (f.when && !f.when(context))
                     continue;
                 const data::Value v = f.compute ? f.compute(context) : context.column(f.source);
+                if (f.toVariable) {
+                    assign(f.target, v);
+                    continue;
+                }
                 const QString target = qualified(f.target, alias);
                 const bool single = f.blank == BlankTest::SingleBlank;
                 if (f.mode == CopyMode::WhenSourceNotBlank && !sourceHasValue(v, single, exact))
@@ -167,7 +205,6 @@ HandBackResult runHandBack(const HandBackRules& rules, const QString& key, HandB
                 }
                 write(target, v);
             }
-            break;
         }
     } catch (const Refused& refused) {
         result.error = refused.message;

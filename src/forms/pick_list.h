@@ -31,8 +31,16 @@
 //   write both codes;
 // - companion fills copy Always, WhenSourceNotBlank (text not blank, number > 0) or
 //   WhenTargetBlank; a fill may compute its value (compute) or apply only when a condition
-//   holds (when: the owner rule on cfcompany);
-// - a list's own way of writing for some names: a KeyRule with `custom`.
+//   holds (when: the owner rule on cfcompany); setVariable() fills a side variable instead of
+//   a field, and a block-2 case may be a stem test ("dsup" at 1) like any name test;
+// - a list's own way of writing for some names: a KeyRule with `custom`;
+// - a row filter that reads a setting when the list opens (rowFilter: the application letter),
+//   read-only fields computed when it opens (infoFields: the bonus title), and a list that may
+//   read no column but those it shows (readsOnlyShownColumns: a table that may hold
+//   credentials).
+// Block 1 writes the key into a field only where the field can hold its kind: a company name
+// is not forced into a numeric field when the case of block 2 for that target then writes the
+// field itself (the number); anywhere else the refusal stands and is shown.
 // A fill's target without a point is a field of the target's own record (the alias of
 // `popfield`); "alias.field" names another open table. Values are cut to the target field's
 // width; a target that names nothing open is not written. Check every registered description
@@ -56,6 +64,13 @@ class Globals;
 namespace forms {
 
 class HandBackJournal;
+struct LookupContext;
+
+struct PickColumn {
+    QString field;
+    QString label; // heading above the column; may be empty where the list shows none
+    int width = 100; // pixels
+};
 
 // What a hand-back sees: the target, the chosen row (the current record of the list's cursor)
 // and the caller's set. `journal` keeps what each write replaced, so that a refused write puts
@@ -66,18 +81,14 @@ struct HandBackContext {
     data::Workspace& workspace;
     data::Globals& globals;
     HandBackJournal* journal = nullptr;
+    const std::vector<PickColumn>* readable = nullptr; // when set, the only columns column() reads
 
     bool exact() const { return workspace.exact(); }
     // The alias part of the target ("oh1" of "oh1.unit"); empty for a variable name.
     QString targetAlias() const;
-    // A column of the chosen row; throws DataError(UnknownName) for an unknown column.
+    // A column of the chosen row; throws DataError(UnknownName) for an unknown column, and for
+    // one outside `readable` when that is set.
     data::Value column(const QString& name) const;
-};
-
-struct PickColumn {
-    QString field;
-    QString label; // heading above the column; may be empty where the list shows none
-    int width = 100; // pixels
 };
 
 struct SortButton {
@@ -98,11 +109,23 @@ struct CompanionFill {
     BlankTest blank = BlankTest::AllBlanks;
     std::function<data::Value(const HandBackContext&)> compute; // the value, when not a plain column
     std::function<bool(const HandBackContext&)> when;           // extra condition, e.g. the owner rule
+    bool toVariable = false; // target names a declared variable (a side variable), not a field
 };
 
 inline CompanionFill fill(const QString& target, const QString& source, CopyMode mode = CopyMode::Always)
 {
-    return {target, source, mode, BlankTest::AllBlanks, {}, {}};
+    return {target, source, mode, BlankTest::AllBlanks, {}, {}, false};
+}
+// The side variable gets the column, always; undeclared, it is not created.
+inline CompanionFill setVariable(const QString& variable, const QString& source)
+{
+    return {variable, source, CopyMode::Always, BlankTest::AllBlanks, {}, {}, true};
+}
+// The field gets a fixed value, always ("LABOR").
+inline CompanionFill fillConstant(const QString& target, const data::Value& value)
+{
+    return {target, {}, CopyMode::Always, BlankTest::AllBlanks, [value](const HandBackContext&) { return value; }, {},
+            false};
 }
 
 struct CompanionCase {
@@ -142,6 +165,13 @@ struct HandBackRules {
     std::vector<CompanionCase> companions; // block 2, first match wins
 };
 
+// A read-only field of the list's window whose text is computed when the list opens; the
+// variable of the same name gets that text when the asking screen has declared it.
+struct InfoField {
+    QString name; // object name of the field and name of its variable ("BONUSTITLE")
+    std::function<QString(const data::Globals&)> text;
+};
+
 struct PickListDescription {
     QString name;    // "gettwp"
     QString caption; // window title
@@ -151,6 +181,13 @@ struct PickListDescription {
     std::vector<PickColumn> columns;
     std::vector<SortButton> sortButtons; // next to "Sort by:"; none for most lists
     HandBackRules handBack;
+    // Rows listed besides the fixed filter, decided by the settings as they stand when the list
+    // opens (the application letter); built as code, so no setting's text becomes a filter.
+    std::function<bool(data::Cursor& row, const LookupContext& lookup)> rowFilter;
+    std::vector<InfoField> infoFields; // under the list
+    // The hand-back may read only the shown columns (the key among them): for a table whose
+    // other columns may hold what no list should pass on.
+    bool readsOnlyShownColumns = false;
 };
 
 } // namespace forms

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QDateTime>
@@ -69,6 +70,18 @@ PickListDialog::PickListDialog(PickListSession& session, QWidget* parent)
             sortButtons_.push_back(button);
             row->addWidget(button);
         }
+        row->addStretch(1);
+        layout->addLayout(row);
+    }
+
+    for (const auto& [name, text] : session_.infoTexts()) {
+        // Shown, never typed into: the asking screen owns the value.
+        auto* info = new QLineEdit(text, this);
+        info->setObjectName(name);
+        info->setEnabled(false);
+        info->setMinimumWidth(info->fontMetrics().horizontalAdvance(text) + 24);
+        auto* row = new QHBoxLayout;
+        row->addWidget(info);
         row->addStretch(1);
         layout->addLayout(row);
     }

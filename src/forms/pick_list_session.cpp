@@ -67,8 +67,34 @@ PickListSession::PickListSession(const PickListDescription& description, LookupC
             eval.cursor = cursor_;
             cursor_->setFilterExpression(decl.filter, eval);
         }
+        if (description_.rowFilter) {
+            // Both must hold: the fixed filter as the cursor has it, and the list's own rule.
+            const LookupContext* lookup = &context_;
+            auto rule = description_.rowFilter;
+            if (decl.filter.isEmpty()) {
+                cursor_->setFilter([rule, lookup](data::Cursor& c) { return rule(c, *lookup); });
+            } else {
+                std::shared_ptr<const data::Expression> fixed = data::Expression::parse(decl.filter);
+                data::Workspace* set = &ws;
+                cursor_->setFilter(
+                    [rule, fixed, set, lookup](data::Cursor& c) {
+                        data::EvalContext eval = set->context();
+                        eval.cursor = &c;
+                        eval.exact = set->exact();
+                        const data::Value v = fixed->evaluate(eval);
+                        return v.type() == data::Value::Type::Logical && v.asLogical() && rule(c, *lookup);
+                    },
+                    decl.filter);
+            }
+        }
         cursor_->goTop();
         model_ = std::make_unique<PickListModel>(*cursor_, description_.columns);
+        for (const InfoField& f : description_.infoFields) {
+            const QString text = f.text ? f.text(context_.globals) : QString();
+            infoTexts_.emplace_back(f.name, text);
+            if (context_.globals.has(f.name))
+                context_.globals.set(f.name, data::Value::text(text));
+        }
     } catch (...) {
         model_.reset();
         if (openedInSet_)
@@ -113,6 +139,8 @@ bool PickListSession::handBack(int row, HandBackResult* result)
     if (!model_->goToRow(row))
         return false;
     HandBackContext hb{context_.popfield, *cursor_, context_.workspace, context_.globals};
+    if (description_.readsOnlyShownColumns)
+        hb.readable = &description_.columns;
     HandBackResult r = runHandBack(description_.handBack, description_.key, hb);
     if (!r.ok())
         Notices::instance().show(r.error);

@@ -10,6 +10,8 @@
 #include "forms/pick_list.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace data {
 class Cursor;
@@ -34,6 +36,8 @@ public:
     PickListModel& model() const;
     bool usesPrivateCursor() const { return private_ != nullptr; }
     QString order() const;
+    // The texts of the list's read-only fields, as computed when it opened, by field name.
+    const std::vector<std::pair<QString, QString>>& infoTexts() const { return infoTexts_; }
 
     // Hands back the row at a view position (0-based). False, with nothing written, when the
     // list has no such row (an empty list). A refused write is shown as a notice.
@@ -58,6 +62,7 @@ private:
     bool openedInSet_ = false;
     QString callerSelected_;
     std::unique_ptr<PickListModel> model_;
+    std::vector<std::pair<QString, QString>> infoTexts_;
 };
 
 } // namespace forms

@@ -321,5 +321,77 @@ TEST_F(HandBackTest, ARefusedCompanionUndoesTheWholeHandBack)
     EXPECT_EQ(trimmed(fresh.value(QStringLiteral("city"))), QStringLiteral("Old city"));
 }
 
+// A company name handed back into a vendor-number field: not forced into the number when the
+// target's own case of block 2 writes the number there; refused, with its message and nothing
+// written, where no case does.
+TEST_F(HandBackTest, AKeyOfAnotherKindYieldsToTheCompanionThatWritesTheField)
+{
+    create(QStringLiteral("buinv"), {dbf::FieldDef::numeric("vendorno", 7), dbf::FieldDef::character("vendor", 40),
+                                     dbf::FieldDef::numeric("balance", 12, 2)});
+    data::Cursor& invoice = workspace().openPath(QStringLiteral("buinv"), tablePath(QStringLiteral("buinv")));
+    addRecord(invoice, {{"vendorno", num(5)}, {"vendor", txt("Old vendor")}});
+    invoice.goTop();
+    town_->setValue(QStringLiteral("balance"), dec("42.00"));
+    PickListDescription d = gettwp();
+    d.key = QStringLiteral("tname");
+    d.handBack.keyRules.clear();
+    d.handBack.companions = {{plain(QStringLiteral("buinv.vendorno")),
+                              {fill(QStringLiteral("vendorno"), QStringLiteral("balance")),
+                               fill(QStringLiteral("vendor"), QStringLiteral("tname"))}}};
+
+    HandBackResult r = handBack(d, QStringLiteral("buinv.vendorno"));
+    EXPECT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(r.written, (QStringList{"buinv.vendorno", "buinv.vendor"})); // both by block 2
+    EXPECT_EQ(invoice.value(QStringLiteral("vendorno")), num(42));
+    EXPECT_EQ(trimmed(invoice.value(QStringLiteral("vendor"))), QStringLiteral("Bath Township"));
+
+    // A numeric field no companion writes: the name is refused and nothing changes.
+    r = handBack(d, QStringLiteral("buinv.balance"));
+    EXPECT_FALSE(r.ok());
+    EXPECT_FALSE(r.error.isEmpty());
+    EXPECT_TRUE(r.written.isEmpty());
+    EXPECT_EQ(invoice.value(QStringLiteral("balance")), num(0));
+}
+
+// Block 2 may also be a stem, and may fill side variables, which only a declared variable takes.
+TEST_F(HandBackTest, CompanionsFillSideVariablesForAStemCase)
+{
+    globals().declare(QStringLiteral("dsupname"), txt(""));
+    globals().declare(QStringLiteral("dphone"), txt(""));
+    town_->setValue(QStringLiteral("phone"), txt("330-555-0101"));
+    PickListDescription d = gettwp();
+    d.handBack.keyRules = {assignVariable(stem(QStringLiteral("dsup"), 1))};
+    d.handBack.companions = {{stem(QStringLiteral("dsup"), 1),
+                              {setVariable(QStringLiteral("dphone"), QStringLiteral("phone")),
+                               setVariable(QStringLiteral("dnever"), QStringLiteral("zip"))}}};
+    const HandBackResult r = handBack(d, QStringLiteral("dsupname"));
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(r.written, (QStringList{"dsupname", "dphone"}));
+    EXPECT_EQ(trimmed(globals().get(QStringLiteral("dsupname"))), QStringLiteral("BTH"));
+    EXPECT_EQ(trimmed(globals().get(QStringLiteral("dphone"))), QStringLiteral("330-555-0101"));
+    EXPECT_FALSE(globals().has(QStringLiteral("dnever")));
+}
+
+// A list that may read only what it shows: its rules cannot reach another column.
+TEST_F(HandBackTest, AListReadingOnlyItsShownColumnsCannotCopyAnother)
+{
+    globals().declare(QStringLiteral("bunit"), txt(""));
+    globals().declare(QStringLiteral("bzip"), txt(""));
+    PickListDescription d = gettwp();
+    d.columns = {{QStringLiteral("unit"), QStringLiteral("Township"), 70}};
+    d.handBack.keyRules = {assignVariable(stem(QStringLiteral("unit"), 2)),
+                           assignVariable(stem(QStringLiteral("zip"), 2), QStringLiteral("zip"))};
+    d.handBack.companions.clear();
+    HandBackContext context{QStringLiteral("bunit"), *town_, workspace(), globals()};
+    context.readable = &d.columns;
+    EXPECT_TRUE(runHandBack(d.handBack, d.key, context).ok());
+    EXPECT_EQ(trimmed(globals().get(QStringLiteral("bunit"))), QStringLiteral("BTH"));
+    context.popfield = QStringLiteral("bzip");
+    const HandBackResult r = runHandBack(d.handBack, d.key, context);
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(r.written.isEmpty());
+    EXPECT_EQ(trimmed(globals().get(QStringLiteral("bzip"))), QString());
+}
+
 } // namespace
 } // namespace forms::test

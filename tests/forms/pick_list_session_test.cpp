@@ -100,6 +100,35 @@ TEST_F(PickListSessionTest, FixedFilterAndResortShowTheFirstRowOfTheOrder)
     EXPECT_EQ(session.cursor().viewPosition(), 0);
 }
 
+TEST_F(PickListSessionTest, ARowRuleReadsTheSettingsAsTheListOpensBesideTheFixedFilter)
+{
+    createTownships();
+    PickListDescription d = gettwp();
+    d.table.filter = QStringLiteral("unit <> 'AMS'");
+    // Only townships whose city begins with the letter the setting holds.
+    d.rowFilter = [](data::Cursor& row, const LookupContext& lookup) {
+        return row.value(QStringLiteral("city")).asText().startsWith(lookup.globals.text(QStringLiteral("letter")));
+    };
+    d.infoFields = {{QStringLiteral("SHOWN"), [](const data::Globals& g) { return g.text(QStringLiteral("letter")) + "!"; }},
+                    {QStringLiteral("UNDECLARED"), [](const data::Globals&) { return QStringLiteral("x"); }}};
+    globals().declare(QStringLiteral("letter"), txt("A"));
+    globals().declare(QStringLiteral("SHOWN"), txt(""));
+    LookupContext c = context("btwp7");
+    {
+        PickListSession session(d, c);
+        ASSERT_EQ(session.model().rowCount(), 1); // Akron; Amesville is out by the fixed filter
+        EXPECT_EQ(cell(session.model(), 0), QStringLiteral("BTH"));
+        EXPECT_EQ(session.infoTexts().front().second, QStringLiteral("A!"));
+    }
+    EXPECT_EQ(globals().text(QStringLiteral("SHOWN")), QStringLiteral("A!"));
+    EXPECT_FALSE(globals().has(QStringLiteral("UNDECLARED")));
+    d.table.filter.clear();
+    globals().set(QStringLiteral("letter"), txt("D"));
+    PickListSession session(d, c);
+    ASSERT_EQ(session.model().rowCount(), 1);
+    EXPECT_EQ(cell(session.model(), 0), QStringLiteral("DOV"));
+}
+
 TEST_F(PickListSessionTest, DescriptionFaultsOpenNothing)
 {
     createTownships();
