@@ -6,6 +6,7 @@
 #include "crashes/crash_registration.h"
 #include "frame/frame_registration.h"
 #include "roads/road_registration.h"
+#include "work/work_registration.h"
 
 namespace app {
 
@@ -14,6 +15,7 @@ inline void registerSubsystems()
     frame::registerFrame();
     roads::registerRoadNetwork();
     crashes::registerCrashRecords();
+    work::registerWorkPeopleVendors();
 }
 
 } // namespace app

@@ -4,6 +4,8 @@
 #include "forms/pick_list_session.h"
 #include "forms/screen_style.h"
 
+#include "data/cursor.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -46,9 +48,16 @@ PickListDialog::PickListDialog(PickListSession& session, QWidget* parent)
     headerFont.setBold(true);
     const QFontMetrics labelMetrics(headerFont);
     int width = 0;
+    // Nor is a date column narrower than a date: a cut date reads as another one.
+    const int dateWidth = view_->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 16;
     for (size_t c = 0; c < d.columns.size(); ++c) {
-        const int label = d.columns[c].label.isEmpty() ? 0 : labelMetrics.horizontalAdvance(d.columns[c].label) + 20;
-        const int w = std::max(d.columns[c].width, label);
+        int label = 0; // a label of two lines ("Project/" over "Work Order") is as wide as its longer line
+        for (const QString& line : d.columns[c].label.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            label = std::max(label, labelMetrics.horizontalAdvance(line) + 20);
+        int w = std::max(d.columns[c].width, label);
+        const int field = session_.cursor().fieldIndex(d.columns[c].field);
+        if (field >= 0 && session_.cursor().fields().at(size_t(field)).type == dbf::FieldType::Date)
+            w = std::max(w, dateWidth);
         view_->setColumnWidth(int(c), w);
         width += w;
     }

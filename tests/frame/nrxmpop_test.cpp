@@ -5,6 +5,7 @@
 #include "frame/nrxmpop.h"
 #include "frame/next_number.h"
 #include "roads/road_picklists.h"
+#include "work/work_picklists.h"
 
 #include "data/runtime.h"
 #include "data/workspace.h"
@@ -22,18 +23,20 @@ namespace {
 
 using dbf::FieldDef;
 
-// Lists that this product already carries; every other list the dispatcher names belongs to
-// the asset, work and material subsystems, which are not built yet.
+// Lists that this product already carries: the road-location lists and the work, people and
+// vendor lists; every other list the dispatcher names belongs to the asset and material
+// subsystems, which are not built yet.
 const QSet<QString> kListsBuiltHere = {
-    "gettwp", "getroad", "getroute", "getrdsec", "getrdblc", "getrdelc", "getsubd", "gettwpr", "getcity",
+    "gettwp",  "getroad",  "getroute", "getrdsec", "getrdblc", "getrdelc", "getsubd",  "gettwpr",
+    "getcity", "getwork",  "getwork2", "getopno",  "getopcod", "getemp",   "getbuexp", "getvend",
+    "getname", "getpaytp", "getcrew",  "getrm3cd", "getdwsws", "getzlgm2", "getzlnam", "getzphon",
+    "getzuser",
 };
-// The lists of the roadside asset, work and people, and materials subsystems that the table
-// names: pending until those subsystems register them.
+// The lists of the roadside asset and materials subsystems that the table names: pending
+// until those subsystems register them.
 const QSet<QString> kPendingLists = {
-    "getculv", "getbrdg", "getguard", "getsignno", "getsleg",                                  // assets
-    "getwork", "getwork2", "getopno", "getopcod", "getemp", "getbuexp", "getvend", "getname", // work,
-    "getpaytp", "getcrew", "getrm3cd", "getdwsws", "getzlgm2", "getzlnam", "getzphon", "getzuser", // people
-    "geteqp", "getveh", "getmat", "getmtab", "getmatgp", "getinvl", "getvcode",                // materials
+    "getculv", "getbrdg", "getguard", "getsignno", "getsleg",                   // assets
+    "geteqp", "getveh", "getmat", "getmtab", "getmatgp", "getinvl", "getvcode", // materials
 };
 
 struct Row {
@@ -480,9 +483,10 @@ TEST_F(Nrxmpop, TheSelectedTableIsSelectedAgainOnEveryWayOut)
 TEST_F(Nrxmpop, EveryListItNamesIsBuiltHereOrPending)
 {
     // A misspelt list name would answer "not available" for ever: every name the table gives
-    // is either a list of this product, registered under that name, or one of the asset, work
-    // and material lists still to come.
+    // is either a list of this product, registered under that name, or one of the asset and
+    // material lists still to come.
     roads::registerRoadLocationPickLists();
+    work::registerPickLists();
     QSet<QString> named;
     for (const Row& r : kRows)
         named.insert(actionFor(QString::fromLatin1(r.target), false).section(' ', 0, 0));
@@ -503,9 +507,10 @@ TEST_F(Nrxmpop, EveryListItNamesIsBuiltHereOrPending)
 
 TEST_F(Nrxmpop, PendingListsAnswerWithTheNoticeForAMissingList)
 {
-    // Until the asset, work and material lists exist, the dispatcher names them, and the user
-    // is told that no list serves the field.
+    // Until the asset and material lists exist, the dispatcher names them, and the user is
+    // told that no list serves the field.
     roads::registerRoadLocationPickLists();
+    work::registerPickLists();
     for (const char* file : {"mail", "culvert", "sign", "sleg", "guard", "name", "zname", "raw", "vemtab",
                              "rinvloc", "project"})
         createFile(QString::fromLatin1(file));
@@ -524,9 +529,9 @@ TEST_F(Nrxmpop, PendingListsAnswerWithTheNoticeForAMissingList)
         EXPECT_EQ(result.kind, forms::DispatchResult::Kind::NotAvailable) << r.target << " (pending: " << list.toStdString() << ")";
         EXPECT_EQ(forms::Notices::instance().history(), QStringList{forms::kPopupNotAvailable}) << r.target;
     }
-    // Every row but the 38 that open road-location lists and the four numbering rows ("stru"
-    // opens the culvert list here).
-    EXPECT_EQ(pending, 140 - 38 - 4);
+    // Every row but the 38 that open road-location lists, the 61 that open work, people and
+    // vendor lists and the four numbering rows ("stru" opens the culvert list here).
+    EXPECT_EQ(pending, 140 - 38 - 61 - 4);
 }
 
 } // namespace
