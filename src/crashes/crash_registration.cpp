@@ -1,6 +1,7 @@
 #include "crashes/crash_registration.h"
 
 #include "crashes/crash_entry_screen.h"
+#include "crashes/crash_report_screen.h"
 #include "crashes/crash_import_screen.h"
 #include "crashes/crash_tables.h"
 
@@ -23,7 +24,11 @@ void registerCrashRecords()
                   frame::opener([](QWidget* parent) -> QWidget* { return new CrashImportScreen(parent); },
                                 frame::OpenAs::Modal),
                   crashes});
-    registry.add({QStringLiteral("oh1sel"), QStringLiteral("Crash Reports"), {}, crashes, true});
+    // Modal, like every report selection: the criteria globals belong to one screen at a time.
+    registry.add({QStringLiteral("oh1sel"), QStringLiteral("Crash Reports"),
+                  frame::opener([](QWidget* parent) -> QWidget* { return new CrashReportScreen(parent); },
+                                frame::OpenAs::Modal),
+                  crashes, true});
     registry.add({QStringLiteral("oh1sel2"), QStringLiteral("Crash Graphs"), {}, crashes});
     registry.add({QStringLiteral("oh1sum"), QStringLiteral("Day of Week Graph"), {}, crashes});
 }

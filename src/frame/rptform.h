@@ -69,6 +69,8 @@ public:
     // The data the next output runs over; until a screen sets it, the selected table of the
     // shared set of open tables.
     void setReportData(const report::ReportSource& source) { source_ = source; }
+    // Back to the selected table, once the data a run set is gone.
+    void clearReportData() { source_.reset(); }
     report::ReportSource reportData() const;
 
     enum class PdfTarget { Report, SelectionCriteria };
