@@ -144,6 +144,16 @@ TEST_F(CrashImportScreenTest, theMenuEntryOpensTheScreen)
     const frame::ScreenEntry* entry = frame::ScreenRegistry::instance().find(QStringLiteral("impoh1"));
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->caption, QStringLiteral("Import Crash File"));
+    ASSERT_TRUE(entry->open);
+    entry->open(nullptr);
+    CrashImportScreen* shown = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* s = qobject_cast<CrashImportScreen*>(w); s && s->isVisible())
+            shown = s;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->windowModality(), Qt::ApplicationModal);
+    shown->close();
+    QApplication::processEvents();
 }
 
 } // namespace
