@@ -5,9 +5,12 @@
 
 #include "crashes/code_picker.h"
 #include "crashes/crash_report_run.h"
+#include "crashes/crash_registration.h"
 #include "crashes/crash_report_screen.h"
 
 #include "data/globals.h"
+#include "frame/screen_registry.h"
+#include "report/document.h"
 
 #include "support/pdf_text.h"
 #include "support/screen_pictures.h"
@@ -202,6 +205,64 @@ TEST_F(CrashReportScreenTest, TheCriteriaPageListsEveryBoundThatWasChanged)
     EXPECT_TRUE(QRegularExpression(QStringLiteral("Crash reports:\\s+3")).match(report).hasMatch()) << report.toStdString();
 }
 
+// The preview of a run, watched: what it shows and whether the run's tables are still there.
+class WatchedPreviews : public CrashReportScreen {
+public:
+    using CrashReportScreen::CrashReportScreen;
+    struct Shown {
+        QString title;
+        int pages = 0;
+        bool workTableOpen = false;
+    };
+    std::vector<Shown> shown;
+
+protected:
+    bool showPreview(const report::Document& doc) override
+    {
+        shown.push_back({doc.title, int(doc.pages.size()), workspace().isOpen(QStringLiteral("WORKFILE"))});
+        return true;
+    }
+};
+
+TEST_F(CrashReportScreenTest, TheScreenShowsBothPreviewsWhileTheRunsTablesAreThere)
+{
+    auto s = std::make_unique<WatchedPreviews>();
+    s->show();
+    s->findChild<QPushButton*>(QStringLiteral("cmdscreen"))->click();
+    ASSERT_EQ(s->shown.size(), 2u);
+    EXPECT_EQ(s->shown[0].title, QStringLiteral("Crash Listing"));
+    EXPECT_EQ(s->shown[1].title, QStringLiteral("Crash Report Selection Criteria"));
+    for (const auto& p : s->shown) {
+        EXPECT_TRUE(p.workTableOpen) << p.title.toStdString();
+        EXPECT_GE(p.pages, 1);
+    }
+    EXPECT_TRUE(s->isVisible());
+    EXPECT_FALSE(workspace().isOpen(QStringLiteral("WORKFILE")));
+    EXPECT_EQ(temporaryFiles(), QStringList());
+}
+
+TEST_F(CrashReportScreenTest, ACancelledPrinterDialogPrintsNothingAndLeavesNoTable)
+{
+    CrashReportScreen& s = open();
+    seams().printerAccepted = false;
+    s.findChild<QPushButton*>(QStringLiteral("cmdprint"))->click();
+    EXPECT_TRUE(seams().messages.isEmpty()) << seams().messages.join('\n').toStdString();
+    EXPECT_EQ(temporaryFiles(), QStringList());
+    EXPECT_TRUE(s.isVisible());
+}
+
+TEST_F(CrashReportScreenTest, F5InTheTownshipBoundOpensTheTownshipList)
+{
+    CrashReportScreen& s = open();
+    pickWhenShown(0);
+    auto* upper = s.findChild<QLineEdit*>(QStringLiteral("UNITE"));
+    upper->setFocus();
+    QTest::keyClick(upper, Qt::Key_F5);
+    ASSERT_EQ(shownLists().size(), 1) << forms::Notices::instance().history().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(globals().text(QStringLiteral("UNITE")).trimmed(), QStringLiteral("BTH"));
+    EXPECT_EQ(upper->text().trimmed(), QStringLiteral("BTH"));
+}
+
 TEST_F(CrashReportScreenTest, AnInvalidPdfNameIsToldForBothPagesAndLeavesNoTable)
 {
     CrashReportScreen& s = open();
@@ -226,6 +287,15 @@ TEST_F(CrashReportScreenTest, ExitPrintsNothingAndReleasesTheCriteriaButNotThePd
     EXPECT_TRUE(globals().has(QStringLiteral("pdffilename")));
     EXPECT_EQ(globals().text(kTopFiveVariable), QStringLiteral("Yes"));
     EXPECT_EQ(temporaryFiles(), QStringList());
+}
+
+TEST_F(CrashReportScreenTest, TheMenuEntryOpensTheScreen)
+{
+    registerCrashRecords();
+    const frame::ScreenEntry* entry = frame::ScreenRegistry::instance().find(QStringLiteral("oh1sel"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->caption, QStringLiteral("Crash Reports"));
+    EXPECT_TRUE(bool(entry->open)) << "the entry is enabled";
 }
 
 } // namespace
