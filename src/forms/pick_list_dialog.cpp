@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QDateTime>
 #include <QVBoxLayout>
@@ -105,7 +106,12 @@ PickListDialog::PickListDialog(PickListSession& session, QWidget* parent)
             chooseRow(index.row());
     });
 
-    resize(std::clamp(width + 48, 460, 1100), 480);
+    // As wide as the columns, but never wider than the screen: on a small screen the list
+    // scrolls sideways and its buttons stay in reach.
+    int widest = 1100;
+    if (const QScreen* shownOn = screen())
+        widest = std::min(widest, shownOn->availableGeometry().width() - 16);
+    resize(std::clamp(width + 48, std::min(460, widest), widest), 480);
     goToFirstRow();
 }
 

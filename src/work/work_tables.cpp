@@ -1,6 +1,9 @@
 #include "work/work_tables.h"
 
 #include "data/table_catalog.h"
+#include "frame/family_tables.h"
+
+#include <algorithm>
 
 namespace work {
 
@@ -8,14 +11,7 @@ namespace {
 
 using dbf::FieldDef;
 
-// Widths shared with the records the lists copy into (and with the road master, whose
-// columns the road lists copy into the same records).
-FieldDef roadName(const char* name) { return FieldDef::character(name, 32); }
-FieldDef route(const char* name) { return FieldDef::character(name, 7); }
-FieldDef sectionCode(const char* name) { return FieldDef::character(name, 15); }
-FieldDef location(const char* name) { return FieldDef::character(name, 30); }
-FieldDef logPoint(const char* name) { return FieldDef::numeric(name, 8, 4); }
-FieldDef township(const char* name) { return FieldDef::character(name, 3); }
+// Widths shared with the records the lists copy into.
 FieldDef structureNumber(const char* name) { return FieldDef::character(name, 20); }
 FieldDef workOrder(const char* name) { return FieldDef::character(name, 10); }
 FieldDef operationCode1(const char* name) { return FieldDef::character(name, 6); }
@@ -46,6 +42,29 @@ data::TableSchema schema(const char* name, const char* description, dbf::FieldLi
     for (const auto& [tag, key] : orders)
         s.orders.push_back({QString::fromLatin1(tag), QString::fromLatin1(key), false, QString()});
     s.ownedElsewhere = true;
+    return s;
+}
+
+// A record the road-location lists also write: the frame's schema of it, with the fields and
+// orders the work lists add, so that both kinds of list find their fields in one table.
+data::TableSchema extended(const char* name, dbf::FieldList more, Orders orders)
+{
+    data::TableSchema s;
+    for (data::TableSchema& c : frame::callerRecordSchemas())
+        if (c.name == QLatin1String(name))
+            s = std::move(c);
+    s.name = QString::fromLatin1(name);
+    s.ownedElsewhere = true;
+    for (dbf::FieldDef& f : more) {
+        const bool known = std::any_of(s.fields.begin(), s.fields.end(), [&](const dbf::FieldDef& k) {
+            return QString::fromStdString(k.name).compare(QString::fromStdString(f.name), Qt::CaseInsensitive) == 0;
+        });
+        if (!known)
+            s.fields.push_back(std::move(f));
+    }
+    s.orders.clear();
+    for (const auto& [tag, key] : orders)
+        s.orders.push_back({QString::fromLatin1(tag), QString::fromLatin1(key), false, QString()});
     return s;
 }
 
@@ -96,47 +115,22 @@ data::TableSchema employeeSchema()
 
 data::TableSchema workOrderSchema()
 {
-    return schema("project", "Work orders and projects",
-                  {
-                      workOrder("workord"),
-                      FieldDef::numeric("recnum", 7),
-                      FieldDef::character("pdesc", 40),
-                      FieldDef::date("wodate"),
-                      FieldDef::numeric("replacev", 12, 2),
-                      roadName("roadname"),
-                      route("route"),
-                      sectionCode("loccode"),
-                      location("fromloc"),
-                      location("toloc"),
-                      township("twp"),
-                      logPoint("beglog"),
-                      logPoint("endlog"),
-                      FieldDef::numeric("length", 10, 2),
-                      FieldDef::numeric("width", 10, 2),
-                      FieldDef::numeric("sec", 3),
-                      FieldDef::character("distrct", 1),
-                      FieldDef::date("indate"),
-                      FieldDef::character("type", 15),
-                      FieldDef::character("class", 20),
-                      FieldDef::character("cond", 1),
-                      FieldDef::character("surfmat", 1),
-                      FieldDef::numeric("priority", 5, 1),
-                      FieldDef::numeric("adt", 6),
-                      FieldDef::numeric("truckpct", 3),
-                      initials("inspector"),
-                      structureNumber("culv_no"),
-                      structureNumber("bridge"),
-                      structureNumber("guard_no"),
-                      structureNumber("sign_no"),
-                      operationCode1("opno"),
-                      operationCode2("workcode"),
-                  },
-                  {{"workord", "UPPER(workord)"},
-                   {"recnum", "recnum"},
-                   {"roadname", "UPPER(roadname)"},
-                   {"route", "UPPER(route)"},
-                   // The issue date button orders by the date, work orders of one day by number.
-                   {"wodate", "DTOS(wodate)+UPPER(workord)"}});
+    return extended("project",
+                    {
+                        workOrder("workord"),
+                        FieldDef::numeric("recnum", 7),
+                        FieldDef::character("pdesc", 40),
+                        FieldDef::date("wodate"),
+                        FieldDef::numeric("replacev", 12, 2),
+                        operationCode1("opno"),
+                        operationCode2("workcode"),
+                    },
+                    {{"workord", "UPPER(workord)"},
+                     {"recnum", "recnum"},
+                     {"roadname", "UPPER(roadname)"},
+                     {"route", "UPPER(route)"},
+                     // The issue date button orders by the date, work orders of one day by number.
+                     {"wodate", "DTOS(wodate)+UPPER(workord)"}});
 }
 
 data::TableSchema vendorSchema()
@@ -170,98 +164,63 @@ data::TableSchema vendorSchema()
 
 data::TableSchema responseLogSchema()
 {
-    return schema("zlog", "Response log",
-                  {
-                      FieldDef::character("logno", 10),
-                      FieldDef::date("date"),
-                      FieldDef::character("callinst", 60),
-                      roadName("rdname"),
-                      route("route"),
-                      sectionCode("loccode"),
-                      township("twp"),
-                      location("location"),
-                      location("toloc"),
-                      logPoint("log_point"),
-                      workOrder("wonumber"),
-                      operationCode1("opno"),
-                      operationCode2("opcode"),
-                      FieldDef::character("opdesc", 40),
-                      lastName("lname"),
-                      firstName("fname"),
-                      phone("phone"),
-                      phone("phone2"),
-                      phone("fax"),
-                      companyName("cname"),
-                      FieldDef::character("vendorno", 10),
-                      addressLine("ad1"),
-                      addressLine("ad2"),
-                      city("city"),
-                      state("state"),
-                      zip("zip"),
-                      township("unit"),
-                      FieldDef::date("dated"),
-                      structureNumber("culv_no"),
-                      structureNumber("bridge"),
-                      structureNumber("guard_no"),
-                      structureNumber("sign_no"),
-                  },
-                  {{"logno", "UPPER(logno)"},
-                   {"date1", "DTOS(date)"},
-                   {"rdname", "UPPER(rdname)"},
-                   {"wonumber", "UPPER(wonumber)"}});
+    return extended("zlog",
+                    {
+                        FieldDef::character("logno", 10),
+                        FieldDef::date("date"),
+                        FieldDef::character("callinst", 60),
+                        workOrder("wonumber"),
+                        operationCode1("opno"),
+                        operationCode2("opcode"),
+                        FieldDef::character("opdesc", 40),
+                        lastName("lname"),
+                        firstName("fname"),
+                        phone("phone"),
+                        phone("phone2"),
+                        phone("fax"),
+                        companyName("cname"),
+                        FieldDef::character("vendorno", 10),
+                        addressLine("ad1"),
+                        addressLine("ad2"),
+                        FieldDef::date("dated"),
+                    },
+                    {{"logno", "UPPER(logno)"},
+                     {"date1", "DTOS(date)"},
+                     {"rdname", "UPPER(rdname)"},
+                     {"wonumber", "UPPER(wonumber)"}});
 }
 
 data::TableSchema worksheetSchema()
 {
-    return schema("rm3head", "Daily crew worksheets",
-                  {
-                      FieldDef::numeric("recnum", 7),
-                      FieldDef::date("date"),
-                      workOrder("project"),
-                      FieldDef::character("special", 10),
-                      roadName("rdname"),
-                      route("rtno"),
-                      sectionCode("roadsec"),
-                      location("bloc"),
-                      location("eloc"),
-                      logPoint("log_point"),
-                      logPoint("elog"),
-                      FieldDef::character("distrct", 1),
-                      FieldDef::numeric("sec", 3),
-                      township("twp"),
-                      FieldDef::numeric("length", 10, 2),
-                      operationCode1("opno"),
-                      operationCode2("workcode"),
-                      FieldDef::character("estnum", 10),
-                      FieldDef::character("logno", 10),
-                      account("account"),
-                      initials("selemp"),
-                      FieldDef::character("foreman", 30),
-                      initials("takeby"),
-                      FieldDef::numeric("vendorno", 7),
-                      companyName("vendnam"),
-                      firstName("fname"),
-                      lastName("lname"),
-                      phone("phone"),
-                      addressLine("ad1"),
-                      addressLine("ad2"),
-                      city("city"),
-                      city("cityb"),
-                      state("state"),
-                      zip("zip"),
-                      FieldDef::character("com2", 60),
-                      FieldDef::date("complete"),
-                      FieldDef::character("invoice", 10),
-                      structureNumber("culv_no"),
-                      structureNumber("bridge"),
-                      structureNumber("guard_no"),
-                      structureNumber("sign_no"),
-                  },
-                  {{"recnum", "recnum"},
-                   {"rdname1", "UPPER(rdname)"},
-                   {"project1", "UPPER(project)"},
-                   {"date", "DTOS(date)"},
-                   {"special", "UPPER(special)"}});
+    return extended("rm3head",
+                    {
+                        FieldDef::numeric("recnum", 7),
+                        FieldDef::date("date"),
+                        workOrder("project"),
+                        FieldDef::character("special", 10),
+                        operationCode1("opno"),
+                        operationCode2("workcode"),
+                        FieldDef::character("estnum", 10),
+                        FieldDef::character("logno", 10),
+                        account("account"),
+                        initials("selemp"),
+                        FieldDef::character("foreman", 30),
+                        initials("takeby"),
+                        FieldDef::numeric("vendorno", 7),
+                        companyName("vendnam"),
+                        firstName("fname"),
+                        lastName("lname"),
+                        phone("phone"),
+                        addressLine("ad1"),
+                        addressLine("ad2"),
+                        FieldDef::character("com2", 60),
+                        FieldDef::date("complete"),
+                    },
+                    {{"recnum", "recnum"},
+                     {"rdname1", "UPPER(rdname)"},
+                     {"project1", "UPPER(project)"},
+                     {"date", "DTOS(date)"},
+                     {"special", "UPPER(special)"}});
 }
 
 data::TableSchema projectCodeSchema()
@@ -331,24 +290,18 @@ data::TableSchema userSchema()
 
 data::TableSchema constituentSchema()
 {
-    return schema("zname", "Constituents",
-                  {
-                      lastName("lname"),
-                      firstName("fname"),
-                      companyName("supnam"),
-                      phone("wphone"),
-                      FieldDef::character("vendorno", 10),
-                      phone("hphone"),
-                      phone("fax"),
-                      email("email"),
-                      addressLine("ad1"),
-                      addressLine("ad2"),
-                      city("city"),
-                      state("state"),
-                      zip("zip"),
-                      township("unit"),
-                  },
-                  {{"CLNAME", "UPPER(lname)"}, {"IWORK", "wphone"}, {"name8", "UPPER(supnam)"}});
+    return extended("zname",
+                    {
+                        lastName("lname"),
+                        firstName("fname"),
+                        companyName("supnam"),
+                        phone("wphone"),
+                        FieldDef::character("vendorno", 10),
+                        phone("hphone"),
+                        phone("fax"),
+                        email("email"),
+                    },
+                    {{"CLNAME", "UPPER(lname)"}, {"IWORK", "wphone"}, {"name8", "UPPER(supnam)"}});
 }
 
 std::vector<data::TableSchema> workTableSchemas()

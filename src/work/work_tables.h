@@ -7,8 +7,9 @@
 // and copy, and the orders they sort by.
 //
 // Four of them are also records into which the road-location lists write (work orders, the
-// response log, worksheet headers, constituents); their schemas here hold those fields too, so
-// they replace the shorter caller-record schemas the frame keeps for them.
+// response log, worksheet headers, constituents): their schemas here are the frame's
+// caller-record schemas with the fields and orders of the work lists added, and registered
+// after the frame's, they replace those in the catalogue.
 
 #include "data/table_schema.h"
 

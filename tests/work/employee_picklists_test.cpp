@@ -12,6 +12,8 @@
 
 #include <QTimer>
 
+#include "support/application.h"
+
 namespace work::test {
 namespace {
 
@@ -138,6 +140,7 @@ TEST_F(EmployeeLists, BlockTwoCopiesTheRatesPayTypeAndAccounts)
 // dispatcher, and get the initials and nothing else of the section or its history row.
 TEST_F(EmployeeLists, TheRoadSectionsInspectorLookupWritesTheInitialsAlone)
 {
+    testsupport::application();
     data::TableCatalog::instance().add(roads::roadSectionSchema());
     data::TableCatalog::instance().add(roads::roadHistorySchema());
     for (const auto& schema : {roads::roadSectionSchema(), roads::roadHistorySchema()})

@@ -11,11 +11,13 @@
 #include "forms/screen.h"
 #include "frame/nrxmpop.h"
 
+#include "support/application.h"
 #include "support/screen_pictures.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -54,6 +56,7 @@ class WorkLookupGui : public WorkFixture {
 protected:
     void SetUp() override
     {
+        testsupport::application();
         WorkFixture::SetUp();
         globals().set("curapp", txt("M"));
         source(workCodeSchema(), {{{"opno", txt("MOW1")}, {"opcode", num(310)}, {"opdesc", txt("Mowing")}},
@@ -104,6 +107,8 @@ protected:
             const std::vector<int> actions = n < steps_.size() ? steps_[n] : std::vector<int>{kEsc};
             QTimer::singleShot(0, &dialog, [this, &dialog, actions, shot, n] {
                 testsupport::expectWholeScreen(dialog, shots(), QStringLiteral("%1-%2").arg(shot).arg(n));
+                // The whole window on the screen (800 pixels wide here), the widest list too.
+                EXPECT_LE(dialog.width(), dialog.screen()->availableGeometry().width()) << dialog.objectName().toStdString();
                 QTableView* view = dialog.view();
                 for (int action : actions) {
                     if (action >= 0) {
