@@ -68,6 +68,7 @@ CodePicker::CodePicker(const CodeLists& lists, Binding kind, const QString& bind
         if (row < 0 || isReadOnly())
             return;
         userChanged_ = true;
+        cleared_ = false;
         emit codePicked(code());
     });
 }
@@ -131,10 +132,24 @@ int CodePicker::rowOf(const QString& code) const
     return -1;
 }
 
+void CodePicker::clearChoice()
+{
+    if (typed_)
+        return;
+    {
+        const QSignalBlocker block(this);
+        setCurrentIndex(-1);
+    }
+    userChanged_ = true;
+    cleared_ = true;
+    emit codePicked(QString());
+}
+
 void CodePicker::setCode(const QString& stored)
 {
     stored_ = stored;
     userChanged_ = false;
+    cleared_ = false;
     if (unlistedRow_ >= 0) {
         model_->removeRow(unlistedRow_);
         unlistedRow_ = -1;
@@ -168,6 +183,8 @@ QString CodePicker::code() const
 {
     if (!userChanged_)
         return stored_;
+    if (cleared_)
+        return {};
     if (typed_) {
         const QString typed = lineEdit()->text().trimmed();
         // A field held zero-padded takes "1" as "01", as its list would have handed it back.

@@ -53,8 +53,11 @@ public:
     void showPopup() override;
 
 signals:
-    // The user picked a row (not emitted by setCode()).
+    // The user picked a row or cleared the choice (not emitted by setCode()).
     void codePicked(const QString& code);
+
+protected:
+    void clearChoice() override;
 
 private:
     void fill();
@@ -70,6 +73,7 @@ private:
     QString stored_;          // as given to setCode(), trailing blanks included
     int unlistedRow_ = -1;
     bool userChanged_ = false;
+    bool cleared_ = false;    // the user cleared the choice: the code is blank
     bool typed_ = false;
     int width_;               // the widest code the bound field holds
     bool zeroPadded_ = false; // a two-digit code field always held as "01", never "1"

@@ -295,7 +295,10 @@ bool CrashEntryScreen::storeValue(QWidget* control, const CrashField& field)
         showSpecialControls();
         if (auto* edit = qobject_cast<QLineEdit*>(control); edit && !fieldOf_.isEmpty()) {
             const dbf::FieldDef def = field.def();
-            if (!field.name.startsWith(QLatin1String("duitr_")))
+            // A date that cannot be read stays as typed, for the user to mend.
+            if (field.kind == FieldKind::Date)
+                keepRefusedInput(control, message);
+            else if (!field.name.startsWith(QLatin1String("duitr_")))
                 edit->setText(forms::displayText(c->value(field.name), &def));
         }
         return false;
@@ -336,6 +339,9 @@ bool CrashEntryScreen::storeValue(QWidget* control, const CrashField& field)
             const data::Value now = c->value(field.name);
             if (now.type() != data::Value::Type::Date || now.asDate() != e.value)
                 c->setValue(field.name, data::Value::date(e.value));
+            clearRefusedInput(control);
+            if (edit) // a short form typed ("6/1/27") shows as it is stored
+                edit->setText(e.value.isValid() ? e.value.toString(QStringLiteral("MM/dd/yyyy")) : QString());
             return true;
         }
         case FieldKind::Number: {

@@ -14,8 +14,20 @@ DayPicker::DayPicker(QWidget* parent) : PickOnlyComboBox(parent)
         if (index < 0 || isReadOnly())
             return;
         userChanged_ = true;
+        cleared_ = false;
         emit dayPicked(code());
     });
+}
+
+void DayPicker::clearChoice()
+{
+    {
+        const QSignalBlocker block(this);
+        setCurrentIndex(-1);
+    }
+    userChanged_ = true;
+    cleared_ = true;
+    emit dayPicked(QString());
 }
 
 void DayPicker::setCode(const QString& stored)
@@ -23,6 +35,7 @@ void DayPicker::setCode(const QString& stored)
     const QSignalBlocker block(this);
     stored_ = stored;
     userChanged_ = false;
+    cleared_ = false;
     if (hasUnlisted_) {
         removeItem(0);
         hasUnlisted_ = false;
@@ -43,6 +56,8 @@ void DayPicker::setCode(const QString& stored)
 
 QString DayPicker::code() const
 {
+    if (cleared_)
+        return {};
     if (!userChanged_ || currentIndex() < 0 || (hasUnlisted_ && currentIndex() == 0))
         return stored_;
     return currentData().toString();

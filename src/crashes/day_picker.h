@@ -17,12 +17,16 @@ public:
     bool userChanged() const { return userChanged_; }
 
 signals:
-    void dayPicked(const QString& code);
+    void dayPicked(const QString& code); // a day picked, or blank when cleared
+
+protected:
+    void clearChoice() override;
 
 private:
     QString stored_;
     bool hasUnlisted_ = false;
     bool userChanged_ = false;
+    bool cleared_ = false;
 };
 
 } // namespace crashes

@@ -1,5 +1,7 @@
 #include "crashes/entry_checks.h"
 
+#include "forms/typed_date.h"
+
 #include "crashes/crash_fields.h"
 
 #include "dbf/decimal.h"
@@ -121,15 +123,11 @@ NumberEntry checkNumberEntry(const CrashField& field, const QString& typed)
 DateEntry checkDateEntry(const CrashField& field, const QString& typed)
 {
     DateEntry e;
-    QString digits = typed;
-    digits.remove(QLatin1Char('/'));
-    if (digits.trimmed().isEmpty())
-        return e;
-    const QDate d = QDate::fromString(typed.trimmed(), QStringLiteral("MM/dd/yyyy"));
-    if (!d.isValid())
+    const forms::TypedDate d = forms::readTypedDate(typed);
+    if (!d.ok)
         e.error = QStringLiteral("%1: %2 is not a valid date (MM/DD/YYYY)").arg(caption(field), typed.trimmed());
     else
-        e.value = d;
+        e.value = d.date;
     return e;
 }
 

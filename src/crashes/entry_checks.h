@@ -27,7 +27,7 @@ struct DateEntry {
     QString error;
     bool ok() const { return error.isEmpty(); }
 };
-// "MM/DD/YYYY"; blanks and the mask's slashes alone are the empty date.
+// A date as typed (forms/typed_date.h); blanks and the mask's slashes alone are the empty date.
 DateEntry checkDateEntry(const CrashField& field, const QString& typed);
 
 // The time of the crash, "HHMM" on a 24-hour clock ("0300", "2359"); blank is allowed. The

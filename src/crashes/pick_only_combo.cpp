@@ -17,6 +17,11 @@ void PickOnlyComboBox::keyPressEvent(QKeyEvent* event)
         event->ignore();
         return;
     }
+    if (!readOnly_ && !isEditable() && (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace)) {
+        clearChoice();
+        event->accept();
+        return;
+    }
     QComboBox::keyPressEvent(event);
 }
 

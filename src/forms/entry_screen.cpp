@@ -10,6 +10,8 @@
 #include "forms/seams.h"
 
 #include "data/cursor.h"
+
+#include <QStackedWidget>
 #include "data/data_error.h"
 #include "data/workspace.h"
 #include "dbf/dbf_error.h"
@@ -114,8 +116,25 @@ void EntryScreen::addClicked()
     // What is typed in the focused field counts before the record is stored.
     if (QWidget* focused = focusWidget())
         writeBack(focused);
+    if (navigation_->editing() && refusedInputBlocksStore())
+        return;
     navigation_->add();
     redraw();
+}
+
+bool EntryScreen::refusedInputBlocksStore()
+{
+    QString why;
+    QWidget* refused = refusedInput(&why);
+    if (!refused)
+        return false;
+    Notices::instance().show(why);
+    // The field's page comes to the front, so the user sees what to mend.
+    for (QWidget* w = refused->parentWidget(); w && w != this; w = w->parentWidget())
+        if (auto* pages = qobject_cast<QStackedWidget*>(w->parentWidget()))
+            pages->setCurrentWidget(w);
+    refused->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 void EntryScreen::editClicked()
@@ -185,21 +204,17 @@ QString EntryScreen::closeQuestion() const
     return QStringLiteral("Save the changes to this record before closing?");
 }
 
-void EntryScreen::closeEvent(QCloseEvent* event)
+bool EntryScreen::settleBeforeClose()
 {
     if (navigation_->editing()) {
         const MessageAnswer answer = Seams::current().message(this, closeQuestion(), windowTitle(),
                                                               MessageIcon::Question, MessageButtons::YesNoCancel);
-        if (answer == MessageAnswer::Cancel) {
-            event->ignore();
-            return;
-        }
+        if (answer == MessageAnswer::Cancel)
+            return false;
         if (answer == MessageAnswer::Yes) {
             addClicked(); // in edit mode Add stores
-            if (navigation_->editing()) {
-                event->ignore(); // refused: the notice says why, and nothing typed is lost
-                return;
-            }
+            if (navigation_->editing())
+                return false; // refused: the notice says why, and nothing typed is lost
         } else {
             editClicked(); // in edit mode Edit reverts: a new record goes again
         }
@@ -207,6 +222,15 @@ void EntryScreen::closeEvent(QCloseEvent* event)
     // A screen whose Edit could not leave edit mode still drops what was not stored.
     if (navigation_->editing())
         navigation_->revertChanges();
+    return true;
+}
+
+void EntryScreen::closeEvent(QCloseEvent* event)
+{
+    if (!settleBeforeClose()) {
+        event->ignore();
+        return;
+    }
     Screen::closeEvent(event);
 }
 

@@ -76,7 +76,15 @@ public:
 
     void redraw() override;
 
+    // The close question without the close: in edit or add mode asks it, Yes stores, No
+    // reverts; false on Cancel or a refused store, the screen still editing what was typed.
+    // The program's exit asks every screen this first, and closes none unless all agree.
+    bool settleBeforeClose();
+
 protected:
+    // True, with the refusal shown again and the focus on its field, while a typed value that
+    // was refused is still in its box: a store then writes nothing over it.
+    bool refusedInputBlocksStore();
     // Asked when the screen closes in edit or add mode; screens name what they hold.
     virtual QString closeQuestion() const;
     bool lookupAllowed() const override;

@@ -1,5 +1,7 @@
 #include "forms/field_values.h"
 
+#include "forms/typed_date.h"
+
 #include "data/names.h"
 #include "data/text_tidy.h"
 #include "dbf/decimal.h"
@@ -100,21 +102,12 @@ ParsedInput parseInput(const QString& text, const dbf::FieldDef& field, const QS
         return out;
     }
     if (field.type == T::Date) {
-        if (trimmed.isEmpty() || trimmed == QLatin1String("/  /")) {
-            out.value = data::Value::date(QDate());
+        const TypedDate d = readTypedDate(trimmed);
+        if (!d.ok) {
+            out.error = QStringLiteral("%1: \"%2\" is not a date; type it as MM/DD/YYYY").arg(binding, trimmed);
             return out;
         }
-        QDate d;
-        for (const char* format : {"MM/dd/yyyy", "M/d/yyyy", "yyyy-MM-dd"}) {
-            d = QDate::fromString(trimmed, QString::fromLatin1(format));
-            if (d.isValid())
-                break;
-        }
-        if (!d.isValid()) {
-            out.error = QStringLiteral("\"%1\" is not a date (MM/DD/YYYY) for %2").arg(trimmed, binding);
-            return out;
-        }
-        out.value = data::Value::date(d);
+        out.value = data::Value::date(d.date);
         return out;
     }
     if (field.type == T::Logical) {

@@ -23,8 +23,8 @@ struct ParsedInput {
 
 // The value that `text` typed into a control bound to `field` stands for. Refuses text longer
 // than a character field, numbers that do not fit N(width, decimals), impossible dates and
-// anything that is not a number or a date where one is needed. `binding` names the control's
-// target in the message.
+// anything that is not a number or a date where one is needed (dates in the forms typed_date.h
+// reads). `binding` names the field in the message: the caption the user sees beside it.
 ParsedInput parseInput(const QString& text, const dbf::FieldDef& field, const QString& binding);
 
 // The value converted to the field's kind where the two differ only in form (a number for a

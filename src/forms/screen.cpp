@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTextEdit>
 
 namespace forms {
@@ -194,6 +195,7 @@ void Screen::redraw()
 
 void Screen::readControl(QWidget* control, const QString& binding)
 {
+    clearRefusedInput(control);
     redrawing_ = true;
     data::Value value;
     const dbf::FieldDef* def = nullptr;
@@ -272,10 +274,22 @@ bool Screen::writeBack(QWidget* control)
         return true;
     }
 
+    const QString caption = captionOf(control);
+    bool date = false;
     auto refuse = [&](const QString& message) {
         Notices::instance().show(message);
-        readControl(control, binding);
+        // A date that cannot be read stays as typed, for the user to mend; anything else shows
+        // what is stored again.
+        if (date && qobject_cast<QLineEdit*>(control)) {
+            keepRefusedInput(control, message);
+        } else {
+            readControl(control, binding);
+        }
         return false;
+    };
+    auto accepted = [&] {
+        clearRefusedInput(control);
+        return true;
     };
 
     try {
@@ -283,20 +297,28 @@ bool Screen::writeBack(QWidget* control)
             const FieldRef ref = fieldOf(*workspace_, binding);
             if (!ref.def || ref.cursor->eof())
                 return false; // no record to write: nothing is stored
-            const ParsedInput parsed = direct ? ParsedInput{direct, {}} : parseInput(text, *ref.def, binding);
+            date = ref.def->type == dbf::FieldType::Date;
+            const ParsedInput parsed = direct ? ParsedInput{direct, {}} : parseInput(text, *ref.def, caption);
             if (!parsed.ok())
                 return refuse(parsed.error);
             const data::Value current = ref.cursor->value(ref.index);
             if (displayText(current, ref.def) == displayText(*parsed.value, ref.def)
-                && current.type() == parsed.value->type())
-                return true;
+                && current.type() == parsed.value->type()) {
+                // The typed form may differ from the stored one ("6/1/27"): show the stored.
+                if (auto* edit = qobject_cast<QLineEdit*>(control); edit && date && edit->text() != displayText(current, ref.def))
+                    readControl(control, binding);
+                return accepted();
+            }
             ref.cursor->setValue(ref.index, coerceForField(*parsed.value, *ref.def));
-            return true;
+            if (date)
+                readControl(control, binding);
+            return accepted();
         }
         const std::optional<data::Value> current = globals().find(binding);
         const data::Value currentValue = current.value_or(data::Value::text(QString()));
         const dbf::FieldDef def = variableField(currentValue, int(text.size()));
-        ParsedInput parsed = direct ? ParsedInput{direct, {}} : parseInput(text, def, binding);
+        date = def.type == dbf::FieldType::Date;
+        ParsedInput parsed = direct ? ParsedInput{direct, {}} : parseInput(text, def, caption);
         if (!parsed.ok())
             return refuse(parsed.error);
         // A typed variable keeps the width it was declared with; a choice from a list is the
@@ -306,12 +328,54 @@ bool Screen::writeBack(QWidget* control)
         else if (parsed.value->type() == data::Value::Type::Text && def.type == dbf::FieldType::Character)
             parsed.value = data::Value::text(parsed.value->asText().leftJustified(def.length, QLatin1Char(' ')));
         if (current && *current == *parsed.value)
-            return true;
+            return accepted();
         globals().set(binding, *parsed.value);
-        return true;
+        if (date)
+            readControl(control, binding);
+        return accepted();
     } catch (const dbf::EngineError& e) {
         return refuse(QString::fromStdString(e.what()));
     }
+}
+
+void Screen::keepRefusedInput(QWidget* control, const QString& why)
+{
+    clearRefusedInput(control);
+    refused_.emplace_back(control, why);
+}
+
+void Screen::clearRefusedInput(QWidget* control)
+{
+    std::erase_if(refused_, [control](const auto& r) { return !r.first || r.first == control; });
+}
+
+QWidget* Screen::refusedInput(QString* why) const
+{
+    for (const auto& [c, message] : refused_) {
+        if (c && c->isVisibleTo(const_cast<Screen*>(this))) {
+            if (why)
+                *why = message;
+            return c;
+        }
+    }
+    return nullptr;
+}
+
+QString Screen::captionOf(const QWidget* control) const
+{
+    for (const QLabel* label : findChildren<QLabel*>()) {
+        if (label->buddy() == control) {
+            QString text = label->text().trimmed();
+            text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+            while (text.endsWith(QLatin1Char(':')))
+                text.chop(1);
+            if (!text.trimmed().isEmpty())
+                return text.trimmed();
+        }
+    }
+    if (!control->accessibleName().isEmpty())
+        return control->accessibleName();
+    return bindingOf(control);
 }
 
 void Screen::setControlsEditable(bool editable)

@@ -66,9 +66,15 @@ public:
     QList<QWidget*> boundControls() const;
     // Reads every bound control from its field or variable.
     virtual void redraw();
-    // Writes one control's text back; false (with a notice, and the stored value shown again)
-    // when it is refused. Unchanged values are not written.
+    // Writes one control's text back; false (with a notice naming the field by its caption)
+    // when it is refused: the stored value is shown again, except in a date field, which keeps
+    // what was typed until it is mended or the screen redraws. Unchanged values are not written.
     bool writeBack(QWidget* control);
+    // A control still showing a typed value that was refused, and why; nullptr when none.
+    QWidget* refusedInput(QString* why = nullptr) const;
+    // The caption the user sees for a control: its label's text (the label whose buddy it is),
+    // without the access-key marker and the colon; the binding when it has no label.
+    QString captionOf(const QWidget* control) const;
 
     // ---- lookups ----
     void setDispatcher(std::function<void(LookupContext&)> dispatcher);
@@ -113,6 +119,10 @@ protected:
     virtual void afterLoad() {}
     // Read-only state of every bound control (entry screens in view mode).
     void setControlsEditable(bool editable);
+    // For screens that store their own fields: a control keeps the refused text the user
+    // typed (refusedInput() reports it until it is mended or redrawn) / no longer does.
+    void keepRefusedInput(QWidget* control, const QString& why);
+    void clearRefusedInput(QWidget* control);
 
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -127,6 +137,7 @@ private:
     bool loaded_ = false;
     bool shownOnce_ = false;
     std::vector<std::pair<QPointer<QWidget>, QString>> bindings_;
+    std::vector<std::pair<QPointer<QWidget>, QString>> refused_; // kept typed text, and why
     std::function<void(LookupContext&)> dispatcher_;
     bool requireTextBox_ = false;
     bool redrawAfterLookup_ = true;

@@ -1,6 +1,7 @@
 #include "frame/main_window.h"
 
 #include "data/globals.h"
+#include "forms/entry_screen.h"
 #include "forms/notices.h"
 #include "forms/seams.h"
 #include "frame/about_box.h"
@@ -20,6 +21,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -206,6 +208,36 @@ void MainWindow::openScreen(const QString& id)
     } catch (...) {
         reportUnexpectedError(QStringLiteral("opening %1").arg(id), nullptr);
     }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    QList<QWidget*> screens;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible())
+            screens.append(w);
+    // First every screen settles what it holds, none closing yet...
+    for (QWidget* w : screens) {
+        auto* entry = qobject_cast<forms::EntryScreen*>(w);
+        if (!entry)
+            entry = w->findChild<forms::EntryScreen*>();
+        if (entry && !entry->settleBeforeClose()) {
+            event->ignore();
+            w->raise();
+            w->activateWindow();
+            return;
+        }
+    }
+    // ...then all close; one that still keeps itself open keeps the program open with it.
+    for (QWidget* w : screens) {
+        if (w->isVisible() && !w->close()) {
+            event->ignore();
+            w->raise();
+            w->activateWindow();
+            return;
+        }
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void MainWindow::showHelpTopic(int topic)

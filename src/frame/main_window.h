@@ -35,6 +35,11 @@ public:
     void showErrorLog();
     void setAccessPassword();
 
+protected:
+    // Exit asks every open screen first; on a Cancel, or a screen that keeps itself open,
+    // the program and every screen stay as they were.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void buildMenus();
     void buildToolbars();

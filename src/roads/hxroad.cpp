@@ -222,6 +222,8 @@ void RoadSectionScreen::addClicked()
             if (!writeBack(focused))
                 return;
         }
+        if (refusedInputBlocksStore())
+            return;
         grid_->finishEditing();
         selectRoadTable();
         headrec_ = c->eof() ? 0 : c->recno();

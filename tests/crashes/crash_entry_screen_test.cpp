@@ -336,6 +336,56 @@ TEST_F(CrashEntryScreenTest, ADateOfBirthAfterTheCrashClearsTheAgeAndSaysWhy)
     EXPECT_TRUE(stored(1, "age_b").isNull() || stored(1, "age_b").asNumber().isZero());
 }
 
+TEST_F(CrashEntryScreenTest, AnUnreadableDateStaysAsTypedAndIsNotStoredOver)
+{
+    addCrash({{"reportno", txt("2024-0060")}, {"hpreccnt", num(1)}, {"oh1date", day(2024, 3, 1)}});
+    auto s = openScreen();
+    edit(*s);
+    QLineEdit* date = field(*s, "oh1date");
+    focus(*s, date);
+    date->selectAll();
+    QTest::keyClicks(date, QStringLiteral("13452026"));
+    EXPECT_FALSE(s->leaveField(date));
+    EXPECT_EQ(date->text(), QStringLiteral("13/45/2026")) << "what was typed stays";
+    EXPECT_EQ(forms::Notices::instance().last(), QStringLiteral("Date Of Crash: 13/45/2026 is not a valid date (MM/DD/YYYY)"));
+    type(*s, "agent", QStringLiteral("HCSO"));
+    add(*s);
+    EXPECT_TRUE(s->navigation().editing());
+    EXPECT_EQ(date->text(), QStringLiteral("13/45/2026"));
+    EXPECT_EQ(stored(1, "oh1date").asDate(), QDate(2024, 3, 1));
+
+    type(*s, "oh1date", QStringLiteral("03152024"));
+    add(*s);
+    EXPECT_FALSE(s->navigation().editing()) << forms::Notices::instance().last().toStdString();
+    EXPECT_EQ(stored(1, "oh1date").asDate(), QDate(2024, 3, 15));
+    EXPECT_EQ(storedText(1, "agent"), QStringLiteral("HCSO"));
+}
+
+TEST_F(CrashEntryScreenTest, DeleteClearsAPickedCodeAndDay)
+{
+    addCrash({{"reportno", txt("2024-0070")}, {"hpreccnt", num(1)}, {"oh1date", day(2024, 4, 2)},
+              {"oh1day", txt("TUE")}, {"weather", txt("02")}, {"severe", txt("2")}});
+    auto s = openScreen();
+    // In view mode the key changes nothing.
+    auto* weather = field<CodePicker>(*s, "weather");
+    focus(*s, weather);
+    QTest::keyClick(weather, Qt::Key_Delete);
+    EXPECT_EQ(weather->code(), QStringLiteral("02"));
+
+    edit(*s);
+    focus(*s, weather);
+    QTest::keyClick(weather, Qt::Key_Delete);
+    EXPECT_EQ(weather->currentText(), QString());
+    auto* day = field<DayPicker>(*s, "oh1day");
+    focus(*s, day);
+    QTest::keyClick(day, Qt::Key_Backspace);
+    add(*s);
+    ASSERT_FALSE(s->navigation().editing()) << forms::Notices::instance().last().toStdString();
+    EXPECT_EQ(storedText(1, "weather"), QString());
+    EXPECT_EQ(storedText(1, "oh1day"), QString());
+    EXPECT_EQ(storedText(1, "severe"), QStringLiteral("2")) << "only the cleared fields change";
+}
+
 TEST_F(CrashEntryScreenTest, ViewModeRefusesEveryLookupF10Included)
 {
     addCrash({{"reportno", txt("2024-0050")}, {"route", txt("OLD-1")}, {"roadname", txt("OLD ROAD")}});

@@ -7,8 +7,13 @@
 #include "data/cursor.h"
 #include "data/paths.h"
 #include "data/runtime.h"
+#include "data/table_catalog.h"
 #include "dbf/table_file.h"
+#include "forms/entry_screen.h"
+#include "forms/nav_bar.h"
+#include "forms/record_navigation.h"
 #include "frame/about_box.h"
+#include "frame/data_folder_setup.h"
 #include "frame/app_shell_menus.h"
 #include "frame/error_log.h"
 #include "frame/error_log_guard.h"
@@ -29,6 +34,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -118,6 +124,58 @@ TEST_F(Shell, ScreenThatFailsToOpenIsLoggedNotShownRaw)
     EXPECT_TRUE(entries[0].time.isValid());
     EXPECT_EQ(forms::Notices::instance().last(), frame::kUnexpectedErrorNotice);
     EXPECT_TRUE(seams->messages.isEmpty());
+}
+
+// File, Exit with screens in the middle of an edit: every screen is asked before anything
+// closes; a Cancel keeps the program and every screen open, with what was typed.
+TEST_F(Shell, ExitAsksEveryScreenFirstAndCancelKeepsEverythingOpen)
+{
+    const QString data = dir.filePath("data");
+    const auto& all = data::TableCatalog::instance().all();
+    frame::DataFolderSetup(QStringLiteral(ROADOFFICE_SOURCE_DIR "/resources")).createMissingTables(data, {all.begin(), all.end()});
+    runtime.globals().set("cfsysdrv", Value::text(data + "/"));
+    runtime.globals().set("cfi", Value::text(QString()));
+    data::Runtime::install(&runtime);
+    struct Uninstall {
+        ~Uninstall() { data::Runtime::install(nullptr); }
+    } uninstall;
+    frame::MainWindow window(runtime.globals());
+    window.buildShell();
+    window.show();
+    window.openScreen("rdclass");
+    window.openScreen("hxtown");
+    auto screens = [] {
+        QList<forms::EntryScreen*> out;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* e = qobject_cast<forms::EntryScreen*>(w); e && e->isVisible())
+                out << e;
+        return out;
+    };
+    ASSERT_EQ(screens().size(), 2);
+    for (forms::EntryScreen* e : screens()) {
+        e->navbar()->addButton()->click(); // a new record on each
+        ASSERT_TRUE(e->navigation().adding()) << forms::Notices::instance().last().toStdString();
+    }
+    // The first screen asked says No, the second Cancel: nothing closes.
+    seams->answers = {forms::MessageAnswer::No, forms::MessageAnswer::Cancel};
+    window.findChild<QAction*>("actExit")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(seams->messages.size(), 2) << seams->messages.join("\n").toStdString();
+    EXPECT_TRUE(window.isVisible());
+    ASSERT_EQ(screens().size(), 2) << "every screen stays open on Cancel";
+    int stillAdding = 0;
+    for (forms::EntryScreen* e : screens())
+        stillAdding += e->navigation().adding() ? 1 : 0;
+    EXPECT_EQ(stillAdding, 1) << "the screen that said Cancel keeps its new record";
+
+    // Asked again, the one still adding says No: everything closes.
+    seams->messages.clear();
+    seams->answers = {forms::MessageAnswer::No};
+    window.findChild<QAction*>("actExit")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(seams->messages.size(), 1);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(screens().isEmpty());
 }
 
 TEST_F(Shell, ToolbarsCarryStartPageScreensAndRecordNavigation)

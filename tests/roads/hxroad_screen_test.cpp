@@ -127,6 +127,37 @@ TEST_F(RoadScreen, EditThenRevertPutsBackWhatWasThereAndEditThenStoreKeepsIt)
     EXPECT_TRUE(edit("ROUTE2")->isReadOnly());
 }
 
+// Dates typed in their usual forms are stored; one that is no date stays as typed, is named
+// by its caption, and is not stored over until it is mended.
+TEST_F(RoadScreen, TypedDatesInTheUsualFormsAreStoredAndAnUnreadableOneKeptAsTyped)
+{
+    open();
+    clickEdit();
+    type("INDATE1", QStringLiteral("06012026"));
+    EXPECT_EQ(rdmast().value(QStringLiteral("indate")).asDate(), QDate(2026, 6, 1));
+    EXPECT_EQ(shown("INDATE1"), QStringLiteral("06/01/2026"));
+    type("INDATE1", QStringLiteral("6/1/27"));
+    EXPECT_EQ(rdmast().value(QStringLiteral("indate")).asDate(), QDate(2027, 6, 1));
+
+    type("INDATE1", QStringLiteral("13452026"));
+    EXPECT_EQ(shown("INDATE1"), QStringLiteral("13452026")) << "what was typed stays";
+    EXPECT_EQ(forms::Notices::instance().last(), QStringLiteral("Inspection Date: \"13452026\" is not a date; type it as MM/DD/YYYY"));
+    EXPECT_EQ(rdmast().value(QStringLiteral("indate")).asDate(), QDate(2027, 6, 1));
+    type("ROUTE1", QStringLiteral("CR 98")); // the focus moves on; the date is still wrong
+    clickAdd();
+    EXPECT_TRUE(editing()) << "nothing is stored over a date still being typed";
+    EXPECT_EQ(shown("INDATE1"), QStringLiteral("13452026"));
+    EXPECT_EQ(screen().focusWidget(), edit("INDATE1"));
+
+    type("INDATE1", QStringLiteral("7/4/26"));
+    clickAdd();
+    EXPECT_FALSE(editing());
+    auto c = openCursor(roadSectionSchema(), data::Buffering::None);
+    c->go(rdmast().recno());
+    EXPECT_EQ(c->value(QStringLiteral("indate")).asDate(), QDate(2026, 7, 4));
+    EXPECT_EQ(rtrimmed(c->value(QStringLiteral("route")).asText()), QStringLiteral("CR 98"));
+}
+
 TEST_F(RoadScreen, AddRemovesTheFilterButKeepsTheOrder)
 {
     ScriptedRoadScreen& s = open();
