@@ -87,7 +87,8 @@ bool isSummaryType(const QString& type)
     return type == QLatin1String("Summary") || type == QLatin1String("Summary-Day Of Week");
 }
 
-CrashReportRunResult runCrashReport(data::Workspace& workspace, const CrashReportOutput& output)
+CrashReportRunResult runCrashReport(data::Workspace& workspace, const CrashReportOutput& output,
+                                    const std::function<void(int64_t done, int64_t total)>& progress)
 {
     CrashReportRunResult result;
     data::Globals& globals = workspace.globals();
@@ -98,7 +99,7 @@ CrashReportRunResult runCrashReport(data::Workspace& workspace, const CrashRepor
         CrashWorkTables tables(workspace, QFileInfo(crashTable.path()).absolutePath());
         const QString order = globals.text(kSortOrderVariable);
         const CrashFilter filter(globals, crashTable.file().fields(), crashTable.file().codePage());
-        data::Cursor& work = selectCrashes(crashTable, filter, order, tables);
+        data::Cursor& work = selectCrashes(crashTable, filter, order, tables, progress);
         globals.set(kSortTitleVariable, data::Value::text(crashSortTitle(order)));
 
         if (globals.text(kTopFiveVariable) == QLatin1String("Yes"))

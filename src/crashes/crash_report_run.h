@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 
 namespace data {
@@ -46,6 +47,8 @@ using CrashReportOutput = std::function<bool(const QString& layout, data::Cursor
 // `oh1sum` when it is open) with the criteria its globals hold. The temporaries are made in
 // the crash table's folder. Nothing escapes: a table that cannot be read or written ends the
 // run with `error` set, after the clean-up.
-CrashReportRunResult runCrashReport(data::Workspace& workspace, const CrashReportOutput& output);
+// `progress` hears how far the reading of the crash table has come.
+CrashReportRunResult runCrashReport(data::Workspace& workspace, const CrashReportOutput& output,
+                                    const std::function<void(int64_t done, int64_t total)>& progress = {});
 
 } // namespace crashes

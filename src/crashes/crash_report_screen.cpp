@@ -10,6 +10,7 @@
 #include "data/workspace.h"
 #include "forms/screen_style.h"
 #include "frame/rptform_names.h"
+#include "frame/rptform_progress.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -20,6 +21,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace crashes {
 
@@ -148,11 +151,20 @@ bool CrashReportScreen::runReport()
 {
     if (prtwhere == QLatin1String("Exit"))
         return false;
-    const CrashReportRunResult result =
-        runCrashReport(workspace(), [this](const QString& layout, data::Cursor& data, bool criteriaPage) {
+    std::optional<frame::ReportProgress> selecting;
+    selecting.emplace(this, QStringLiteral("Selecting crash records"));
+    const std::function<void(int64_t, int64_t)> records = selecting->records();
+    const CrashReportRunResult result = runCrashReport(
+        workspace(),
+        [this, &selecting](const QString& layout, data::Cursor& data, bool criteriaPage) {
+            selecting.reset(); // the layouts show their own progress
             ReportFileName = layout;
             setReportData({&workspace(), &data, {}});
             return output(criteriaPage ? PdfTarget::SelectionCriteria : PdfTarget::Report);
+        },
+        [&selecting, records](int64_t done, int64_t total) {
+            if (selecting)
+                records(done, total);
         });
     // The run's tables are gone; the next output must not reach for them.
     clearReportData();

@@ -65,7 +65,7 @@ QString crashSortTitle(const QString& sortOrder)
 }
 
 data::Cursor& selectCrashes(data::Cursor& crashes, const CrashFilter& filter, const QString& sortOrder,
-                            CrashWorkTables& tables)
+                            CrashWorkTables& tables, const SelectionProgress& progress)
 {
     dbf::TableFile& source = crashes.file();
     const dbf::FieldList& fields = source.fields();
@@ -87,6 +87,8 @@ data::Cursor& selectCrashes(data::Cursor& crashes, const CrashFilter& filter, co
     QByteArray record(length, ' ');
     const uint32_t count = source.recordCount();
     for (uint32_t recno = 1; recno <= count; ++recno) {
+        if (progress && recno % 4096 == 0)
+            progress(recno, count);
         source.readRecord(recno, record.data());
         if (dbf::codec::isDeleted(record.constData()) || !filter.matches(record.constData()))
             continue;
@@ -100,6 +102,8 @@ data::Cursor& selectCrashes(data::Cursor& crashes, const CrashFilter& filter, co
     // Every key has the same width: the fields' widths, four bytes for a number.
     const size_t keyWidth = rows.empty() ? 0 : size_t(keys.size()) / rows.size();
     const char* keyBytes = keys.constData();
+    if (progress)
+        progress(count, count);
     std::stable_sort(rows.begin(), rows.end(), [keyBytes, keyWidth](const Row& a, const Row& b) {
         return std::memcmp(keyBytes + a.key, keyBytes + b.key, keyWidth) < 0;
     });

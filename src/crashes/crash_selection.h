@@ -15,6 +15,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
+#include <functional>
 
 namespace data {
 class Cursor;
@@ -32,10 +34,13 @@ inline const QString kWorkFileAlias = QStringLiteral("WORKFILE");
 QStringList crashSortFields(const QString& sortOrder);
 QString crashSortTitle(const QString& sortOrder);
 
+// Records read of all, now and then while the crash table is read.
+using SelectionProgress = std::function<void(int64_t done, int64_t total)>;
+
 // Selects the records of `crashes` (its file, whatever the cursor's order, filter and position)
 // into `WORKFILE`, made and opened through `tables`, its first row current. Throws
 // dbf::DbfError / data::DataError when the table cannot be read or the work table written.
 data::Cursor& selectCrashes(data::Cursor& crashes, const CrashFilter& filter, const QString& sortOrder,
-                            CrashWorkTables& tables);
+                            CrashWorkTables& tables, const SelectionProgress& progress = {});
 
 } // namespace crashes

@@ -130,6 +130,16 @@ TEST_F(CrashReportRunTest, ASummaryPrintsFromTheSortedGroupsWithoutReportTotals)
     expectNothingLeft();
 }
 
+TEST_F(CrashReportRunTest, ProgressIsToldUntilTheWholeCrashTableIsRead)
+{
+    std::vector<std::pair<int64_t, int64_t>> told;
+    runCrashReport(
+        workspace(), [](const QString&, data::Cursor&, bool) { return true; },
+        [&told](int64_t done, int64_t total) { told.emplace_back(done, total); });
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back(), (std::pair<int64_t, int64_t>{9, 9})) << "every form, the deleted one too, is read";
+}
+
 TEST_F(CrashReportRunTest, AFailingLayoutIsStillFollowedByTheCriteriaPageAndLeavesNothing)
 {
     std::vector<Printed> printed;
