@@ -187,6 +187,7 @@ TEST_F(CrashReportScreenTest, TheCriteriaPageListsEveryBoundThatWasChanged)
     globals().set(QStringLiteral("UNITE"), txt("DEF"));
     s.redraw();
     createFiles(QStringLiteral("Listing 1"));
+    EXPECT_EQ(pages(criteriaPdfName(), QStringLiteral("changed-sel")), 1);
     const QString criteria = pdfText(criteriaPdfName());
     EXPECT_TRUE(criteria.contains(QStringLiteral("Date Of Crash"))) << criteria.toStdString();
     EXPECT_TRUE(criteria.contains(QStringLiteral("03/01/2024")));
