@@ -1,7 +1,10 @@
-// A road listing of 5,000 sections to PDF: one line per section, grouped by township with a
-// subtotal per township, a page header and a "Page n of N" footer (so the layout is laid out
-// twice). Measured apart: laying the pages out, painting them into the PDF with the document
-// information written, and the whole run.
+// A road listing to PDF: one line per section, grouped by township with a subtotal per
+// township, a page header and a "Page n of N" footer (so the layout is laid out twice), over
+// 5,000 and 100,000 sections. Measured apart: laying the pages out whole, painting a laid-out
+// report into the PDF, and the two whole runs: laid out whole and then painted (every page
+// kept), and painted page by page as the pages are laid out (only the page being laid out
+// kept). "peakMB" is how far the process's resident memory rose above where it stood when
+// the run began; "pages" the report's page count.
 //
 // Run from the build folder: bench/report_pdf_bench (a Release build gives the real figures).
 
@@ -23,12 +26,15 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <filesystem>
+#include <malloc.h>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int kRows = 5000;
 
 const char* const kLayout = R"json({
   "title": "Road Master File",
@@ -57,13 +63,41 @@ const char* const kLayout = R"json({
   }
 })json";
 
+// Resident memory in kB: now, and its peak since the peak was last reset.
+long statusKb(const char* key)
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(key) + ":";
+    while (std::getline(in, line))
+        if (line.rfind(prefix, 0) == 0)
+            return std::stol(line.substr(prefix.size()));
+    return 0;
+}
+
+// Starts measuring how far resident memory rises (Linux resets the peak on "5").
+class PeakMemory {
+public:
+    PeakMemory()
+    {
+        malloc_trim(0); // what earlier runs freed goes back, so that it is not counted as room
+        std::ofstream("/proc/self/clear_refs") << "5";
+        base_ = statusKb("VmRSS");
+    }
+    double risenMb() const { return double(std::max(0L, statusKb("VmHWM") - base_)) / 1024.0; }
+
+private:
+    long base_ = 0;
+};
+
 struct Fixture {
     QTemporaryDir dir;
     data::Runtime runtime;
     data::Cursor* roads = nullptr;
     report::Layout layout;
+    int rows = 0;
 
-    Fixture()
+    explicit Fixture(int n) : rows(n)
     {
         data::Runtime::install(&runtime);
         runtime.globals().set(QStringLiteral("cfsysdrv"), data::Value::text(QString()));
@@ -77,12 +111,12 @@ struct Fixture {
             auto t = dbf::TableFile::open(fs::path(path.toStdString()), dbf::OpenMode::Exclusive);
             const dbf::FieldList& f = t->fields();
             const dbf::CodePage& cp = t->codePage();
-            for (int i = 0; i < kRows; ++i) {
+            for (int i = 0; i < rows; ++i) {
                 QByteArray r = t->blankRecord();
                 char* p = r.data();
-                dbf::codec::writeText(p, f[0], cp, QStringLiteral("T-%1").arg(i + 1));
+                dbf::codec::writeText(p, f[0], cp, QStringLiteral("T%1").arg(i + 1));
                 dbf::codec::writeText(p, f[1], cp, QStringLiteral("Township Road %1").arg(i + 1));
-                dbf::codec::writeText(p, f[2], cp, QStringLiteral("%1").arg(i * 20 / kRows, 3, 10, QLatin1Char('0')));
+                dbf::codec::writeText(p, f[2], cp, QStringLiteral("%1").arg(int64_t(i) * 20 / rows, 3, 10, QLatin1Char('0')));
                 dbf::codec::writeNumber(p, f[3], dbf::Decimal::fromUnits(1000 * (i % 7) + i % 1000, 3));
                 t->appendRecord(r.constData());
             }
@@ -98,17 +132,29 @@ struct Fixture {
 
     report::ReportSource source() { return {&runtime.shared(), roads, {}}; }
     QString target() const { return QDir(dir.path()).filePath(QStringLiteral("RDMAST.pdf")); }
+    report::PdfOptions options() const
+    {
+        report::PdfOptions o;
+        o.target = target();
+        o.creator = QStringLiteral("Halvorn County Engineer");
+        return o;
+    }
 };
 
-Fixture& fixture()
+// One table at a time: the 100,000-row one is not kept while the small one is measured.
+Fixture& fixture(int rows)
 {
-    static Fixture f;
-    return f;
+    static std::unique_ptr<Fixture> f;
+    if (!f || f->rows != rows) {
+        f.reset();
+        f = std::make_unique<Fixture>(rows);
+    }
+    return *f;
 }
 
 void LayOutPages(benchmark::State& state)
 {
-    Fixture& f = fixture();
+    Fixture& f = fixture(int(state.range(0)));
     int pages = 0;
     for (auto _ : state) {
         const report::Document doc = report::Paginator::run(f.layout, f.source());
@@ -116,35 +162,52 @@ void LayOutPages(benchmark::State& state)
         benchmark::DoNotOptimize(pages);
     }
     state.counters["pages"] = pages;
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(state.iterations() * f.rows);
 }
-BENCHMARK(LayOutPages)->Unit(benchmark::kMillisecond);
+BENCHMARK(LayOutPages)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 void PaintPdf(benchmark::State& state)
 {
-    Fixture& f = fixture();
+    Fixture& f = fixture(int(state.range(0)));
     const report::Document doc = report::Paginator::run(f.layout, f.source());
-    report::PdfOptions options;
-    options.target = f.target();
-    options.creator = QStringLiteral("Halvorn County Engineer");
     for (auto _ : state)
-        report::writePdf(doc, options);
+        report::writePdf(doc, f.options());
     state.counters["pages"] = doc.pageCount();
     state.counters["kB"] = double(QFileInfo(f.target()).size()) / 1024.0;
 }
-BENCHMARK(PaintPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(PaintPdf)->Arg(5000)->Unit(benchmark::kMillisecond);
 
-void ListingToPdf(benchmark::State& state)
+// Laid out whole, every page kept, then painted.
+void ListingToPdfWhole(benchmark::State& state)
 {
-    Fixture& f = fixture();
-    report::PdfOptions options;
-    options.target = f.target();
-    options.creator = QStringLiteral("Halvorn County Engineer");
-    for (auto _ : state)
-        report::writePdf(report::Paginator::run(f.layout, f.source()), options);
-    state.SetItemsProcessed(state.iterations() * kRows);
+    Fixture& f = fixture(int(state.range(0)));
+    double peak = 0;
+    for (auto _ : state) {
+        PeakMemory memory;
+        report::writePdf(report::Paginator::run(f.layout, f.source()), f.options());
+        peak = std::max(peak, memory.risenMb());
+    }
+    state.counters["peakMB"] = peak;
+    state.SetItemsProcessed(state.iterations() * f.rows);
 }
-BENCHMARK(ListingToPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(ListingToPdfWhole)->Arg(5000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Painted page by page while the pages are laid out.
+void ListingToPdfStreamed(benchmark::State& state)
+{
+    Fixture& f = fixture(int(state.range(0)));
+    double peak = 0;
+    int pages = 0;
+    for (auto _ : state) {
+        PeakMemory memory;
+        pages = report::writePdf(f.layout, f.source(), f.options());
+        peak = std::max(peak, memory.risenMb());
+    }
+    state.counters["pages"] = pages;
+    state.counters["peakMB"] = peak;
+    state.SetItemsProcessed(state.iterations() * f.rows);
+}
+BENCHMARK(ListingToPdfStreamed)->Arg(5000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "data/globals.h"
 #include "data/text_tidy.h"
 #include "data/workspace.h"
+#include "forms/notices.h"
 #include "forms/screen_style.h"
 #include "forms/seams.h"
 #include "frame/rptform_names.h"
@@ -214,22 +215,36 @@ void RptForm::reportFailure(const QString& text)
                                     forms::MessageButtons::Ok);
 }
 
-std::optional<report::Document> RptForm::layOut(const std::function<void(int64_t, int64_t)>& progress)
+bool RptForm::runReport(const std::function<void(const report::Layout&, const report::ReportSource&)>& run)
 {
     const report::ReportSource source = reportData();
     if (!source.cursor) {
         reportFailure(QStringLiteral("There is no table to report on."));
-        return std::nullopt;
+        return false;
     }
     try {
         const auto layout = report::LayoutLibrary::instance().load(ReportFileName.trimmed());
-        return report::Paginator::run(*layout, source, progress);
+        run(*layout, source);
+        return true;
     } catch (const report::ReportError& e) {
-        reportFailure(e.message());
+        // The user stopped it: nothing went wrong, so no error box, only what became of it.
+        if (e.kind() == report::ReportError::Kind::Cancelled)
+            forms::Notices::instance().show(e.message());
+        else
+            reportFailure(e.message());
     } catch (const std::exception& e) {
         reportFailure(QString::fromStdString(e.what()));
     }
-    return std::nullopt;
+    return false;
+}
+
+std::optional<report::Document> RptForm::layOut(const std::function<void(int64_t, int64_t)>& progress)
+{
+    std::optional<report::Document> doc;
+    runReport([&](const report::Layout& layout, const report::ReportSource& source) {
+        doc = report::Paginator::run(layout, source, progress);
+    });
+    return doc;
 }
 
 bool RptForm::makepdf()
@@ -255,21 +270,17 @@ bool RptForm::writePdf(const QString& pdfName)
             pdfName_->setFocus();
         return false;
     }
-    ReportProgress progress(this, windowTitle());
-    std::optional<report::Document> doc = layOut(progress.records());
-    if (!doc)
-        return false;
     report::PdfOptions options;
     options.target = path;
     options.creator = globals().text(QStringLiteral("cfcompany"));
     options.subject = QStringLiteral("Pdf Output");
-    options.progress = progress.pages();
-    try {
-        report::writePdf(*doc, options);
-    } catch (const report::ReportError& e) {
-        reportFailure(e.message());
+    // Each page is painted as soon as it is laid out, so a long report holds one page at a
+    // time; Cancel in the progress window stops it and leaves no file.
+    ReportProgress progress(this, windowTitle());
+    if (!runReport([&](const report::Layout& layout, const report::ReportSource& source) {
+            report::writePdf(layout, source, options, progress.records(QStringLiteral("Writing pages...")));
+        }))
         return false;
-    }
     forms::Seams::current().openDocument(path);
     return true;
 }

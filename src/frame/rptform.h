@@ -105,6 +105,9 @@ protected:
 private:
     void outputClicked(const QString& target);
     void choosePdfFile();
+    // Loads the layout named by ReportFileName and runs `run` over the report's data; a fault
+    // is shown to the user and gives false.
+    bool runReport(const std::function<void(const report::Layout&, const report::ReportSource&)>& run);
     std::optional<report::Document> layOut(const std::function<void(int64_t, int64_t)>& progress = {});
     bool writePdf(const QString& pdfName);
     bool printReport();

@@ -1,5 +1,7 @@
 #include "frame/rptform_progress.h"
 
+#include "report/report_error.h"
+
 #include <QGuiApplication>
 #include <QProgressDialog>
 
@@ -24,24 +26,24 @@ void ReportProgress::show(const QString& stage, int64_t done, int64_t total)
     if (!dialog_) {
         dialog_ = new QProgressDialog(parent_);
         dialog_->setWindowTitle(label_);
-        dialog_->setCancelButton(nullptr);
+        dialog_->setCancelButtonText(QStringLiteral("Cancel"));
         dialog_->setMinimumDuration(700);
         dialog_->setWindowModality(Qt::WindowModal);
     }
-    // Both stages run from 0 to 1000 so the window does not jump between them.
+    // Cancel is seen at the next step of the run, which then stops where it is: the output
+    // it was writing is dropped whole.
+    if (dialog_->wasCanceled())
+        throw report::ReportError(report::ReportError::Kind::Cancelled,
+                                  QStringLiteral("The report was cancelled; no file was written."));
+    // In thousandths of the run, whatever its length.
     dialog_->setLabelText(stage);
     dialog_->setMaximum(1000);
     dialog_->setValue(int(done * 1000 / total));
 }
 
-std::function<void(int64_t, int64_t)> ReportProgress::records()
+std::function<void(int64_t, int64_t)> ReportProgress::records(const QString& stage)
 {
-    return [this](int64_t done, int64_t total) { show(QStringLiteral("Reading records..."), done, total); };
-}
-
-std::function<void(int, int)> ReportProgress::pages()
-{
-    return [this](int done, int total) { show(QStringLiteral("Writing pages..."), done, total); };
+    return [this, stage](int64_t done, int64_t total) { show(stage, done, total); };
 }
 
 } // namespace frame

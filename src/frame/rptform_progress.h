@@ -1,6 +1,7 @@
 #pragma once
 // Progress of a long report run in a progress window, which appears only when the run takes
 // a while, and never under the offscreen platform of the tests (nobody could see it there).
+// Its Cancel button stops the run: the next progress step throws ReportError(Cancelled).
 
 #include <QPointer>
 #include <QString>
@@ -18,9 +19,8 @@ public:
     ReportProgress(const ReportProgress&) = delete;
     ReportProgress& operator=(const ReportProgress&) = delete;
 
-    // Callbacks for the two stages of a run: records laid out, then pages written.
-    std::function<void(int64_t, int64_t)> records();
-    std::function<void(int, int)> pages();
+    // Told the records read so far, under the stage's caption.
+    std::function<void(int64_t, int64_t)> records(const QString& stage = QStringLiteral("Reading records..."));
 
 private:
     void show(const QString& stage, int64_t done, int64_t total);

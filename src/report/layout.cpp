@@ -65,4 +65,26 @@ bool Layout::readsPageTotal() const
     return false;
 }
 
+bool Layout::pageTotalShapesPages() const
+{
+    auto shapes = [](const Band& band) {
+        if (readsName(band.printWhen, kPageTotal))
+            return true;
+        return std::any_of(band.elements.begin(), band.elements.end(), [](const Element& e) {
+            return readsName(e.printWhen, kPageTotal) || (e.stretch && readsName(e.expression, kPageTotal));
+        });
+    };
+    for (const Band* b : {&titleBand, &pageHeader, &detail, &summary, &pageFooter})
+        if (shapes(*b))
+            return true;
+    for (const Group& g : groups)
+        if (readsName(g.expression, kPageTotal) || shapes(g.header) || shapes(g.footer))
+            return true;
+    for (const RelatedBand& r : related)
+        if (readsName(r.key, kPageTotal) || shapes(r.header) || shapes(r.detail) || shapes(r.footer))
+            return true;
+    return std::any_of(variables.begin(), variables.end(),
+                       [](const Variable& v) { return readsName(v.expression, kPageTotal); });
+}
+
 } // namespace report

@@ -141,6 +141,9 @@ struct Layout {
     std::vector<const Element*> detailColumns() const;
     // Whether any expression of the layout reads the page total (so the run needs two passes).
     bool readsPageTotal() const;
+    // Whether the page total can change how the pages fill: it is read by a print condition,
+    // a growing text, a group's key or a variable.
+    bool pageTotalShapesPages() const;
 };
 
 // The variables every run provides.

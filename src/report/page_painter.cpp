@@ -145,25 +145,46 @@ void PagePainter::paint(const Document& doc, QPagedPaintDevice& device,
 void PagePainter::paint(const Document& doc, QPagedPaintDevice& device, const std::vector<int>& pages,
                         const std::function<void(int done, int total)>& progress)
 {
-    QPainter painter;
-    if (!painter.begin(&device))
-        throw ReportError(ReportError::Kind::Output, QStringLiteral("The report could not be started on its output"));
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    const double dpi = device.logicalDpiX();
+    PageStream stream(device);
     const int total = int(pages.size());
+    const Page blank;
     for (int i = 0; i < total; ++i) {
         const int page = pages[size_t(i)];
-        if (i > 0 && !device.newPage()) {
-            painter.end();
-            throw ReportError(ReportError::Kind::Output, QStringLiteral("The output refused page %1").arg(page + 1));
-        }
-        if (page >= 0 && page < doc.pageCount())
-            SheetPainter(painter, dpi).paint(doc.pages[size_t(page)]);
+        stream.add(page >= 0 && page < doc.pageCount() ? doc.pages[size_t(page)] : blank);
         if (progress)
             progress(i + 1, total);
     }
-    if (!painter.end())
+    stream.finish();
+}
+
+PageStream::PageStream(QPagedPaintDevice& device) : device_(device), painter_(std::make_unique<QPainter>())
+{
+    if (!painter_->begin(&device))
+        throw ReportError(ReportError::Kind::Output, QStringLiteral("The report could not be started on its output"));
+    painter_->setRenderHint(QPainter::Antialiasing);
+    painter_->setRenderHint(QPainter::TextAntialiasing);
+    dpi_ = device.logicalDpiX();
+}
+
+PageStream::~PageStream()
+{
+    if (painter_->isActive())
+        painter_->end();
+}
+
+void PageStream::add(const Page& page)
+{
+    if (pages_ > 0 && !device_.newPage()) {
+        painter_->end();
+        throw ReportError(ReportError::Kind::Output, QStringLiteral("The output refused page %1").arg(pages_ + 1));
+    }
+    SheetPainter(*painter_, dpi_).paint(page);
+    ++pages_;
+}
+
+void PageStream::finish()
+{
+    if (!painter_->end())
         throw ReportError(ReportError::Kind::Output, QStringLiteral("The report could not be finished on its output"));
 }
 

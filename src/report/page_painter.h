@@ -6,6 +6,7 @@
 #include "report/document.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QPagedPaintDevice;
@@ -32,6 +33,29 @@ public:
     // Paints one page with a painter whose device has `dpi` pixels per inch, the sheet's top
     // left corner at the painter's origin.
     static void paintPage(const Document& doc, int page, QPainter& painter, double dpi);
+};
+
+// Paints pages one after another as they are laid out, each after the first on a new sheet,
+// so that no page needs to be kept once it is painted.
+class PageStream {
+public:
+    // Throws ReportError(Output) when the device cannot be painted on.
+    explicit PageStream(QPagedPaintDevice& device);
+    ~PageStream();
+    PageStream(const PageStream&) = delete;
+    PageStream& operator=(const PageStream&) = delete;
+
+    // Throws ReportError(Output) when the device refuses a new sheet.
+    void add(const Page& page);
+    int pages() const { return pages_; }
+    // Throws ReportError(Output) when the device cannot be finished.
+    void finish();
+
+private:
+    QPagedPaintDevice& device_;
+    std::unique_ptr<QPainter> painter_;
+    double dpi_ = 0;
+    int pages_ = 0;
 };
 
 } // namespace report

@@ -23,9 +23,12 @@ constexpr double kEps = 0.001;
 // One pass over the data.
 class Pass {
 public:
-    Pass(const Layout& layout, const ReportSource& source, int pageTotal, const ProgressFn& progress)
-        : layout_(layout), source_(source), vars_(layout, source.workspace->globals()), progress_(progress),
-          related_(source, layout.name)
+    // `sink` is handed each page when it is complete (none: the pages are only counted);
+    // `progress` is told the rows laid out, offset by `progressBase` of `progressTotal`.
+    Pass(const Layout& layout, const ReportSource& source, int pageTotal, const PageSink& sink,
+         const ProgressFn& progress, int64_t progressBase, int64_t progressTotal)
+        : layout_(layout), source_(source), vars_(layout, source.workspace->globals()), sink_(sink),
+          progress_(progress), progressBase_(progressBase), progressTotal_(progressTotal), related_(source, layout.name)
     {
         ctx_.cursor = source.cursor;
         ctx_.workspace = source.workspace;
@@ -35,12 +38,11 @@ public:
         for (const RelatedBand& r : layout.related)
             children_.push_back(std::make_unique<ChildRows>(r, *source.workspace, ctx_, layout.name));
         open_.assign(layout.groups.size(), false);
-        doc_.title = layout.title;
-        doc_.page = layout.page;
         sheetHeight_ = layout.page.sizeMm().height();
     }
 
-    Document run()
+    // Returns the number of pages.
+    int run()
     {
         data::Cursor& cursor = *source_.cursor;
         const int64_t total = cursor.count();
@@ -74,13 +76,13 @@ public:
             relatedRows();
             previousKeys = std::move(keys);
             if (progress_ && (i % 200 == 0 || i + 1 == total))
-                progress_(i + 1, total);
+                progress_(progressBase_ + i + 1, progressTotal_ > 0 ? progressTotal_ : total);
         }
         if (total > 0)
             groupFooters(0);
         place(layout_.summary, "summary band");
         endPage();
-        return std::move(doc_);
+        return pageNumber_;
     }
 
 private:
@@ -293,7 +295,7 @@ private:
 
     void startPage()
     {
-        doc_.pages.emplace_back();
+        page_ = Page{};
         ++pageNumber_;
         vars_.setPage(pageNumber_);
         vars_.resetPage();
@@ -312,6 +314,9 @@ private:
         y_ = bodyLimit();
         if (std::optional<BandBlock> b = layOut(layout_.pageFooter, "page footer", false))
             put(std::move(*b));
+        if (sink_)
+            sink_(std::move(page_), pageNumber_);
+        page_ = Page{};
     }
 
     // The page's own bands are over the report's row, also when the break comes among the
@@ -367,7 +372,7 @@ private:
 
     void put(BandBlock block)
     {
-        Page& page = doc_.pages.back();
+        Page& page = page_;
         for (PageItem& item : block.items) {
             item.rect.translate(0, y_);
             page.items.push_back(std::move(item));
@@ -378,12 +383,15 @@ private:
     const Layout& layout_;
     const ReportSource& source_;
     ReportVariables vars_;
+    const PageSink& sink_;
     const ProgressFn& progress_;
+    int64_t progressBase_ = 0;
+    int64_t progressTotal_ = 0;
     data::EvalContext ctx_;
     RelatedRecords related_;
     std::vector<std::unique_ptr<ChildRows>> children_;
     std::vector<bool> open_; // groups whose header has printed and whose footer has not
-    Document doc_;
+    Page page_; // the one being laid out
     double sheetHeight_ = 0;
     double y_ = 0;
     double bodyStart_ = 0;
@@ -394,21 +402,35 @@ private:
 
 Document Paginator::run(const Layout& layout, const ReportSource& source, const ProgressFn& progress)
 {
+    Document doc;
+    doc.title = layout.title;
+    doc.page = layout.page;
+    run(layout, source, [&doc](Page&& page, int) { doc.pages.push_back(std::move(page)); }, progress);
+    return doc;
+}
+
+int Paginator::run(const Layout& layout, const ReportSource& source, const PageSink& sink, const ProgressFn& progress)
+{
     if (!source.workspace || !source.cursor)
         throw ReportError(ReportError::Kind::Data, QStringLiteral("Report %1: there is no data to report").arg(layout.name));
     CursorPositionGuard guard(*source.cursor);
+    const int64_t rows = source.cursor->count();
     if (!layout.readsPageTotal())
-        return Pass(layout, source, 0, progress).run();
-    // The count of pages is taken from a pass that could not know it yet; where the total
-    // itself changes how the pages fill (a growing text that prints it), the next pass is laid
-    // out with the count the one before gave, until the two agree.
-    int pageTotal = Pass(layout, source, 0, {}).run().pageCount();
-    for (int tries = 0;; ++tries) {
-        Document doc = Pass(layout, source, pageTotal, progress).run();
-        if (doc.pageCount() == pageTotal || tries == 2)
-            return doc;
-        pageTotal = doc.pageCount();
+        return Pass(layout, source, 0, sink, progress, 0, rows).run();
+    // The pages are counted in a pass that keeps none of them. Where the total itself changes
+    // how the pages fill (a condition or a growing text that reads it), the pages are counted
+    // again with the count the pass before gave, until two passes agree.
+    const PageSink none;
+    int pageTotal = Pass(layout, source, 0, none, progress, 0, 2 * rows).run();
+    if (layout.pageTotalShapesPages()) {
+        for (int tries = 0; tries < 2; ++tries) {
+            const int count = Pass(layout, source, pageTotal, none, {}, 0, 0).run();
+            if (count == pageTotal)
+                break;
+            pageTotal = count;
+        }
     }
+    return Pass(layout, source, pageTotal, sink, progress, rows, 2 * rows).run();
 }
 
 } // namespace report

@@ -22,14 +22,21 @@
 
 namespace report {
 
-// Told how far the run is: records laid out of the total.
+// Told how far the run is: records laid out of the total, over all its passes. It may throw
+// (ReportError(Cancelled) when the user stops the run); the run then ends with that error.
 using ProgressFn = std::function<void(int64_t done, int64_t total)>;
+// Handed each page, numbered from 1, as soon as it is laid out.
+using PageSink = std::function<void(Page&& page, int number)>;
 
 class Paginator {
 public:
-    // Throws ReportError(Data) when an expression cannot be evaluated over the data or a
-    // related table is not open.
+    // Every page, kept. Throws ReportError(Data) when an expression cannot be evaluated over
+    // the data or a related table is not open.
     static Document run(const Layout& layout, const ReportSource& source, const ProgressFn& progress = {});
+    // The pages one at a time, so that only the page being laid out is held however long the
+    // report; returns the number of pages. Throws as above.
+    static int run(const Layout& layout, const ReportSource& source, const PageSink& sink,
+                   const ProgressFn& progress = {});
 };
 
 } // namespace report

@@ -5,6 +5,7 @@
 // (and never destroys an older file of that name).
 
 #include "report/document.h"
+#include "report/paginator.h"
 
 #include <QString>
 #include <functional>
@@ -20,5 +21,14 @@ struct PdfOptions {
 
 // Throws ReportError(Output), naming the file, when it cannot be written.
 void writePdf(const Document& doc, const PdfOptions& options);
+
+// Lays the report out and paints each page into the PDF as soon as it is laid out, keeping
+// only that page, however long the report (`options.progress` is not used: `progress` is
+// told the rows laid out over the run's passes). Returns the number of pages. Throws
+// ReportError(Output) as above, ReportError(Data) when the data cannot be read, and whatever
+// `progress` throws to stop the run (ReportError(Cancelled)); after any of them no file is
+// left at the target, and an older file there is kept.
+int writePdf(const Layout& layout, const ReportSource& source, const PdfOptions& options,
+             const ProgressFn& progress = {});
 
 } // namespace report

@@ -15,6 +15,7 @@ public:
         BadLayout,      // the layout file is not a layout we can run
         Data,           // the data of the run could not be read (a field, a relation)
         Output,         // the PDF, spreadsheet or printer could not be written
+        Cancelled,      // the user stopped the run; nothing was written
     };
 
     ReportError(Kind kind, const QString& message)
