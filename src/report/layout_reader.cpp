@@ -94,6 +94,15 @@ public:
         return c;
     }
 
+    // A list of the layout's top level; absent means empty.
+    QJsonArray list(const QJsonObject& root, const char* key) const
+    {
+        const QJsonValue v = root.value(QLatin1String(key));
+        if (!v.isUndefined() && !v.isArray())
+            fail(QLatin1String(key), QStringLiteral("a list was expected"));
+        return v.toArray();
+    }
+
     std::shared_ptr<const data::Expression> expression(const QString& source, const QString& where) const
     {
         if (source.trimmed().isEmpty())
@@ -290,10 +299,7 @@ public:
         if (l.pageHeader.height + l.pageFooter.height + l.detail.height > pageHeight_)
             fail(QStringLiteral("bands"), QStringLiteral("page header, detail and page footer do not fit on one page"));
 
-        const QJsonValue groups = root.value(QLatin1String("groups"));
-        if (!groups.isUndefined() && !groups.isArray())
-            fail(QStringLiteral("groups"), QStringLiteral("a list was expected"));
-        const QJsonArray glist = groups.toArray();
+        const QJsonArray glist = list(root, "groups");
         for (int i = 0; i < glist.size(); ++i) {
             const QString where = QStringLiteral("group %1").arg(i + 1);
             const QJsonObject o = object(glist.at(i), where);
@@ -310,10 +316,7 @@ public:
             l.groups.push_back(std::move(g));
         }
 
-        const QJsonValue related = root.value(QLatin1String("related"));
-        if (!related.isUndefined() && !related.isArray())
-            fail(QStringLiteral("related"), QStringLiteral("a list was expected"));
-        const QJsonArray rlist = related.toArray();
+        const QJsonArray rlist = list(root, "related");
         for (int i = 0; i < rlist.size(); ++i) {
             const QString where = QStringLiteral("related rows %1").arg(i + 1);
             const QJsonObject o = object(rlist.at(i), where);
@@ -332,10 +335,7 @@ public:
             l.related.push_back(std::move(r));
         }
 
-        const QJsonValue variables = root.value(QLatin1String("variables"));
-        if (!variables.isUndefined() && !variables.isArray())
-            fail(QStringLiteral("variables"), QStringLiteral("a list was expected"));
-        const QJsonArray vlist = variables.toArray();
+        const QJsonArray vlist = list(root, "variables");
         for (int i = 0; i < vlist.size(); ++i) {
             const QString where = QStringLiteral("variable %1").arg(i + 1);
             const QJsonObject o = object(vlist.at(i), where);

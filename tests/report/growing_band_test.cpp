@@ -194,10 +194,7 @@ TEST_F(PagedNotesTest, TheWrittenPdfHoldsEveryLineAndTheRightPageTotal)
 {
     const Document doc = layOutNotes();
     const QString target = pathIn(QStringLiteral("NOTES.pdf"));
-    report::PdfOptions options;
-    options.target = target;
-    options.creator = QStringLiteral("Halvorn County Engineer");
-    report::writePdf(doc, options);
+    report::writePdf(doc, pdfOptions(target));
     EXPECT_EQ(pdfInfo(target, QStringLiteral("Pages")), QString::number(doc.pageCount()));
     const QString text = pdfText(target);
     for (int i = 1; i <= 150; ++i)

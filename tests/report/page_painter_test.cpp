@@ -172,10 +172,7 @@ TEST_F(PagePainterTest, ARegisteredKindFollowsTheBandOptionsAndIsPaintedIntoTheP
     EXPECT_GT(marks[0]->rect.top(), noteEnd - 0.001); // below the grown note
     EXPECT_EQ(marks[1]->value.asText(), QStringLiteral("A3"));
 
-    report::PdfOptions options;
-    options.target = pathIn(QStringLiteral("MARKS.pdf"));
-    options.creator = QStringLiteral("Halvorn County Engineer");
-    report::writePdf(doc, options);
+    report::writePdf(doc, pdfOptions(pathIn(QStringLiteral("MARKS.pdf"))));
     EXPECT_EQ(painted, (QStringList{"A1", "A3"}));
 }
 

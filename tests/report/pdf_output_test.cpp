@@ -42,15 +42,6 @@ protected:
         return report::Paginator::run(layout, {&ws(), &c, {}});
     }
 
-    report::PdfOptions options(const QString& target) const
-    {
-        report::PdfOptions o;
-        o.target = target;
-        o.creator = QStringLiteral("Halvorn County Engineer");
-        return o;
-    }
-
-    QStringList filesIn(const QString& dir) const { return QDir(dir).entryList(QDir::Files | QDir::NoDotAndDotDot); }
 };
 
 TEST_F(PdfOutputTest, PagesTextsAndDocumentInformationReadBack)
@@ -59,7 +50,7 @@ TEST_F(PdfOutputTest, PagesTextsAndDocumentInformationReadBack)
     ASSERT_EQ(doc.pageCount(), 3);
     const QString target = pathIn(QStringLiteral("ROADS.pdf"));
     int lastDone = 0, total = 0;
-    report::PdfOptions o = options(target);
+    report::PdfOptions o = pdfOptions(target);
     o.progress = [&](int done, int of) {
         lastDone = done;
         total = of;
@@ -92,7 +83,7 @@ TEST_F(PdfOutputTest, PagesTextsAndDocumentInformationReadBack)
 TEST_F(PdfOutputTest, EveryPermissionIsGranted)
 {
     const QString target = pathIn(QStringLiteral("perm.pdf"));
-    report::writePdf(listing(3), options(target));
+    report::writePdf(listing(3), pdfOptions(target));
     QPDF pdf;
     pdf.processFile(QFile::encodeName(target).constData());
     EXPECT_FALSE(pdf.isEncrypted());
@@ -106,7 +97,7 @@ TEST_F(PdfOutputTest, EveryPermissionIsGranted)
 TEST_F(PdfOutputTest, CreatorKeepsLettersBeyondAscii)
 {
     const QString target = pathIn(QStringLiteral("name.pdf"));
-    report::PdfOptions o = options(target);
+    report::PdfOptions o = pdfOptions(target);
     o.creator = QStringLiteral("Comté de Halvorn – Ingénieur");
     report::writePdf(listing(1), o);
     EXPECT_EQ(pdfInfo(target, QStringLiteral("Creator")), o.creator);
@@ -115,7 +106,7 @@ TEST_F(PdfOutputTest, CreatorKeepsLettersBeyondAscii)
 TEST_F(PdfOutputTest, LandscapeSheetsAreTurned)
 {
     const QString target = pathIn(QStringLiteral("wide.pdf"));
-    report::writePdf(listing(2, "landscape"), options(target));
+    report::writePdf(listing(2, "landscape"), pdfOptions(target));
     EXPECT_TRUE(pdfInfo(target, QStringLiteral("Page size")).startsWith(QLatin1String("792 x 612")));
 }
 
@@ -123,7 +114,7 @@ TEST_F(PdfOutputTest, AnExistingFileIsReplaced)
 {
     const QString target = pathIn(QStringLiteral("again.pdf"));
     writeText(target, "old contents");
-    report::writePdf(listing(2), options(target));
+    report::writePdf(listing(2), pdfOptions(target));
     EXPECT_EQ(pdfInfo(target, QStringLiteral("Pages")), QStringLiteral("1"));
 }
 
@@ -132,7 +123,7 @@ TEST_F(PdfOutputTest, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft)
     const report::Document doc = listing(2);
     // A folder that is not there.
     try {
-        report::writePdf(doc, options(pathIn(QStringLiteral("nofolder/x.pdf"))));
+        report::writePdf(doc, pdfOptions(pathIn(QStringLiteral("nofolder/x.pdf"))));
         ADD_FAILURE() << "no error";
     } catch (const ReportError& e) {
         EXPECT_EQ(e.kind(), ReportError::Kind::Output);
@@ -146,7 +137,7 @@ TEST_F(PdfOutputTest, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft)
     ASSERT_TRUE(QDir().mkpath(blocked));
     writeText(QDir(blocked).filePath(QStringLiteral("keep.txt")), "keep");
     try {
-        report::writePdf(doc, options(blocked));
+        report::writePdf(doc, pdfOptions(blocked));
         ADD_FAILURE() << "no error";
     } catch (const ReportError& e) {
         EXPECT_EQ(e.kind(), ReportError::Kind::Output);

@@ -16,6 +16,7 @@
 #include "report/layout_library.h"
 #include "report/layout_reader.h"
 #include "report/paginator.h"
+#include "report/pdf_output.h"
 #include "support/pdf_text.h"
 #include "support/values.h"
 
@@ -190,6 +191,16 @@ protected:
             report::LayoutReader::read(QJsonDocument(layoutJson).toJson(), QStringLiteral("test"), layoutFolder());
         return report::Paginator::run(layout, {&ws(), &cursor, std::move(relations)});
     }
+
+    // A PDF written as the report screens write it, by the county's engineer.
+    static report::PdfOptions pdfOptions(const QString& target)
+    {
+        report::PdfOptions o;
+        o.target = target;
+        o.creator = QStringLiteral("Halvorn County Engineer");
+        return o;
+    }
+    static QStringList filesIn(const QString& dir) { return QDir(dir).entryList(QDir::Files | QDir::NoDotAndDotDot); }
 
     data::Runtime runtime_;
 

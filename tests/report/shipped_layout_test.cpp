@@ -132,10 +132,7 @@ TEST_F(ShippedLayoutTest, TheRoadFormPrintsALongNoteWholeAndContinuesItOnTheNext
 
     const report::Document doc = report::Paginator::run(*layout, {&ws(), &roads, {}});
     const QString target = pathIn(QStringLiteral("RDMASTDE.pdf"));
-    report::PdfOptions o;
-    o.target = target;
-    o.creator = QStringLiteral("Halvorn County Engineer");
-    report::writePdf(doc, o);
+    report::writePdf(doc, pdfOptions(target));
 
     // The first section's form runs onto a second page for the rest of its notes; the second
     // section's form starts a page of its own.

@@ -40,16 +40,6 @@ protected:
 
     report::ReportSource source() { return {&ws(), cursor_, {}}; }
 
-    report::PdfOptions options(const QString& target) const
-    {
-        report::PdfOptions o;
-        o.target = target;
-        o.creator = QStringLiteral("Halvorn County Engineer");
-        return o;
-    }
-
-    QStringList filesIn(const QString& dir) const { return QDir(dir).entryList(QDir::Files | QDir::NoDotAndDotDot); }
-
     std::vector<QByteArray> keep_;
     data::Cursor* cursor_ = nullptr;
     report::Layout layout_;
@@ -59,11 +49,11 @@ TEST_F(StreamedPdfTest, PaintsTheSamePagesAsTheWholeReportAndTellsTheProgressOfB
 {
     const QString whole = pathIn(QStringLiteral("WHOLE.pdf"));
     const report::Document doc = report::Paginator::run(layout_, source());
-    report::writePdf(doc, options(whole));
+    report::writePdf(doc, pdfOptions(whole));
 
     const QString streamed = pathIn(QStringLiteral("STREAMED.pdf"));
     std::vector<std::pair<int64_t, int64_t>> told;
-    const int pages = report::writePdf(layout_, source(), options(streamed),
+    const int pages = report::writePdf(layout_, source(), pdfOptions(streamed),
                                        [&](int64_t done, int64_t total) { told.emplace_back(done, total); });
     ASSERT_GE(doc.pageCount(), 3);
     EXPECT_EQ(pages, doc.pageCount());
@@ -95,7 +85,7 @@ TEST_F(StreamedPdfTest, AStoppedRunLeavesNoFileAndKeepsTheOlderOne)
                 throw ReportError(ReportError::Kind::Cancelled, QStringLiteral("stopped"));
         };
         try {
-            report::writePdf(layout_, source(), options(target), cancel);
+            report::writePdf(layout_, source(), pdfOptions(target), cancel);
             ADD_FAILURE() << "the run was not stopped";
         } catch (const ReportError& e) {
             EXPECT_EQ(e.kind(), ReportError::Kind::Cancelled);
@@ -114,7 +104,7 @@ TEST_F(StreamedPdfTest, AStoppedRunLeavesNoFileAndKeepsTheOlderOne)
     QFile::remove(target);
     const QJsonObject broken{{"bands", QJsonObject{{"detail", band(8, {fieldAt(0, 0, "IIF(RECNO() > 60, nosuch, route)")})}}}};
     const report::Layout l = report::LayoutReader::read(QJsonDocument(broken).toJson(), QStringLiteral("broken"), layoutFolder());
-    EXPECT_THROW(report::writePdf(l, source(), options(target)), ReportError);
+    EXPECT_THROW(report::writePdf(l, source(), pdfOptions(target)), ReportError);
     EXPECT_TRUE(filesIn(folder()).isEmpty());
 }
 
