@@ -188,6 +188,9 @@ struct PickListDescription {
     // The hand-back may read only the shown columns (the key among them): for a table whose
     // other columns may hold what no list should pass on.
     bool readsOnlyShownColumns = false;
+    // What the user is told when the table's file is not in the data folder ("Employee File
+    // not found"); empty: the file's name and " File not found".
+    QString missingNotice;
 };
 
 } // namespace forms

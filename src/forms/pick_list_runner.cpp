@@ -43,7 +43,9 @@ bool runPickList(const QString& name, LookupContext& context)
             return opened;
         }
         if (!QFile::exists(PickListSession::tablePath(description->table, context.globals))) {
-            Notices::instance().show(QStringLiteral("%1 File not found").arg(data::text::properCase(description->table.file)));
+            Notices::instance().show(description->missingNotice.isEmpty()
+                                         ? QStringLiteral("%1 File not found").arg(data::text::properCase(description->table.file))
+                                         : description->missingNotice);
             return opened;
         }
         std::unique_ptr<PickListSession> session;

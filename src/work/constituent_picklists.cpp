@@ -48,6 +48,7 @@ forms::PickListDescription constituentList(const char* name, const char* heading
     d.caption = q("Select Constituent");
     d.heading = q(heading);
     d.table = {q("znames"), q("zname"), q(order), QString()};
+    d.missingNotice = q("Constituent File not found");
     d.key = q(key);
     d.columns = std::move(columns);
     d.handBack.fallback = forms::Fallback::WriteField;

@@ -97,6 +97,7 @@ forms::PickListDescription employeeList(const char* listName, const char* order,
     // Initials not all blanks (a first blank does not hide them) and not marked inactive.
     d.table = {q("dwsfmast"), q("dwsfmast"), q(order), q("NOT EMPTY(initial01) AND NOT inactive == \"Y\"")};
     d.key = q("initial01");
+    d.missingNotice = q("Employee File not found");
     d.columns = std::move(columns);
     d.handBack.keyRules = keyRules();
     d.handBack.fallback = forms::Fallback::WriteField;

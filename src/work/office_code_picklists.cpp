@@ -22,7 +22,7 @@ using forms::stem;
 QString q(const char* s) { return QString::fromLatin1(s); }
 
 forms::PickListDescription singleList(const char* name, const char* caption, const char* heading,
-                                      data::TableDeclaration table, const char* key)
+                                      data::TableDeclaration table, const char* key, const char* missingNotice)
 {
     forms::PickListDescription d;
     d.name = q(name);
@@ -30,6 +30,7 @@ forms::PickListDescription singleList(const char* name, const char* caption, con
     d.heading = q(heading);
     d.table = std::move(table);
     d.key = q(key);
+    d.missingNotice = q(missingNotice);
     d.handBack.fallback = forms::Fallback::WriteField;
     return d;
 }
@@ -46,7 +47,8 @@ QString bonusTitle(const QString& cfbtitle)
 forms::PickListDescription getbuexp()
 {
     auto d = singleList("getbuexp", "Select Budget Expenditure Account", "Select Budget Account",
-                        {q("buexp2"), q("buexp"), q("code"), q("acode == \"Y\"")}, "code");
+                        {q("buexp2"), q("buexp"), q("code"), q("acode == \"Y\"")}, "code",
+                        "Budget Account File not found");
     d.columns = {{q("code"), q("Account"), 150}, {q("desc"), q("Description"), 200},
                  {q("fund"), q("Fund"), 150},    {q("unencumber"), q("Unencumbered"), 150}};
     d.handBack.keyRules = {assignVariable(stem(q("account"), 2)), assignVariable(stem(q("code"), 2)),
@@ -57,7 +59,7 @@ forms::PickListDescription getbuexp()
 forms::PickListDescription getpaytp()
 {
     auto d = singleList("getpaytp", "Select Pay Type", "Select Pay Type", {q("paytabx"), q("paytab"), q("code"), {}},
-                        "code");
+                        "code", "Pay Type File not found");
     d.columns = {{q("code"), q("Pay Type"), 100},
                  {q("descript"), q("Description"), 200},
                  {q("regact"), q("Regular Account"), 100},
@@ -82,7 +84,8 @@ forms::PickListDescription getpaytp()
 
 forms::PickListDescription getcrew()
 {
-    auto d = singleList("getcrew", "Select Crew", "Select Crew", {q("rm3crew2"), q("rm3crew"), q("crew"), {}}, "crew");
+    auto d = singleList("getcrew", "Select Crew", "Select Crew", {q("rm3crew2"), q("rm3crew"), q("crew"), {}}, "crew",
+                        "Crew File not found");
     d.columns = {{q("crew"), q("Crew"), 100}, {q("desc"), q("Description"), 200}, {q("foreman"), q("Foreman"), 100}};
     d.handBack.keyRules = {assignVariable(stem(q("crew"), 2))};
     return d;
@@ -91,7 +94,8 @@ forms::PickListDescription getcrew()
 forms::PickListDescription getzuser()
 {
     // In the order the users are stored.
-    auto d = singleList("getzuser", "Select User", "Select User", {q("zuser"), q("zuser"), {}, {}}, "id");
+    auto d = singleList("getzuser", "Select User", "Select User", {q("zuser"), q("zuser"), {}, {}}, "id",
+                        "User File not found");
     d.columns = {{q("id"), q("User ID"), 200}, {q("lastname"), q("Last Name"), 200}, {q("firstname"), q("First Name"), 200}};
     d.readsOnlyShownColumns = true;
     d.handBack.keyRules = {assignVariable(stem(q("who"), 2)), assignVariable(stem(q("take"), 2)),

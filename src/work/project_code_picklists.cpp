@@ -27,6 +27,7 @@ forms::PickListDescription projectCodeList(const char* name, const char* order, 
     d.name = q(name);
     d.caption = d.heading = q("Select Project Code");
     d.table = {q("rm3code"), q("rm3code"), q(order), QString()};
+    d.missingNotice = q("Project Code File not found");
     d.key = q("special");
     const forms::PickColumn code{q("special"), q("Project Code"), 100};
     const forms::PickColumn description{q("desc"), q("Description"), 200};

@@ -23,6 +23,7 @@ forms::PickListDescription getzlgm2()
     d.caption = q("Select Response Log Records");
     d.heading = q("Select Work Order from Response Log File");
     d.table = {q("zlogsel"), q("zlog"), q("logno"), QString()};
+    d.missingNotice = q("Response Log File not found");
     d.key = q("logno");
     d.columns = {
         {q("logno"), q("Log #"), 85},       {q("date"), q("Date"), 65},           {q("callinst"), q("Problem"), 150},

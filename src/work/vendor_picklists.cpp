@@ -82,6 +82,7 @@ forms::PickListDescription vendorList(const char* name, const char* heading, con
     d.caption = q("Select Vendor");
     d.heading = q(heading);
     d.table = {q("name"), q("name"), q(order), q("acode == \"Y\"")};
+    d.missingNotice = q("Vendor File not found");
     d.key = q(key);
     d.columns = std::move(columns);
     d.handBack.fallback = forms::Fallback::WriteField;

@@ -121,6 +121,7 @@ forms::PickListDescription workCodeList(const char* name, const QString& order, 
     d.name = QString::fromLatin1(name);
     d.caption = d.heading = QStringLiteral("Select Work Code");
     d.table = {QStringLiteral("moptab"), QStringLiteral("moptab"), order, QString()};
+    d.missingNotice = QStringLiteral("Work Code File not found");
     d.key = key;
     d.columns = std::move(columns);
     d.rowFilter = [](data::Cursor& row, const forms::LookupContext& lookup) {

@@ -84,6 +84,7 @@ forms::PickListDescription workOrderList(const char* name, const char* order, co
     d.name = q(name);
     d.caption = d.heading = q("Select Work Order/Project");
     d.table = {q("project2"), q("project"), q(order), QString()};
+    d.missingNotice = q("Project/Work Order File not found");
     d.key = q(key);
     d.columns = std::move(columns);
     d.handBack.fallback = forms::Fallback::WriteField;

@@ -17,6 +17,7 @@ forms::PickListDescription getdwsws()
     d.caption = q("Select Daily Crew Worksheet ");
     d.heading = q("Select Daily Crew Worksheet");
     d.table = {q("dwshead"), q("rm3head"), q("recnum"), QString()};
+    d.missingNotice = q("Daily Crew Worksheet File not found");
     d.key = q("recnum");
     d.columns = {
         {q("recnum"), q("WS#"), 50},         {q("date"), q("Date"), 60},          {q("project"), q("Project/\nWork Order"), 80},

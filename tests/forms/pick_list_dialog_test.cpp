@@ -328,6 +328,15 @@ TEST_F(PickListDialogTest, AListWhoseTableIsMissingSaysSoAndOpensNothing)
     EXPECT_EQ(Notices::instance().last(), QStringLiteral("Town File not found"));
     EXPECT_FALSE(runPickList(QStringLiteral("getnothing"), c));
     EXPECT_EQ(Notices::instance().last(), kPopupNotAvailable);
+    // A list may name its table as the office knows it.
+    PickListDescription named = gettwp();
+    named.name = QStringLiteral("gettwpnamed");
+    named.missingNotice = QStringLiteral("Township File not found");
+    PickListRegistry::instance().add(named);
+    EXPECT_FALSE(runPickList(QStringLiteral("gettwpnamed"), c));
+    EXPECT_EQ(shown_, 0);
+    EXPECT_EQ(Notices::instance().last(), QStringLiteral("Township File not found"));
+    PickListRegistry::instance().remove(QStringLiteral("gettwpnamed"));
 }
 
 TEST_F(PickListDialogTest, ShotOfAListWithSortButtons)

@@ -9,6 +9,8 @@
 #include "forms/description_check.h"
 #include "frame/data_folder_seed_file.h"
 #include "frame/nrxmpop.h"
+#include "forms/pick_list_dialog.h"
+#include "forms/pick_list_runner.h"
 
 namespace work::test {
 namespace {
@@ -74,6 +76,30 @@ TEST_F(WorkRegistration, TheSharedDispatcherOpensTheseLists)
         EXPECT_EQ(opened, QString::fromLatin1(list));
         EXPECT_NE(forms::PickListRegistry::instance().find(opened), nullptr);
     }
+}
+
+// Fields whose dispatcher row makes no file test still meet a missing table: the list says
+// which, in the office's words, and opens nothing.
+TEST_F(WorkRegistration, AListWhoseTableIsMissingSaysWhichAndOpensNothing)
+{
+    const std::pair<const char*, const char*> lists[] = {
+        {"getopno", "Work Code File not found"},       {"getemp2n", "Employee File not found"},
+        {"getwork", "Project/Work Order File not found"}, {"getname", "Vendor File not found"},
+        {"getzlgm2", "Response Log File not found"},   {"getdwsws", "Daily Crew Worksheet File not found"},
+        {"getrm3c2", "Project Code File not found"},   {"getbuexp", "Budget Account File not found"},
+        {"getpaytp", "Pay Type File not found"},       {"getcrew", "Crew File not found"},
+        {"getzuser", "User File not found"},           {"getzvndn", "Constituent File not found"},
+    };
+    forms::setPickListShownHook([](forms::PickListDialog&) { ADD_FAILURE() << "a list opened"; });
+    for (const auto& [list, notice] : lists) {
+        SCOPED_TRACE(list);
+        forms::Notices::instance().clear();
+        forms::LookupContext context{ws(), globals(), QStringLiteral("rm3det.x"), nullptr};
+        EXPECT_FALSE(forms::runPickList(QString::fromLatin1(list), context));
+        EXPECT_EQ(forms::Notices::instance().history(), QStringList{QString::fromLatin1(notice)});
+        EXPECT_TRUE(ws().aliases().isEmpty());
+    }
+    forms::setPickListShownHook({});
 }
 
 } // namespace
