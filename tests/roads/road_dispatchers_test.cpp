@@ -92,10 +92,11 @@ TEST_F(RoadDispatchers, TheTownshipCityIsToldWhenThereAreNoMailRoutes)
     EXPECT_EQ(forms::Notices::instance().history(), QStringList{"Mail Routes File not found"});
 }
 
-TEST_F(RoadDispatchers, AListNotBuiltYetIsToldAsNotAvailable)
+TEST_F(RoadDispatchers, AListNotRegisteredIsToldAsNotAvailable)
 {
-    // The employee list belongs to the work subsystem; until it is registered the inspector
-    // fields answer like any field without a list, and nothing opens.
+    // The employee list belongs to the work subsystem, which these tests do not register: a
+    // list the program lacks is answered like any field without a list, and nothing opens.
+    // (The work tests drive the inspector lookup with the list registered.)
     ASSERT_EQ(forms::PickListRegistry::instance().find("getemp"), nullptr);
     createSection();
     forms::LookupContext context{ws(), globals(), QStringLiteral("rdmast.inspector"), nullptr};
