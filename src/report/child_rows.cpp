@@ -45,6 +45,12 @@ ChildRows::ChildRows(const RelatedBand& band, data::Workspace& workspace, const 
     if (!cursor_)
         throw ReportError(ReportError::Kind::Data,
                           QStringLiteral("Report %1: the related table %2 is not open").arg(report, band.alias));
+    // Walking the children moves their cursor, which must not be the one the report walks.
+    if (cursor_ == context.cursor)
+        throw ReportError(ReportError::Kind::Data,
+                          QStringLiteral("Report %1: the related table %2 is the report's own table; open it again under "
+                                         "another alias")
+                              .arg(report, band.alias));
     guard_ = std::make_unique<CursorPositionGuard>(*cursor_);
     data::EvalContext child = context;
     child.cursor = cursor_;

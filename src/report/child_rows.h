@@ -21,8 +21,8 @@ namespace report {
 
 class ChildRows {
 public:
-    // Throws ReportError(Data) when the table is not open or a child's key cannot be worked
-    // out; `report` names the report in messages.
+    // Throws ReportError(Data) when the table is not open, is the report's own (the cursor of
+    // `context`), or a child's key cannot be worked out; `report` names the report in messages.
     ChildRows(const RelatedBand& band, data::Workspace& workspace, const data::EvalContext& context,
               const QString& report);
 

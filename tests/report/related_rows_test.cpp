@@ -95,19 +95,25 @@ TEST_F(RelatedRowsTest, ATableThatIsNotOpenOrKeysThatCannotMeetAreReported)
         const char* what;
         bool openChild;
         QString key;
+        QString alias;
         const char* mentions;
     };
     const Case cases[] = {
-        {"child not open", false, QStringLiteral("route"), "rdhist is not open"},
-        {"number against text", true, QStringLiteral("length"), "childKey route gives a text"},
+        {"child not open", false, QStringLiteral("route"), QStringLiteral("rdhist"), "rdhist is not open"},
+        {"number against text", true, QStringLiteral("length"), QStringLiteral("rdhist"), "childKey route gives a text"},
+        {"the report's own table", true, QStringLiteral("route"), QStringLiteral("rdmast"), "another alias"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.openChild)
+        if (c.openChild && !ws().find(QStringLiteral("rdhist")))
             openHistory({{"C10", "patched"}});
         ws().select(QStringLiteral("rdmast"));
+        QJsonObject o = layout(c.key);
+        QJsonObject related = o["related"].toArray().first().toObject();
+        related.insert("alias", c.alias);
+        o.insert("related", QJsonArray{related});
         try {
-            layOut(layout(c.key), roads);
+            layOut(o, roads);
             ADD_FAILURE() << "no error";
         } catch (const report::ReportError& e) {
             EXPECT_EQ(e.kind(), report::ReportError::Kind::Data);
