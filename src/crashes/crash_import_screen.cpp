@@ -6,6 +6,8 @@
 #include "forms/notices.h"
 #include "forms/screen_style.h"
 #include "forms/seams.h"
+#include "frame/rptform_progress.h"
+#include "report/report_error.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -14,8 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -54,35 +54,17 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption)
     return b;
 }
 
-// The progress window: shown only when the import takes a while, with a Cancel button.
-class ImportProgressWindow {
-public:
-    explicit ImportProgressWindow(QWidget* parent) : parent_(parent) {}
-    ~ImportProgressWindow() { delete dialog_.data(); }
-
-    bool update(CrashImport::Stage stage, int64_t done, int64_t total)
-    {
-        if (!dialog_) {
-            dialog_ = new QProgressDialog(parent_);
-            dialog_->setWindowTitle(QStringLiteral("Import Records To OH-1 Master File"));
-            dialog_->setCancelButtonText(QStringLiteral("Cancel"));
-            dialog_->setMinimumDuration(600);
-            dialog_->setWindowModality(Qt::WindowModal);
-            dialog_->setAutoReset(false);
-            dialog_->setAutoClose(false);
-            dialog_->setMaximum(1000);
-        }
-        static const char* const labels[] = {"Reading the crash file...", "Appending first forms...",
-                                             "Appending second forms...", "Writing codes with leading zeros..."};
-        dialog_->setLabelText(QString::fromLatin1(labels[int(stage)]));
-        dialog_->setValue(total > 0 ? int(std::min<int64_t>(done * 1000 / total, 999)) : 0);
-        return !dialog_->wasCanceled();
+// What the progress window says in each stage of the import.
+QString stageCaption(CrashImport::Stage stage)
+{
+    switch (stage) {
+    case CrashImport::Stage::Reading: return QStringLiteral("Reading the crash file...");
+    case CrashImport::Stage::FirstForms: return QStringLiteral("Appending first forms...");
+    case CrashImport::Stage::SecondForms: return QStringLiteral("Appending second forms...");
+    case CrashImport::Stage::Codes: return QStringLiteral("Writing codes with leading zeros...");
     }
-
-private:
-    QWidget* parent_;
-    QPointer<QProgressDialog> dialog_;
-};
+    return {};
+}
 
 } // namespace
 
@@ -224,9 +206,16 @@ bool CrashImportScreen::runReport()
     CrashImport import(globals());
     if (!layoutFile_.isEmpty())
         import.setLayoutFile(layoutFile_);
-    ImportProgressWindow progress(this);
+    // The report frame's progress window: it shows when the import takes a while, and its
+    // Cancel stops the import at its next step.
+    frame::ReportProgress progress(this, windowTitle().trimmed());
     import.setProgress([&progress](CrashImport::Stage stage, int64_t done, int64_t total) {
-        return progress.update(stage, done, total);
+        try {
+            progress.records(stageCaption(stage))(done, total);
+            return true;
+        } catch (const report::ReportError&) {
+            return false;
+        }
     });
     setEnabled(false);
     last_ = import.run(globals().text(kFileVariable), ranges);
