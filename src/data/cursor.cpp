@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <set>
 #include <cstring>
 #include <map>
 #include <unordered_map>
@@ -371,14 +372,45 @@ struct Cursor::Impl {
         return c;
     }
 
+    // Records whose filter or key needed a number another program stored as an overflow
+    // marker: a scan leaves them out and goes on, and the first message is kept for the screen.
+    QString valueProblem;
+    std::set<int64_t> valueProblemRecords;
+
+    void noteValueProblem(int64_t r, const DataError& e)
+    {
+        if (valueProblemRecords.empty())
+            valueProblem = QString::fromUtf8(e.what());
+        valueProblemRecords.insert(r);
+    }
+
     bool evalFilter(int64_t r, const char* bytes)
     {
         Probe probe(this, r, bytes);
-        return filter(*self);
+        try {
+            return filter(*self);
+        } catch (const DataError& e) {
+            if (e.kind() != Kind::NoValue)
+                throw;
+            noteValueProblem(r, e);
+            return false;
+        }
     }
 
     // Key of record r in order o, or nullopt when the order's condition excludes it.
     std::optional<Value> evalKey(Order& o, int64_t r, const char* bytes)
+    {
+        try {
+            return evalKeyOrThrow(o, r, bytes);
+        } catch (const DataError& e) {
+            if (e.kind() != Kind::NoValue)
+                throw;
+            noteValueProblem(r, e);
+            return std::nullopt;
+        }
+    }
+
+    std::optional<Value> evalKeyOrThrow(Order& o, int64_t r, const char* bytes)
     {
         Probe probe(this, r, bytes);
         const EvalContext c = context();
@@ -1462,12 +1494,31 @@ void Cursor::setFilterExpression(const QString& expression, const EvalContext& c
         return v.asLogical();
     };
     // Try it once on the current (or blank) record, so that a filter naming an unknown field
-    // is refused now, with the old filter still in force.
-    predicate(*this);
+    // is refused now, with the old filter still in force. A record without a value for it is
+    // no fault of the filter.
+    try {
+        predicate(*this);
+    } catch (const DataError& err) {
+        if (err.kind() != Kind::NoValue)
+            throw;
+    }
     setFilter(std::move(predicate), expression);
 }
 
 void Cursor::clearFilter() { setFilter({}, {}); }
+
+QString Cursor::takeValueProblem()
+{
+    if (d->valueProblemRecords.empty())
+        return {};
+    QString out = d->valueProblem;
+    const size_t more = d->valueProblemRecords.size() - 1;
+    if (more > 0)
+        out += QStringLiteral(" (and %1 more record%2 left out the same way)").arg(more).arg(more == 1 ? "" : "s");
+    d->valueProblem.clear();
+    d->valueProblemRecords.clear();
+    return out;
+}
 QString Cursor::filterText() const { return d->filterText; }
 
 void Cursor::setHideDeleted(bool hide)

@@ -101,6 +101,10 @@ public:
     void setFilterExpression(const QString& expression, const EvalContext& context);
     void clearFilter();
     QString filterText() const;
+    // A filter or order key that needs the number of a field holding another program's
+    // overflow marker leaves that record out (the scan goes on). This gives the first such
+    // message, with how many more records were left out, since it was last asked; empty when none.
+    QString takeValueProblem();
     // Deleted records are out of view when hidden (the default, as at start-up).
     void setHideDeleted(bool hide);
     bool hideDeleted() const;

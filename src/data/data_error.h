@@ -19,6 +19,7 @@ public:
         NoRecord,       // the cursor is before the first or past the last record
         Syntax,         // an expression that the restricted language refuses
         InUse,          // a lock could not be had
+        NoValue,        // a number field holds another program's overflow marker where its number is needed
     };
     DataError(Kind kind, const std::string& what) : dbf::EngineError(what), kind_(kind) {}
     Kind kind() const noexcept { return kind_; }

@@ -24,6 +24,17 @@ using Type = Value::Type;
     throw DataError(kind, message.toStdString());
 }
 
+// Text an expression builds is never longer than the longest text a field or memo holds, so
+// that a stored filter cannot make the program take gigabytes or run for minutes per record.
+void checkLength(int64_t length, const char* what)
+{
+    if (length > kLongestText)
+        fail(Kind::DoesNotFit, QStringLiteral("%1: the text would be %2 characters long; an expression builds at most %3")
+                                   .arg(QLatin1String(what))
+                                   .arg(length)
+                                   .arg(kLongestText));
+}
+
 // ------------------------------------------------------------------------------------------
 // Values and comparison helpers
 
@@ -143,6 +154,7 @@ namespace {
 // Syntax tree
 
 struct Node {
+    int depth = 1; // levels of the tree below and including this node
     virtual ~Node() = default;
     virtual Value eval(const EvalContext& ctx) const = 0;
     virtual void collectNames(QStringList&) const {}
@@ -168,6 +180,20 @@ struct NameRef final : Node {
     NameRef(QString w, QString a, QString n) : written(std::move(w)), alias(std::move(a)), name(std::move(n))
     {
         upperName = name.toUpper().toStdString();
+    }
+
+    // A number field read as no value (another program's overflow marker): whatever needs the
+    // field cannot go on with this record, and says which it is.
+    static Value checked(const Cursor& c, int idx, Value v)
+    {
+        if (!v.isNull())
+            return v;
+        const dbf::FieldDef& f = c.fields()[size_t(idx)];
+        fail(Kind::NoValue, QStringLiteral("Table %1, record %2: field %3 holds %4, a number too wide for the field, "
+                                           "and has no value to use")
+                                .arg(c.tableName())
+                                .arg(c.recno())
+                                .arg(QString::fromStdString(f.name).toLower(), QString(f.length, QLatin1Char('*'))));
     }
 
     int fieldOf(const Cursor* c) const
@@ -202,12 +228,12 @@ struct NameRef final : Node {
             const int idx = fieldOf(c);
             if (idx < 0)
                 fail(Kind::UnknownName, QStringLiteral("Field '%1' is not found").arg(written));
-            return c->value(idx);
+            return checked(*c, idx, c->value(idx));
         }
         if (ctx.cursor) {
             const int idx = fieldOf(ctx.cursor);
             if (idx >= 0)
-                return ctx.cursor->value(idx);
+                return checked(*ctx.cursor, idx, ctx.cursor->value(idx));
         }
         if (ctx.globals)
             if (auto v = ctx.globals->find(name))
@@ -254,7 +280,7 @@ QDate addDays(const QDate& d, const Decimal& n)
 struct Binary final : Node {
     Op op;
     NodePtr l, r;
-    Binary(Op o, NodePtr a, NodePtr b) : op(o), l(std::move(a)), r(std::move(b)) {}
+    Binary(Op o, NodePtr a, NodePtr b) : op(o), l(std::move(a)), r(std::move(b)) { depth = std::max(l->depth, r->depth) + 1; }
 
     Value eval(const EvalContext& ctx) const override
     {
@@ -276,8 +302,10 @@ struct Binary final : Node {
         const Type ta = a.type(), tb = b.type();
         switch (op) {
         case Op::Add:
-            if (ta == Type::Text && tb == Type::Text)
+            if (ta == Type::Text && tb == Type::Text) {
+                checkLength(int64_t(a.asText().size()) + b.asText().size(), "+");
                 return Value::text(a.asText() + b.asText());
+            }
             if (ta == Type::Number && tb == Type::Number)
                 return Value::number(a.asNumber() + b.asNumber());
             if (ta == Type::Date && tb == Type::Number)
@@ -290,6 +318,7 @@ struct Binary final : Node {
         case Op::Sub:
             if (ta == Type::Text && tb == Type::Text) {
                 // xBase: the left text's trailing blanks move to the end of the result.
+                checkLength(int64_t(a.asText().size()) + b.asText().size(), "-");
                 const QString left = rtrimmed(a.asText());
                 return Value::text(left + b.asText() + QString(a.asText().size() - left.size(), QLatin1Char(' ')));
             }
@@ -349,7 +378,7 @@ struct Binary final : Node {
 struct Unary final : Node {
     char op; // '-', '+', '!'
     NodePtr e;
-    Unary(char o, NodePtr x) : op(o), e(std::move(x)) {}
+    Unary(char o, NodePtr x) : op(o), e(std::move(x)) { depth = e->depth + 1; }
     Value eval(const EvalContext& ctx) const override
     {
         const Value v = e->eval(ctx);
@@ -381,7 +410,11 @@ struct FunctionDef {
 struct Call final : Node {
     const FunctionDef* fn;
     std::vector<NodePtr> args;
-    Call(const FunctionDef* f, std::vector<NodePtr> a) : fn(f), args(std::move(a)) {}
+    Call(const FunctionDef* f, std::vector<NodePtr> a) : fn(f), args(std::move(a))
+    {
+        for (const NodePtr& n : args)
+            depth = std::max(depth, n->depth + 1);
+    }
     Value eval(const EvalContext& ctx) const override { return fn->impl(*this, ctx); }
     void collectNames(QStringList& out) const override
     {
@@ -485,6 +518,7 @@ Value pad(const Call& c, const EvalContext& x, int where) // -1 left, 0 centre, 
 {
     const QString s = displayText(c.arg(0, x));
     const int64_t n = std::max<int64_t>(0, c.integer(1, x));
+    checkLength(n, where < 0 ? "PADL()" : where > 0 ? "PADR()" : "PADC()");
     const QChar fill = padFill(c, x).at(0);
     if (s.size() >= n)
         return Value::text(s.left(n));
@@ -501,14 +535,18 @@ Value fnPadc(const Call& c, const EvalContext& x) { return pad(c, x, 0); }
 
 Value fnSpace(const Call& c, const EvalContext& x)
 {
-    return Value::text(QString(std::clamp<int64_t>(c.integer(0, x), 0, 1 << 20), QLatin1Char(' ')));
+    const int64_t n = std::max<int64_t>(0, c.integer(0, x));
+    checkLength(n, "SPACE()");
+    return Value::text(QString(qsizetype(n), QLatin1Char(' ')));
 }
 
 Value fnReplicate(const Call& c, const EvalContext& x)
 {
     const QString s = c.text(0, x);
-    const int64_t n = std::clamp<int64_t>(c.integer(1, x), 0, 1 << 20);
-    return Value::text(s.repeated(n));
+    const int64_t n = std::max<int64_t>(0, c.integer(1, x));
+    if (!s.isEmpty())
+        checkLength(n > kLongestText ? n : n * int64_t(s.size()), "REPLICATE()");
+    return Value::text(s.isEmpty() ? QString() : s.repeated(qsizetype(n)));
 }
 
 // STR(n [, width [, decimals]]): right-aligned; decimals are given up before the number is,
@@ -894,10 +932,33 @@ private:
     const QString& s_;
     int i_ = 0;
     Token tok_;
+    int nesting_ = 0;
+
+    // Parentheses, function calls, NOT and signs each go one level down the parser; deeper
+    // text is refused before it could exhaust the stack (here or when evaluated).
+    struct Nest {
+        Parser& p;
+        explicit Nest(Parser& parser) : p(parser)
+        {
+            if (++p.nesting_ > kMaxDepth)
+                p.error(p.tok_.pos, QStringLiteral("the expression is nested more than %1 levels deep").arg(kMaxDepth));
+        }
+        ~Nest() { --p.nesting_; }
+    };
+
+    // The same for the tree a long chain of operators builds (a + b + c ...).
+    NodePtr node(NodePtr n) const
+    {
+        if (n->depth > kMaxDepth)
+            error(tok_.pos, QStringLiteral("the expression is nested more than %1 levels deep").arg(kMaxDepth));
+        return n;
+    }
 
     [[noreturn]] void error(int pos, const QString& what) const
     {
-        fail(Kind::Syntax, QStringLiteral("Expression \"%1\" is not valid: %2 at position %3").arg(s_, what).arg(pos + 1));
+        // A hostile text may be very long: the message shows its start.
+        const QString shown = s_.size() > 120 ? s_.left(120) + QStringLiteral("...") : s_;
+        fail(Kind::Syntax, QStringLiteral("Expression \"%1\" is not valid: %2 at position %3").arg(shown, what).arg(pos + 1));
     }
 
     QString tokenText() const { return s_.mid(tok_.pos, std::max(1, i_ - tok_.pos)); }
@@ -1085,7 +1146,7 @@ private:
         NodePtr l = parseAnd();
         while (isOp("OR")) {
             next();
-            l = std::make_unique<Binary>(Op::Or, std::move(l), parseAnd());
+            l = node(std::make_unique<Binary>(Op::Or, std::move(l), parseAnd()));
         }
         return l;
     }
@@ -1095,7 +1156,7 @@ private:
         NodePtr l = parseNot();
         while (isOp("AND")) {
             next();
-            l = std::make_unique<Binary>(Op::And, std::move(l), parseNot());
+            l = node(std::make_unique<Binary>(Op::And, std::move(l), parseNot()));
         }
         return l;
     }
@@ -1103,8 +1164,9 @@ private:
     NodePtr parseNot()
     {
         if (isOp("NOT")) {
+            Nest nest(*this);
             next();
-            return std::make_unique<Unary>('!', parseNot());
+            return node(std::make_unique<Unary>('!', parseNot()));
         }
         return parseComparison();
     }
@@ -1133,7 +1195,7 @@ private:
             else
                 return l;
             next();
-            l = std::make_unique<Binary>(o, std::move(l), parseAdditive());
+            l = node(std::make_unique<Binary>(o, std::move(l), parseAdditive()));
         }
     }
 
@@ -1149,7 +1211,7 @@ private:
             else
                 return l;
             next();
-            l = std::make_unique<Binary>(o, std::move(l), parseMultiplicative());
+            l = node(std::make_unique<Binary>(o, std::move(l), parseMultiplicative()));
         }
     }
 
@@ -1167,7 +1229,7 @@ private:
             else
                 return l;
             next();
-            l = std::make_unique<Binary>(o, std::move(l), parsePower());
+            l = node(std::make_unique<Binary>(o, std::move(l), parsePower()));
         }
     }
 
@@ -1176,7 +1238,7 @@ private:
         NodePtr l = parseUnary();
         while (isOp("^")) {
             next();
-            l = std::make_unique<Binary>(Op::Pow, std::move(l), parseUnary());
+            l = node(std::make_unique<Binary>(Op::Pow, std::move(l), parseUnary()));
         }
         return l;
     }
@@ -1184,9 +1246,10 @@ private:
     NodePtr parseUnary()
     {
         if (isOp("-") || isOp("+")) {
+            Nest nest(*this);
             const char o = tok_.text.at(0).toLatin1();
             next();
-            return std::make_unique<Unary>(o, parseUnary());
+            return node(std::make_unique<Unary>(o, parseUnary()));
         }
         return parsePrimary();
     }
@@ -1200,6 +1263,7 @@ private:
             return n;
         }
         case Tok::LParen: {
+            Nest nest(*this);
             next();
             NodePtr e = parseOr();
             if (tok_.type != Tok::RParen)
@@ -1218,6 +1282,7 @@ private:
             const FunctionDef* fn = findFunction(name.name);
             if (!fn)
                 error(name.pos, QStringLiteral("'%1' is not a function of the language").arg(name.text));
+            Nest nest(*this);
             next();
             std::vector<NodePtr> args;
             if (tok_.type != Tok::RParen) {
@@ -1237,7 +1302,7 @@ private:
             const int n = int(args.size());
             if (n < fn->minArgs || (fn->maxArgs >= 0 && n > fn->maxArgs))
                 error(name.pos, QStringLiteral("%1() does not take %2 argument(s)").arg(QLatin1String(fn->name)).arg(n));
-            return std::make_unique<Call>(fn, std::move(args));
+            return node(std::make_unique<Call>(fn, std::move(args)));
         }
         case Tok::End: error(tok_.pos, QStringLiteral("the expression ends too early"));
         default: error(tok_.pos, QStringLiteral("unexpected '%1'").arg(tokenText()));

@@ -22,6 +22,11 @@
 
 namespace data {
 
+// An expression builds no text (PADL, SPACE, REPLICATE, +, ...) longer than kLongestText,
+// the longest memo the program stores; longer is refused as an error of the expression.
+// How deeply an expression may nest (parentheses, calls, NOT, chains of operators).
+constexpr int kMaxDepth = 200;
+
 class Cursor;
 class Globals;
 class Workspace;

@@ -65,6 +65,8 @@ Value read(const char* record, const dbf::FieldDef& f, const dbf::CodePage& cp)
     case FieldType::Currency:
     case FieldType::Double: {
         auto n = dbf::codec::readNumber(record, f);
+        if (!n && dbf::codec::holdsOverflowMarker(record, f))
+            return Value();
         return Value::number(n ? *n : Decimal::fromUnits(0, f.type == FieldType::Currency ? 4 : f.decimals));
     }
     case FieldType::Date: return Value::date(dbf::codec::readDate(record, f));
@@ -205,6 +207,12 @@ QByteArray encodeMemo(const dbf::FieldDef& f, const dbf::CodePage& cp, const Val
         wrongType(f, v, where);
     if (f.type == FieldType::General)
         return v.asText().toLatin1();
+    if (v.asText().size() > kLongestText)
+        throw DataError(Kind::DoesNotFit, QStringLiteral("%1.%2: a text of %3 characters is longer than a memo holds (%4)")
+                                              .arg(where, fieldName(f))
+                                              .arg(v.asText().size())
+                                              .arg(kLongestText)
+                                              .toStdString());
     bool lossless = true;
     QByteArray bytes = cp.encode(v.asText(), &lossless);
     if (!lossless)

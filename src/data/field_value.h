@@ -16,7 +16,8 @@ namespace data::fieldvalue {
 bool isMemo(const dbf::FieldDef& f);
 
 // The value of a non-memo field. Blank numbers read as zero at the field's scale, blank
-// logicals as false, blank dates as the empty date.
+// logicals as false, blank dates as the empty date. A number field holding another program's
+// overflow marker (asterisks) reads as Null: no value, as peers read it.
 Value read(const char* record, const dbf::FieldDef& f, const dbf::CodePage& cp);
 // The same value into `out`, reusing the text `out` holds: a caller decoding record after
 // record into the same Values allocates nothing for text fields.

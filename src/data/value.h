@@ -13,6 +13,9 @@ namespace data {
 
 using dbf::Decimal;
 
+// The longest text the program stores in a memo and the longest an expression builds.
+constexpr qsizetype kLongestText = 1 << 20;
+
 class Value {
 public:
     enum class Type { Null, Text, Number, Date, Logical, DateTime };

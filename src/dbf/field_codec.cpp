@@ -67,6 +67,10 @@ std::optional<Decimal> parsePlainNumber(const char* q, const char* e, int decima
     for (; q < e; ++q) {
         const unsigned d = static_cast<unsigned char>(*q) - unsigned('0');
         if (d < 10) {
+            // 18 digits always fit 64 bits; longer numbers (a 19- or 20-digit field) take the
+            // exact path, before the product could overflow.
+            if (digits == 18)
+                return std::nullopt;
             units = units * 10 + int64_t(d);
             ++digits;
             if (scale >= 0)
@@ -92,6 +96,92 @@ std::optional<Decimal> parsePlainNumber(const char* q, const char* e, int decima
     if (scale != decimals)
         units *= pow10[decimals - scale];
     return Decimal::fromUnits(negative ? -units : units, decimals);
+}
+
+// The overflow marker other programs store when a value did not fit: asterisks, perhaps with
+// the decimal point where it belongs ("*****", "***.**").
+bool isOverflowMarker(const char* p, int n) {
+    bool star = false, point = false;
+    for (int i = 0; i < n; ++i) {
+        if (p[i] == '*')
+            star = true;
+        else if (p[i] == '.' && !point)
+            point = true;
+        else if (!blankByte(p[i]))
+            return false;
+    }
+    return star;
+}
+
+// A stored number as other programs write it and as peers read it: a plain decimal, a decimal
+// comma ("1,50"), or exponent notation ("1e3", "-1.5E-02"), turned exactly into a Decimal
+// (the exponent only moves the point). nullopt when it is none of these or does not fit 64 bits
+// at any scale that keeps its whole part.
+std::optional<Decimal> peerNumber(std::string_view text) {
+    if (auto d = Decimal::parse(text))
+        return d;
+    std::string t(text);
+    const size_t comma = t.find(',');
+    if (comma != std::string::npos && t.find(',', comma + 1) == std::string::npos && t.find('.') == std::string::npos)
+        t[comma] = '.';
+    int exponent = 0;
+    const size_t e = t.find_first_of("eE");
+    if (e != std::string::npos) {
+        std::string_view ex(t.data() + e + 1, t.size() - e - 1);
+        if (!ex.empty() && ex.front() == '+')
+            ex.remove_prefix(1);
+        auto res = std::from_chars(ex.data(), ex.data() + ex.size(), exponent);
+        if (ex.empty() || res.ec != std::errc() || res.ptr != ex.data() + ex.size() || exponent < -40 || exponent > 40)
+            return std::nullopt;
+        t.resize(e);
+    }
+    bool negative = false;
+    if (!t.empty() && (t.front() == '-' || t.front() == '+')) {
+        negative = t.front() == '-';
+        t.erase(0, 1);
+    }
+    const size_t point = t.find('.');
+    std::string whole = t.substr(0, point);
+    std::string frac = point == std::string::npos ? std::string() : t.substr(point + 1);
+    if ((whole.empty() && frac.empty()) || frac.find('.') != std::string::npos)
+        return std::nullopt;
+    for (const std::string* part : {&whole, &frac})
+        for (char c : *part)
+            if (c < '0' || c > '9')
+                return std::nullopt;
+    if (exponent > 0) {
+        const size_t move = std::min<size_t>(size_t(exponent), frac.size());
+        whole += frac.substr(0, move);
+        frac.erase(0, move);
+        whole.append(size_t(exponent) - move, '0');
+    } else if (exponent < 0) {
+        const size_t move = std::min<size_t>(size_t(-exponent), whole.size());
+        frac.insert(0, whole.substr(whole.size() - move));
+        whole.erase(whole.size() - move);
+        frac.insert(0, size_t(-exponent) - move, '0');
+    }
+    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
+    if (whole.size() > 19)
+        return std::nullopt;
+    // Decimals past what 64 bits hold (or past 18) are rounded off rather than the number
+    // refused; the 19th decimal is the last that can decide the rounding.
+    if (frac.size() > 19)
+        frac.resize(19);
+    __int128 units = 0;
+    for (const std::string* part : {&whole, &frac})
+        for (char c : *part)
+            units = units * 10 + (c - '0');
+    const int scale = static_cast<int>(frac.size());
+    const __int128 limit = __int128(std::numeric_limits<int64_t>::max()) + (negative ? 1 : 0);
+    for (int drop = std::max(0, scale - 18); drop <= scale; ++drop) {
+        const __int128 unit = powerOfTen(drop);
+        __int128 q = units / unit;
+        if (2 * (units % unit) >= unit && drop > 0)
+            ++q;
+        if (q <= limit)
+            return Decimal::fromUnits(static_cast<int64_t>(negative ? -q : q), scale - drop);
+    }
+    return std::nullopt;
 }
 
 bool allBlank(const char* p, int n) {
@@ -200,19 +290,11 @@ std::optional<Decimal> readNumber(const char* record, const FieldDef& f) {
             ++b;
         while (e > b && blankByte(p[e - 1]))
             --e;
-        if (b == e)
+        if (b == e || isOverflowMarker(p + b, e - b))
             return std::nullopt;
-        std::string_view text(p + b, static_cast<size_t>(e - b));
-        auto value = Decimal::parse(text);
-        if (!value && f.type == FieldType::Float && text.find_first_of("eE") != std::string_view::npos) {
-            // Float fields written by some programs use exponent notation.
-            double d = 0;
-            auto res = std::from_chars(text.data(), text.data() + text.size(), d);
-            if (res.ec == std::errc() && res.ptr == text.data() + text.size())
-                value = decimalFromDouble(f, d);
-        }
+        std::optional<Decimal> value = peerNumber(std::string_view(p + b, static_cast<size_t>(e - b)));
         if (!value)
-            damaged(f, "holds " + shown(p, f.length) + ", which is not a number");
+            damaged(f, "holds " + shown(p, f.length) + ", which is not a number this program can hold");
         if (value->scale() < f.decimals) {
             if (auto r = value->rescaled(f.decimals))
                 value = r;
@@ -236,6 +318,10 @@ std::optional<Decimal> readNumber(const char* record, const FieldDef& f) {
     default:
         invalid(f, "is not a numeric field");
     }
+}
+
+bool holdsOverflowMarker(const char* record, const FieldDef& f) {
+    return (f.type == FieldType::Numeric || f.type == FieldType::Float) && isOverflowMarker(record + f.offset, f.length);
 }
 
 void writeNumber(char* record, const FieldDef& f, const std::optional<Decimal>& value) {

@@ -22,8 +22,14 @@ QString readText(const char* record, const FieldDef& f, const CodePage& cp);
 // Text longer than the field is refused unless `truncate` is set; shorter is blank-padded.
 void writeText(char* record, const FieldDef& f, const CodePage& cp, const QString& text, bool truncate = false);
 
-// N, F: nullopt when blank. I, Y, B(double in 0x30 tables) are read into a Decimal too.
+// N, F: nullopt when blank or when the field holds the overflow marker other programs store
+// ("*****", "***.**"): no value, as peers read it. Numbers are read as peers read them: a
+// decimal comma ("1,50") and exponent notation ("1e3") too, exactly; decimals past what the
+// engine's numbers hold are rounded off. I, Y, B (double in 0x30 tables) are read into a
+// Decimal too.
 std::optional<Decimal> readNumber(const char* record, const FieldDef& f);
+// N, F: whether the field holds that overflow marker (readNumber() gives nullopt for it).
+bool holdsOverflowMarker(const char* record, const FieldDef& f);
 void writeNumber(char* record, const FieldDef& f, const std::optional<Decimal>& value);
 
 // D: null QDate when blank.

@@ -34,7 +34,11 @@ QString displayText(const data::Value& value, const dbf::FieldDef* field)
 {
     using T = data::Value::Type;
     switch (value.type()) {
-    case T::Null: return {};
+    case T::Null:
+        // A number field with no value holds another program's overflow marker: shown as stored.
+        if (field && (field->type == dbf::FieldType::Numeric || field->type == dbf::FieldType::Float))
+            return QString(field->length, QLatin1Char('*'));
+        return {};
     case T::Text: return data::text::withoutTrailingBlanks(value.asText());
     case T::Number: {
         dbf::Decimal d = value.asNumber();

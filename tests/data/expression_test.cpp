@@ -239,6 +239,52 @@ TEST_F(ExpressionTest, EvaluationErrorsNameWhatFailed)
     }
 }
 
+// A stored filter written to hurt: text that would take gigabytes, or nesting that would
+// exhaust the stack, is refused as an error of the expression (never an allocation failure or
+// a crash), and what stays within the limits still works.
+TEST_F(ExpressionTest, TextBuildingAndNestingHaveLimits)
+{
+    const char* const tooLong[] = {
+        "PADL('x', 999999999)", "PADR('x', 999999999)", "PADC('x', 999999999)", "SPACE(999999999)",
+        "REPLICATE('ab', 999999999)", "REPLICATE(REPLICATE('x', 1000000), 1000000)",
+        "LEN(REPLICATE(SPACE(1000000), 1000000)) > 0", "SPACE(600000) + SPACE(600000)", "SPACE(600000) - SPACE(600000)",
+        "PADL(name, 9223372036854775807)",
+    };
+    for (const char* e : tooLong) {
+        try {
+            eval(QString::fromLatin1(e));
+            ADD_FAILURE() << "evaluated: " << e;
+        } catch (const DataError& err) {
+            EXPECT_EQ(err.kind(), DataError::Kind::DoesNotFit) << e << " -> " << err.what();
+        }
+    }
+    EXPECT_EQ(eval(QStringLiteral("LEN(SPACE(1048576))")), Value::number(int64_t(1048576))) << "the limit itself";
+    EXPECT_EQ(eval(QStringLiteral("LEN(PADC('x', 1000))")), Value::number(int64_t(1000)));
+
+    auto nested = [](const QString& open, const QString& inner, const QString& close, int n) {
+        return open.repeated(n) + inner + close.repeated(n);
+    };
+    const QString tooDeep[] = {
+        nested(QStringLiteral("("), QStringLiteral("1"), QStringLiteral(")"), 20000),
+        nested(QStringLiteral("NOT "), QStringLiteral(".T."), QString(), 80000),
+        nested(QStringLiteral("-"), QStringLiteral("1"), QString(), 50000),
+        nested(QStringLiteral("ABS("), QStringLiteral("1"), QStringLiteral(")"), 20000),
+        QStringLiteral("1") + QStringLiteral(" + 1").repeated(30000),
+        QStringLiteral(".T.") + QStringLiteral(" AND .T.").repeated(30000),
+    };
+    for (const QString& e : tooDeep) {
+        try {
+            Expression::parse(e);
+            ADD_FAILURE() << "parsed: " << e.left(40);
+        } catch (const DataError& err) {
+            EXPECT_EQ(err.kind(), DataError::Kind::Syntax) << e.left(40);
+            EXPECT_NE(std::string(err.what()).find("nested"), std::string::npos) << err.what();
+        }
+    }
+    EXPECT_EQ(eval(nested(QStringLiteral("("), QStringLiteral("1"), QStringLiteral(")"), 150)), Value::number(int64_t(1)));
+    EXPECT_EQ(eval(QStringLiteral("0") + QStringLiteral(" + 1").repeated(150)), Value::number(int64_t(150)));
+}
+
 TEST_F(ExpressionTest, ListsTheNamesItReads)
 {
     auto e = Expression::parse(QStringLiteral("UPPER(name) + roads.route + m.cfi + name = 'x' AND 1 < lenb"));

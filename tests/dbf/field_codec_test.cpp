@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 using namespace dbf;
 using dbf::test::errorOf;
@@ -73,7 +74,7 @@ TEST(FieldCodec, NumericFieldsReadTolerantlyAndWriteOnlyWhatFits) {
             EXPECT_EQ(v->toString(), c.value);
         }
     }
-    for (const char* bad : {"  12a.50", "1.2.3   ", "  - 5   ", "***.**  "}) {
+    for (const char* bad : {"  12a.50", "1.2.3   ", "  - 5   ", "1,2,3   ", " 1e3x   ", "  1e999 "}) {
         std::string r = record(bad);
         expectError(DbfError::Kind::Damaged, "AMT", [&] { codec::readNumber(r.data(), amt); });
     }
@@ -89,6 +90,71 @@ TEST(FieldCodec, NumericFieldsReadTolerantlyAndWriteOnlyWhatFits) {
     const FieldDef f = field("RATE", FieldType::Float, 10, 2);
     std::string e = record("  1.5E+03 ");
     EXPECT_EQ(codec::readNumber(e.data(), f)->toString(), "1500.00");
+}
+
+// What other programs store, read as peers read it: the overflow marker as no value, a
+// decimal comma, exponent notation (exactly, not through binary floating point).
+TEST(FieldCodec, NumbersOtherProgramsWriteReadAsPeersReadThem) {
+    const FieldDef amt = field("AMT", FieldType::Numeric, 8, 2);
+    const FieldDef rate = field("RATE", FieldType::Float, 10, 4);
+    struct Case {
+        const FieldDef* f;
+        const char* bytes;
+        const char* value; // nullptr: no value
+        bool marker;
+    };
+    const Case cases[] = {
+        {&amt, "********", nullptr, true},  {&amt, "*****.**", nullptr, true}, {&amt, "  ***   ", nullptr, true},
+        {&amt, "    1,50", "1.50", false},  {&amt, "    -0,5", "-0.50", false}, {&amt, "     1e3", "1000.00", false},
+        {&amt, "  1.5E+2", "150.00", false}, {&amt, " 2.5e-01", "0.25", false}, {&rate, "  1.25e-02", "0.0125", false},
+        {&rate, "   5e-04  ", "0.0005", false}, {&amt, "        ", nullptr, false},
+    };
+    for (const Case& c : cases) {
+        std::string r = record(std::string(c.bytes, size_t(c.f->length)));
+        SCOPED_TRACE(r);
+        auto v = codec::readNumber(r.data(), *c.f);
+        ASSERT_EQ(v.has_value(), c.value != nullptr);
+        if (c.value)
+            EXPECT_EQ(v->toString(), c.value);
+        EXPECT_EQ(codec::holdsOverflowMarker(r.data(), *c.f), c.marker);
+        if (v) {
+            // Written back in the plain form.
+            std::string out = record("");
+            codec::writeNumber(out.data(), *c.f, v);
+            EXPECT_EQ(codec::readNumber(out.data(), *c.f), v);
+            EXPECT_EQ(out.substr(1, size_t(c.f->length)).find_first_of(",eE*"), std::string::npos) << out;
+        }
+    }
+}
+
+// 19 and 20 digits do not fit the fast path's 64-bit arithmetic: every value the engine lets
+// such a field hold reads back exactly, and wider ones lose only decimals.
+TEST(FieldCodec, NineteenAndTwentyDigitNumbersReadBackExactly) {
+    const int64_t extremes[] = {std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min(),
+                                999999999999999999LL, -999999999999999999LL, 1000000000000000000LL,
+                                -1000000000000000000LL};
+    for (int width : {18, 19, 20}) {
+        for (int decimals : {0, 1, 2, 4, 17}) {
+            if (decimals >= width)
+                continue;
+            const FieldDef f = field("BIG", FieldType::Numeric, width, decimals);
+            for (int64_t units : extremes) {
+                const Decimal d = Decimal::fromUnits(units, decimals);
+                if (!d.toFieldText(width, decimals))
+                    continue;
+                std::string r = record("", 40);
+                codec::writeNumber(r.data(), f, d);
+                SCOPED_TRACE(r);
+                EXPECT_EQ(codec::readNumber(r.data(), f), d);
+            }
+        }
+    }
+    const FieldDef wide = field("BIG", FieldType::Numeric, 21, 2); // another program's width
+    std::string r = record("123456789012345678.91", 40);
+    EXPECT_EQ(codec::readNumber(r.data(), wide)->toString(), "123456789012345678.9") << "a decimal given up, rounded";
+    r = record("  99999999999999999999", 40);
+    const FieldDef whole = field("BIG", FieldType::Numeric, 22, 0);
+    expectError(DbfError::Kind::Damaged, "BIG", [&] { codec::readNumber(r.data(), whole); });
 }
 
 TEST(FieldCodec, BinaryNumbersRoundTrip) {

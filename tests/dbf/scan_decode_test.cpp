@@ -70,7 +70,7 @@ TEST(ScanDecode, PlainNumbersReadAsTheParserReadsThem) {
 }
 
 TEST(ScanDecode, WhatIsNoPlainNumberIsStillDamage) {
-    for (const char* bad : {"-", "--5", "1-2", "1.2.3", "..", "-.", "12 3", "1e5", "0x1F", "\x80" "12"}) {
+    for (const char* bad : {"-", "--5", "1-2", "1.2.3", "..", "-.", "12 3", "1e", "e5", "0x1F", "\x80" "12"}) {
         const FieldDef f = numberField(8, 2);
         std::string r(10, ' ');
         r.replace(1, std::string(bad).size(), bad);

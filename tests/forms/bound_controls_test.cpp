@@ -57,6 +57,10 @@ TEST(ParseInput, TypedTextBecomesAValueOfTheFieldOrIsRefused)
         ASSERT_TRUE(p.ok()) << p.error.toStdString();
         EXPECT_EQ(displayText(*p.value, &c.field), QString::fromUtf8(c.shown));
     }
+    // A number field with no value holds another program's overflow marker and shows it.
+    const FieldDef balance = FieldDef::numeric("balance", 5, 2);
+    EXPECT_EQ(displayText(data::Value(), &balance), QStringLiteral("*****"));
+    EXPECT_EQ(displayText(data::Value(), nullptr), QString());
 }
 
 class BoundScreen : public Screen {
