@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-dbfread python3-dbf pgdbf libdbd-xbase-perl
   poppler-utils python3-openpyxl
+  clang libclang-rt-dev
   fonts-dejavu-core
 )
 

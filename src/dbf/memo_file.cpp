@@ -232,9 +232,10 @@ uint32_t MemoFile::write(const QByteArray& data, int lockTimeoutMs) {
     } unlock{this};
 
     const Mark before = mark();
-    // Never trust a header that lags behind the file: a block past the end of the data is free
-    // whatever the header says.
-    const uint64_t first = std::max<uint64_t>({before.nextFree, blocksFor(before.size), blocksFor(kHeaderSize)});
+    // New blocks go at the end of the file whatever the header says: a header that lags behind
+    // the file would hand out blocks in use, and a damaged one far past the end would make the
+    // file enormous. The header is still kept up to date for other programs.
+    const uint64_t first = std::max<uint64_t>(blocksFor(before.size), blocksFor(kHeaderSize));
     if (first + needed > std::numeric_limits<uint32_t>::max())
         throw DbfError(DbfError::Kind::Invalid, name(), "the memo file is full");
     try {
