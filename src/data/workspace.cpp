@@ -7,6 +7,7 @@
 #include "data/table_catalog.h"
 
 #include <QFileInfo>
+#include <set>
 #include <vector>
 
 namespace data {
@@ -25,6 +26,8 @@ struct Workspace::Impl {
     bool exact = false;
     bool hideDeleted = true;
     bool nearOnFailedSeek = false;
+    std::map<QString, int> users;   // screens that use a table, by alias key
+    std::set<QString> openedByUse;  // tables use() opened, closed with their last user
 
     Cursor* find(const QString& alias) const
     {
@@ -86,9 +89,42 @@ Cursor& Workspace::openPath(const QString& alias, const QString& path, bool excl
     return ref;
 }
 
+Cursor& Workspace::use(const TableDeclaration& decl)
+{
+    const QString k = keyOf(decl.alias);
+    Cursor* c = d->find(decl.alias);
+    if (!c) {
+        c = &open(decl);
+        d->openedByUse.insert(k);
+    }
+    ++d->users[k];
+    return *c;
+}
+
+void Workspace::unuse(const QString& alias)
+{
+    const QString k = keyOf(alias);
+    auto it = d->users.find(k);
+    if (it == d->users.end())
+        return;
+    if (--it->second > 0)
+        return;
+    d->users.erase(it);
+    if (d->openedByUse.erase(k))
+        close(alias);
+}
+
+int Workspace::users(const QString& alias) const
+{
+    auto it = d->users.find(keyOf(alias));
+    return it == d->users.end() ? 0 : it->second;
+}
+
 void Workspace::close(const QString& alias)
 {
     const QString k = keyOf(alias);
+    d->users.erase(k);
+    d->openedByUse.erase(k);
     for (auto it = d->cursors.begin(); it != d->cursors.end(); ++it) {
         if (it->first == k) {
             d->cursors.erase(it);
@@ -101,6 +137,8 @@ void Workspace::close(const QString& alias)
 
 void Workspace::closeAll()
 {
+    d->users.clear();
+    d->openedByUse.clear();
     d->cursors.clear();
     d->selected.clear();
 }

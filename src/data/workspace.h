@@ -38,6 +38,15 @@ public:
     Cursor& openPath(const QString& alias, const QString& path, bool exclusive = false, bool readOnly = false);
     void close(const QString& alias);
     void closeAll();
+
+    // Tables shared by the screens of a set: a screen takes a table for its life with use()
+    // (opened by the declaration when the set lacks it) and gives it back with unuse(); a
+    // table opened by use() is closed when the last screen that uses it gives it back, so a
+    // screen never closes a table another open screen still works on. A table the set held
+    // before any use() is left open, as whoever opened it expects.
+    Cursor& use(const TableDeclaration& decl);
+    void unuse(const QString& alias);
+    int users(const QString& alias) const;
     bool isOpen(const QString& alias) const;
     // nullptr when not open; aliases compared without regard to case.
     Cursor* find(const QString& alias) const;

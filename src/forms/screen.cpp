@@ -107,10 +107,8 @@ bool Screen::load()
     loaded_ = true;
     bool ok = true;
     for (const data::TableDeclaration& table : tables_) {
-        if (workspace_->isOpen(table.alias))
-            continue;
         try {
-            workspace_->open(table);
+            workspace_->use(table);
             opened_.append(table.alias);
         } catch (const dbf::EngineError& e) {
             Notices::instance().show(QString::fromStdString(e.what()));
@@ -125,10 +123,8 @@ bool Screen::load()
 
 void Screen::release()
 {
-    for (auto it = opened_.rbegin(); it != opened_.rend(); ++it) {
-        if (workspace_->isOpen(*it))
-            workspace_->close(*it);
-    }
+    for (auto it = opened_.rbegin(); it != opened_.rend(); ++it)
+        workspace_->unuse(*it);
     opened_.clear();
     loaded_ = false;
 }

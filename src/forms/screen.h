@@ -51,10 +51,11 @@ public:
     void declareTable(const data::TableDeclaration& table);
     const std::vector<data::TableDeclaration>& declaredTables() const { return tables_; }
     // Opens the declared tables and selects the first (the first show does this). A table the
-    // set already holds under the alias is used as it is and left open on release. False, with
-    // a notice naming the file, when one cannot be opened.
+    // set already holds under the alias is used as it is (Workspace::use). False, with a notice
+    // naming the file, when one cannot be opened.
     bool load();
-    // Closes the tables this screen opened (the destructor does this too).
+    // Gives the tables back (the destructor does this too): each closes once no other open
+    // screen of the set uses it.
     void release();
     bool isLoaded() const { return loaded_; }
 

@@ -1,19 +1,30 @@
 #include "frame/screen_registry.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <algorithm>
+#include <memory>
 
 namespace frame {
 
 std::function<void(QWidget*)> opener(std::function<QWidget*(QWidget*)> make, OpenAs as)
 {
-    return [make = std::move(make), as](QWidget* parent) {
-        QWidget* screen = make(parent);
-        screen->setWindowFlag(Qt::Window);
-        if (as == OpenAs::Modal)
-            screen->setWindowModality(Qt::ApplicationModal);
-        screen->setAttribute(Qt::WA_DeleteOnClose);
+    // One window per screen: a second click brings the open one to the front, so two windows
+    // never edit the same record under each other.
+    auto shown = std::make_shared<QPointer<QWidget>>();
+    return [make = std::move(make), as, shown](QWidget* parent) {
+        QWidget* screen = *shown;
+        if (!screen) {
+            screen = make(parent);
+            screen->setWindowFlag(Qt::Window);
+            if (as == OpenAs::Modal)
+                screen->setWindowModality(Qt::ApplicationModal);
+            screen->setAttribute(Qt::WA_DeleteOnClose);
+            *shown = screen;
+        }
+        if (screen->isMinimized())
+            screen->showNormal();
         screen->show();
         screen->raise();
         screen->activateWindow();

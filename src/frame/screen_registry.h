@@ -35,8 +35,9 @@ struct MenuGroup {
 // at a time, released before the next declares them again.
 enum class OpenAs { Window, Modal };
 
-// The `open` of an entry: each menu click makes a screen of its own, in its own window, gone
-// when it is closed, and brings it to the front.
+// The `open` of an entry: the first click makes the screen, in a window of its own, gone when
+// it is closed; while it is open, every click (menu, toolbar, start form) brings that window
+// to the front.
 std::function<void(QWidget* parent)> opener(std::function<QWidget*(QWidget* parent)> make,
                                             OpenAs as = OpenAs::Window);
 

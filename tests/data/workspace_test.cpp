@@ -151,6 +151,30 @@ TEST_F(WorkspaceTest, DeclaredTablesOpenFromTheDataFolderWithOrderAndFilter)
     EXPECT_EQ(ws.open(unnamed).alias(), QStringLiteral("rdmast")) << "without an alias the table's name serves";
 }
 
+// Screens share a set's tables: the table stays open while any screen that took it is open,
+// and one the set held before any screen took it stays open after them all.
+TEST_F(WorkspaceTest, ATableSharedByScreensClosesWithItsLastUser)
+{
+    TableDeclaration d;
+    d.alias = QStringLiteral("rdmast");
+    d.file = QStringLiteral("rdmast");
+    data::Cursor& first = ws.use(d);
+    data::Cursor& second = ws.use(d);
+    EXPECT_EQ(&first, &second) << "one cursor, as the set has one table per alias";
+    EXPECT_EQ(ws.users(QStringLiteral("RDMAST")), 2);
+    ws.unuse(QStringLiteral("rdmast"));
+    EXPECT_TRUE(ws.isOpen(QStringLiteral("rdmast"))) << "the other screen still works on it";
+    ws.unuse(QStringLiteral("rdmast"));
+    EXPECT_FALSE(ws.isOpen(QStringLiteral("rdmast")));
+    ws.unuse(QStringLiteral("rdmast")); // giving back once too often does nothing
+    EXPECT_EQ(ws.users(QStringLiteral("rdmast")), 0);
+
+    ws.open(d);
+    ws.use(d);
+    ws.unuse(QStringLiteral("rdmast"));
+    EXPECT_TRUE(ws.isOpen(QStringLiteral("rdmast"))) << "opened by someone else before any screen used it";
+}
+
 TEST_F(WorkspaceTest, AliasFieldNamesInExpressionsReachOtherTablesOfTheSet)
 {
     data::Cursor& a = ws.openPath(QStringLiteral("rdmast"), roads);

@@ -178,6 +178,46 @@ TEST_F(Shell, ExitAsksEveryScreenFirstAndCancelKeepsEverythingOpen)
     EXPECT_TRUE(screens().isEmpty());
 }
 
+// A menu entry of a screen already open brings that window to the front; a second window of
+// the same screen would edit the same record under the first.
+TEST_F(Shell, AMenuEntryOfAnOpenScreenBringsItsWindowToTheFront)
+{
+    const QString data = dir.filePath("data");
+    const auto& all = data::TableCatalog::instance().all();
+    frame::DataFolderSetup(QStringLiteral(ROADOFFICE_SOURCE_DIR "/resources")).createMissingTables(data, {all.begin(), all.end()});
+    runtime.globals().set("cfsysdrv", Value::text(data + "/"));
+    runtime.globals().set("cfi", Value::text(QString()));
+    data::Runtime::install(&runtime);
+    struct Uninstall {
+        ~Uninstall() { data::Runtime::install(nullptr); }
+    } uninstall;
+    frame::MainWindow window(runtime.globals());
+    window.buildShell();
+    window.show();
+    auto shown = [](const QString& title) {
+        QList<QWidget*> out;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowTitle() == title)
+                out << w;
+        return out;
+    };
+    window.screenAction("hxtown")->trigger();
+    ASSERT_EQ(shown("TOWN").size(), 1);
+    QWidget* town = shown("TOWN").first();
+    town->showMinimized();
+    window.activateWindow();
+    window.screenAction("hxtown")->trigger();
+    EXPECT_EQ(shown("TOWN").size(), 1);
+    EXPECT_EQ(shown("TOWN").value(0), town);
+    EXPECT_FALSE(town->isMinimized());
+    town->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    window.screenAction("hxtown")->trigger(); // closed, it opens anew
+    EXPECT_EQ(shown("TOWN").size(), 1);
+    for (QWidget* w : shown("TOWN"))
+        w->close();
+}
+
 TEST_F(Shell, ToolbarsCarryStartPageScreensAndRecordNavigation)
 {
     frame::MainWindow window(runtime.globals());

@@ -3,6 +3,8 @@
 // poptown (which also serves the township report's code bounds).
 #include "screens_fixture.h"
 
+#include "roads/town_selection_screen.h"
+
 #include "roads/hxtown.h"
 #include "roads/hxtown_masks.h"
 #include "roads/township_lookup.h"
@@ -238,6 +240,26 @@ TEST_F(TownScreenTest, ATownshipSharingItsCodeStillStoresItsOtherFields)
     clickAdd();
     EXPECT_FALSE(s.navigation().editing());
     EXPECT_EQ(storedNames().size(), 6);
+}
+
+// Two open screens on the township table: the one closed first leaves the table to the other.
+TEST_F(TownScreenTest, ClosingOneScreenLeavesTheTableToAnotherStillOpen)
+{
+    auto report = std::make_unique<TownSelectionScreen>();
+    report->show();
+    TownScreen& s = open();
+    EXPECT_EQ(ws().users(QStringLiteral("town")), 2);
+    report.reset();
+    ASSERT_TRUE(ws().isOpen(QStringLiteral("town")));
+    s.navbar()->nextButton()->click();
+    EXPECT_EQ(trimmedRight(edit("UNIT1")->text()), QStringLiteral("BRK"));
+    clickEdit();
+    type("TNAME1", QStringLiteral("BROOK TWP"));
+    clickAdd();
+    EXPECT_FALSE(s.navigation().editing());
+    EXPECT_EQ(stored(QStringLiteral("BRK"), "tname"), QStringLiteral("BROOK TWP"));
+    screen_.reset();
+    EXPECT_FALSE(ws().isOpen(QStringLiteral("town"))) << "the last screen closes it";
 }
 
 TEST_F(TownScreenTest, CityLookupFillsTheStateAndZipOfTheChosenMailRoute)
