@@ -565,9 +565,12 @@ uint32_t TableFile::appendRecord(const char* buffer) {
         ~Unlock() { d->unlockHeader(); }
     } unlock{d.get()};
 
-    // Recount under the lock: others may have appended since we last looked.
+    // Recount under the lock: others may have appended since we last looked. The header's
+    // date and count are read once: they are also what a failed append puts back.
     const uint64_t size = d->file.size();
-    const Impl::Extent e = d->extentOf(size, d->readHeaderCount());
+    char head[7];
+    d->file.readExactAt(1, head, sizeof head, "the header");
+    const Impl::Extent e = d->extentOf(size, getLE32(head + 3));
     if (e.records >= 0xFFFFFFF0U)
         d->fail(DbfError::Kind::Invalid, "the table is full");
     const uint32_t recno = e.records + 1;
@@ -576,12 +579,13 @@ uint32_t TableFile::appendRecord(const char* buffer) {
     std::memcpy(d->appendBuffer.data(), buffer, length);
     d->appendBuffer[length] = detail::kEndOfFile;
 
-    // What the append writes over (the end-of-file byte, a tail left by a crash) and the
-    // header, so that a failed append leaves the file as it found it.
+    // What the append writes over (the end-of-file byte, a tail left by a crash), so that a
+    // failed append leaves the file as it found it.
     std::vector<char> before(static_cast<size_t>(std::min<uint64_t>(size - at, length + 1)));
-    d->file.readAt(at, before.data(), before.size());
-    char head[7];
-    d->file.readExactAt(1, head, sizeof head, "the header");
+    if (e.tail == 1 && !e.partial)
+        before[0] = detail::kEndOfFile;
+    else
+        d->file.readAt(at, before.data(), before.size());
     try {
         d->file.writeAt(at, d->appendBuffer.data(), d->appendBuffer.size());
         d->writeHeaderCount(recno);
@@ -595,9 +599,16 @@ uint32_t TableFile::appendRecord(const char* buffer) {
             // the failure of the append is the one to report
         }
         d->cache->invalidate();
+        d->scannedSize = UINT64_MAX;
         throw;
     }
     d->count = recno;
+    // What the file now holds, so that the next append need not look again.
+    d->scannedSize = std::max<uint64_t>(size, at + length + 1);
+    d->scannedStored = recno;
+    d->scanned = Impl::Extent{recno, d->scannedSize - at - length, false};
+    if (d->scanned.tail > 1)
+        d->scannedSize = UINT64_MAX; // junk beyond the new end: look again next time
     return recno;
 }
 

@@ -187,6 +187,12 @@ void Screen::redraw()
         if (c)
             readControl(c, b);
     }
+    // Records a filter or an order had to leave out (a number field holding another program's
+    // overflow marker where its number was needed) are told once, where the user is looking.
+    for (const QString& alias : workspace_->aliases())
+        if (data::Cursor* c = workspace_->find(alias))
+            if (const QString problem = c->takeValueProblem(); !problem.isEmpty())
+                Notices::instance().show(problem);
 }
 
 void Screen::readControl(QWidget* control, const QString& binding)

@@ -7,7 +7,10 @@
 
 #include "forms/field_values.h"
 
+#include "data/cursor.h"
+#include "data/expression.h"
 #include "data/globals.h"
+#include "dbf/table_file.h"
 #include "data/workspace.h"
 
 #include <QCheckBox>
@@ -120,6 +123,39 @@ TEST_F(BoundControlsTest, ControlsShowAndWriteTheirFieldsAndVariables)
     screen.redraw();
     EXPECT_EQ(screen.edit("UNIT1")->text(), QStringLiteral("BTH"));
     EXPECT_EQ(screen.edit("BALANCE1")->text(), QStringLiteral("0.00"));
+}
+
+// Another program stored an overflow marker in a number field: the control shows it as
+// stored, and a filter that needs the number leaves the record out and the screen says so.
+TEST_F(BoundControlsTest, AnOverflowMarkerShowsAsStoredAndAFilterThatNeedsItIsToldAsANotice)
+{
+    BoundScreen screen;
+    showActive(screen);
+    data::Cursor& town = workspace().cursor(QStringLiteral("town"));
+    const int balance = town.fieldIndex(QStringLiteral("balance"));
+    {
+        auto file = dbf::TableFile::open(town.file().path());
+        QByteArray r = file->readRecord(2);
+        const dbf::FieldDef& f = file->fields()[size_t(balance)];
+        std::memset(r.data() + f.offset, '*', size_t(f.length));
+        file->writeRecord(2, r.constData());
+    }
+    town.refresh();
+    ASSERT_TRUE(town.go(2));
+    screen.redraw();
+    EXPECT_EQ(screen.edit("BALANCE1")->text(), QString(12, QLatin1Char('*')));
+
+    Notices::instance().clear();
+    data::EvalContext ctx = workspace().context(QStringLiteral("town"));
+    town.setFilterExpression(QStringLiteral("balance >= 0"), ctx);
+    town.goTop();
+    EXPECT_GE(town.count(), 1);
+    screen.redraw();
+    ASSERT_EQ(Notices::instance().history().size(), 1);
+    EXPECT_TRUE(Notices::instance().last().contains(QStringLiteral("record 2"))) << Notices::instance().last().toStdString();
+    screen.redraw();
+    EXPECT_EQ(Notices::instance().history().size(), 1) << "told once";
+    town.clearFilter();
 }
 
 TEST_F(BoundControlsTest, AValueThatDoesNotFitIsRefusedAndTheStoredOneShown)
