@@ -4,9 +4,13 @@
 // defaults, so every form is selected and copied, the heaviest case; "TownshipRange" narrows
 // the selection to a third of the townships.
 //
+// The graph runs add the chart records of every group.
+//
 // Run from the build folder: bench/crash_reporting_bench (a Release build gives the real figures).
 
+#include "crashes/crash_chart_records.h"
 #include "crashes/crash_criteria.h"
+#include "crashes/crash_graph_run.h"
 #include "crashes/crash_report_run.h"
 #include "crashes/crash_tables.h"
 
@@ -165,8 +169,42 @@ void runType(benchmark::State& state, const QString& type, bool narrowed)
     state.SetItemsProcessed(state.iterations() * kForms);
 }
 
+// A graph run: the selection, the summary groups and the chart records of every group,
+// everything but the layouts. The report-number order makes one chart per crash report, the
+// most charts a run can make.
+void runGraph(benchmark::State& state, const QString& type, const QString& order)
+{
+    CrashFolder& f = folder();
+    data::Globals& g = f.runtime.globals();
+    g.set(crashes::kReportTypeVariable, data::Value::text(type));
+    g.set(crashes::kSortOrderVariable, data::Value::text(order));
+    g.set(crashes::kGraphTitleVariable, data::Value::text(crashes::kGraphTitleDefault));
+    g.set(QStringLiteral("UNITB"), data::Value::text(QStringLiteral("   ")));
+    g.set(QStringLiteral("UNITE"), data::Value::text(QStringLiteral("ZZZ")));
+    int64_t charts = 0;
+    for (auto _ : state) {
+        const crashes::CrashGraphRunResult r =
+            crashes::runCrashGraph(f.runtime.shared(), [&charts](const QString&, data::Cursor& data, bool criteria) {
+                if (!criteria)
+                    charts = data.recordCount();
+                return true;
+            });
+        if (!r.error.isEmpty())
+            state.SkipWithError(r.error.toStdString().c_str());
+    }
+    g.set(crashes::kSortOrderVariable, data::Value::text(QStringLiteral("Road Name")));
+    state.counters["charts"] = double(charts);
+    state.SetItemsProcessed(state.iterations() * kForms);
+}
+
 } // namespace
 
+BENCHMARK_CAPTURE(runGraph, DayOfWeekByRoad, crashes::kGraphDayOfWeek, QStringLiteral("Road Name"))
+    ->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(runGraph, TimeOfDayByReport, crashes::kGraphTimeOfDay, QStringLiteral("Report Number"))
+    ->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(runGraph, TopTenByDate, crashes::kGraphTopTen, QStringLiteral("Crash Date"))
+    ->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(runType, Listing1, QStringLiteral("Listing 1"), false)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(runType, Listing2, QStringLiteral("Listing 2"), false)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(runType, Detail, QStringLiteral("Detail"), false)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -1,6 +1,8 @@
 #include "crashes/crash_registration.h"
 
+#include "crashes/crash_chart_look.h"
 #include "crashes/crash_entry_screen.h"
+#include "crashes/crash_graph_screen.h"
 #include "crashes/crash_report_screen.h"
 #include "crashes/crash_import_screen.h"
 #include "crashes/crash_tables.h"
@@ -12,6 +14,7 @@ namespace crashes {
 void registerCrashRecords()
 {
     registerTables();
+    registerCrashChartElement();
 
     auto& registry = frame::ScreenRegistry::instance();
     const QString crashes = QStringLiteral("crashes");
@@ -29,7 +32,11 @@ void registerCrashRecords()
                   frame::opener([](QWidget* parent) -> QWidget* { return new CrashReportScreen(parent); },
                                 frame::OpenAs::Modal),
                   crashes, true});
-    registry.add({QStringLiteral("oh1sel2"), QStringLiteral("Crash Graphs"), {}, crashes});
+    // Modal for the same reason.
+    registry.add({QStringLiteral("oh1sel2"), QStringLiteral("Crash Graphs"),
+                  frame::opener([](QWidget* parent) -> QWidget* { return new CrashGraphScreen(parent); },
+                                frame::OpenAs::Modal),
+                  crashes});
     registry.add({QStringLiteral("oh1sum"), QStringLiteral("Day of Week Graph"), {}, crashes});
 }
 

@@ -1,6 +1,7 @@
 #include "crashes/crash_report_run.h"
 
 #include "crashes/crash_criteria.h"
+#include "crashes/crash_run_scope.h"
 #include "crashes/crash_selection.h"
 #include "crashes/crash_summary.h"
 #include "crashes/crash_top_five.h"
@@ -15,51 +16,6 @@
 #include <exception>
 
 namespace crashes {
-
-namespace {
-
-// The run's own globals, declared for the run and released however it ends.
-class RunGlobals {
-public:
-    explicit RunGlobals(data::Globals& globals) : globals_(globals)
-    {
-        globals_.declare(kSortTitleVariable, data::Value::text(QString()));
-        globals_.declare(kReportCountVariable, data::Value::number(int64_t(0)));
-        globals_.declare(kUnitCountVariable, data::Value::number(int64_t(0)));
-        declareTopFive(globals_);
-    }
-    ~RunGlobals()
-    {
-        releaseTopFive(globals_);
-        globals_.release(kUnitCountVariable);
-        globals_.release(kReportCountVariable);
-        globals_.release(kSortTitleVariable);
-    }
-    RunGlobals(const RunGlobals&) = delete;
-    RunGlobals& operator=(const RunGlobals&) = delete;
-
-private:
-    data::Globals& globals_;
-};
-
-// The table that was current before the run is current again after it.
-class SelectedGuard {
-public:
-    explicit SelectedGuard(data::Workspace& workspace) : workspace_(workspace), was_(workspace.selected()) {}
-    ~SelectedGuard()
-    {
-        if (!was_.isEmpty() && workspace_.isOpen(was_))
-            workspace_.select(was_);
-    }
-    SelectedGuard(const SelectedGuard&) = delete;
-    SelectedGuard& operator=(const SelectedGuard&) = delete;
-
-private:
-    data::Workspace& workspace_;
-    QString was_;
-};
-
-} // namespace
 
 const QStringList& crashReportTypes()
 {
@@ -92,8 +48,8 @@ CrashReportRunResult runCrashReport(data::Workspace& workspace, const CrashRepor
 {
     CrashReportRunResult result;
     data::Globals& globals = workspace.globals();
-    SelectedGuard selected(workspace);
-    RunGlobals runGlobals(globals);
+    CrashRunSelection selected(workspace);
+    CrashRunGlobals runGlobals(globals);
     try {
         data::Cursor& crashTable = workspace.cursor(QStringLiteral("oh1"));
         CrashWorkTables tables(workspace, QFileInfo(crashTable.path()).absolutePath());

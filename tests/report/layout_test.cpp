@@ -3,6 +3,7 @@
 
 #include "report_fixture.h"
 
+#include "report/chart_element.h"
 #include "report/layout_reader.h"
 #include "report/report_error.h"
 
@@ -131,6 +132,8 @@ TEST_F(LayoutTest, EveryShippedLayoutReads)
     const QDir shipped(QStringLiteral(ROADOFFICE_SOURCE_DIR "/reports"));
     const QStringList files = shipped.entryList({QStringLiteral("*.json")}, QDir::Files);
     ASSERT_FALSE(files.isEmpty());
+    // The crash graphs draw with the chart element, which the program registers at start-up.
+    report::registerChartElement(QStringLiteral("chart"), {});
     for (const QString& f : files) {
         SCOPED_TRACE(f.toStdString());
         try {
