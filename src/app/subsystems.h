@@ -5,6 +5,7 @@
 
 #include "crashes/crash_registration.h"
 #include "frame/frame_registration.h"
+#include "materials/materials_registration.h"
 #include "roads/road_registration.h"
 #include "work/work_registration.h"
 
@@ -16,6 +17,7 @@ inline void registerSubsystems()
     roads::registerRoadNetwork();
     crashes::registerCrashRecords();
     work::registerWorkPeopleVendors();
+    materials::registerMaterialsEquipmentInventory();
 }
 
 } // namespace app
