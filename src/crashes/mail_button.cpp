@@ -2,6 +2,8 @@
 
 #include "data/cursor.h"
 #include "forms/field_values.h"
+#include "forms/notices.h"
+#include "frame/error_log.h"
 
 #include <QDesktopServices>
 #include <QUrlQuery>
@@ -10,9 +12,9 @@ namespace crashes {
 
 namespace {
 
-std::function<void(const QUrl&)>& opener()
+std::function<bool(const QUrl&)>& opener()
 {
-    static std::function<void(const QUrl&)> open = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    static std::function<bool(const QUrl&)> open = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     return open;
 }
 
@@ -31,7 +33,14 @@ MailButton::MailButton(QString calias, std::function<data::Cursor*()> current, Q
 {
     setObjectName(QStringLiteral("Mailbtn1"));
     setToolTip(QStringLiteral("Start an e-mail about this record"));
-    connect(this, &QPushButton::clicked, this, [this] { opener()(mailUrl()); });
+    connect(this, &QPushButton::clicked, this, [this] {
+        const QUrl url = mailUrl();
+        if (opener()(url))
+            return;
+        forms::Notices::instance().show(QStringLiteral("No mail program could be started for this record"));
+        if (frame::ErrorLog* log = frame::ErrorLog::current())
+            log->append(QStringLiteral("Mail"), QStringLiteral("no mail program could be started for %1").arg(url.toString()));
+    });
 }
 
 QString MailButton::subjectFor(const QString& calias, data::Cursor* table)
@@ -59,7 +68,7 @@ QUrl MailButton::mailUrl() const
     return url;
 }
 
-void MailButton::setOpener(std::function<void(const QUrl&)> open)
+void MailButton::setOpener(std::function<bool(const QUrl&)> open)
 {
     opener() = std::move(open);
 }

@@ -23,8 +23,9 @@ public:
     // The message address handed to the desktop.
     QUrl mailUrl() const;
 
-    // Where the address goes; the desktop's mail handler unless replaced (tests).
-    static void setOpener(std::function<void(const QUrl&)> opener);
+    // Where the address goes; the desktop's mail handler unless replaced (tests). False when
+    // no mail program could be started: the user is told and the error log keeps it.
+    static void setOpener(std::function<bool(const QUrl&)> opener);
 
 private:
     QString calias_;

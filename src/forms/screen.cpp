@@ -3,6 +3,7 @@
 #include "forms/dispatcher.h"
 #include "forms/field_values.h"
 #include "forms/key_router.h"
+#include "forms/notice_bar.h"
 #include "forms/notices.h"
 
 #include "data/cursor.h"
@@ -14,6 +15,7 @@
 #include "dbf/engine_error.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -507,6 +509,10 @@ void Screen::showEvent(QShowEvent* event)
 {
     if (!shownOnce_) {
         shownOnce_ = true;
+        // A screen window says what happens at its own foot, where the user works.
+        if (isWindow() && !findChild<NoticeBar*>(QString(), Qt::FindDirectChildrenOnly))
+            if (auto* box = qobject_cast<QBoxLayout*>(layout()))
+                box->addWidget(new NoticeBar(this));
         load();
         if (isWindow())
             setWindowState(opensMaximised(globals()) ? (windowState() | Qt::WindowMaximized)

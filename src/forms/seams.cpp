@@ -107,7 +107,7 @@ public:
         return dialog.exec() == QDialog::Accepted;
     }
 
-    void openDocument(const QString& path) override { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+    bool openDocument(const QString& path) override { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
 };
 
 std::unique_ptr<Seams>& installed()
@@ -168,9 +168,10 @@ bool ScriptedSeams::choosePrinter(QWidget*, QPrinter&)
     return printerAccepted;
 }
 
-void ScriptedSeams::openDocument(const QString& path)
+bool ScriptedSeams::openDocument(const QString& path)
 {
     openedDocuments.append(path);
+    return viewerStarts;
 }
 
 } // namespace forms

@@ -32,8 +32,9 @@ public:
     virtual QString existingFolder(QWidget* parent, const QString& caption, const QString& folder);
     // The printer dialog; false when cancelled.
     virtual bool choosePrinter(QWidget* parent, QPrinter& printer) = 0;
-    // Opens a file in the desktop's viewer for its kind (PDF viewer, spreadsheet application).
-    virtual void openDocument(const QString& path) = 0;
+    // Opens a file in the desktop's viewer for its kind (PDF viewer, spreadsheet application);
+    // false when no program could be started for it.
+    virtual bool openDocument(const QString& path) = 0;
 
     static Seams& current();
     // Takes ownership; the previous seams are destroyed.
@@ -49,7 +50,7 @@ public:
     QString saveFileName(QWidget*, const QString& caption, const QString& suggested, const QString&) override;
     QString existingFolder(QWidget*, const QString& caption, const QString& folder) override;
     bool choosePrinter(QWidget*, QPrinter&) override;
-    void openDocument(const QString& path) override;
+    bool openDocument(const QString& path) override;
 
     QStringList messages;          // "title|text" of every message box asked
     QStringList openedDocuments;   // paths given to openDocument
@@ -57,6 +58,7 @@ public:
     QStringList fileNames;         // answers to the file dialogs, consumed front first
     QStringList folders;           // answers to the folder picker, consumed front first
     bool printerAccepted = true;
+    bool viewerStarts = true;      // what openDocument answers
     std::function<bool(const QString&)> lastHidden; // what the last file-open dialog left out
 };
 

@@ -1,5 +1,7 @@
 #include "frame/rptform.h"
 
+#include "frame/error_log.h"
+
 #include "data/cursor.h"
 #include "data/globals.h"
 #include "data/text_tidy.h"
@@ -22,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
+#include <QDir>
 #include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -264,6 +267,10 @@ bool RptForm::writePdf(const QString& pdfName)
 {
     const QString path = usablePdfPath(pdfName);
     if (path.isEmpty()) {
+        // The folder is never made here; the notice beside the message says which one is missing.
+        if (const QString folder = missingPdfFolder(pdfName); !folder.isEmpty())
+            forms::Notices::instance().show(
+                QStringLiteral("The folder %1 does not exist; no PDF can be written there").arg(QDir::toNativeSeparators(folder)));
         forms::Seams::current().message(this, kInvalidPdfName, QStringLiteral(" "), forms::MessageIcon::Information,
                                         forms::MessageButtons::Ok);
         if (pdfName_)
@@ -281,8 +288,19 @@ bool RptForm::writePdf(const QString& pdfName)
             report::writePdf(layout, source, options, progress.records(QStringLiteral("Writing pages...")));
         }))
         return false;
-    forms::Seams::current().openDocument(path);
+    showWritten(QStringLiteral("The PDF file %1 was written"), path);
     return true;
+}
+
+void showWritten(const QString& what, const QString& path)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    forms::Notices::instance().show(what.arg(shown));
+    if (forms::Seams::current().openDocument(path))
+        return;
+    forms::Notices::instance().show(what.arg(shown) + QStringLiteral("; no program could be started to show it"));
+    if (ErrorLog* log = ErrorLog::current())
+        log->append(QStringLiteral("Viewer"), QStringLiteral("no program could be started to show %1").arg(shown));
 }
 
 bool RptForm::printReport()
@@ -352,7 +370,7 @@ bool RptForm::exportSpreadsheet()
         xlsout1.dataAlias = data::text::properCase(source.cursor->alias());
     try {
         const QString written = xlsout1.run(source.workspace ? *source.workspace : workspace(), source.relations);
-        forms::Seams::current().openDocument(written);
+        showWritten(QStringLiteral("The spreadsheet %1 was written"), written);
         return true;
     } catch (const report::ReportError& e) {
         reportFailure(e.message());

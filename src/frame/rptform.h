@@ -123,4 +123,8 @@ private:
     bool released_ = false;
 };
 
+// After an output file is written: tells the user where (`what` holds %1 for the path), opens
+// it in the desktop's viewer, and when no program could be started says so and logs it.
+void showWritten(const QString& what, const QString& path);
+
 } // namespace frame

@@ -51,4 +51,13 @@ QString usablePdfPath(const QString& pdfName)
     return info.absoluteFilePath();
 }
 
+QString missingPdfFolder(const QString& pdfName)
+{
+    const QString name = pdfName.trimmed();
+    if (name.isEmpty())
+        return {};
+    const QFileInfo info(QDir(data::paths::currentFolder()).absoluteFilePath(data::paths::toFileSystem(name)));
+    return info.absoluteDir().exists() ? QString() : info.absolutePath();
+}
+
 } // namespace frame

@@ -24,5 +24,8 @@ QString selectionPdfName(const QString& pdfName);
 // is taken from the current folder), or empty when the name is blank or its folder does not
 // exist.
 QString usablePdfPath(const QString& pdfName);
+// The folder of a PDF name that does not exist (file-system path); empty when it exists or the
+// name has none.
+QString missingPdfFolder(const QString& pdfName);
 
 } // namespace frame

@@ -111,10 +111,15 @@ TableExportOutcome TableExportScreen::exportTable()
         workspace().select(kRememberAlias);
     switch (outcome.result) {
     case TableExportOutcome::Result::Exported:
-        forms::Seams::current().openDocument(outcome.spreadsheet);
+        showWritten(QStringLiteral("The spreadsheet %1 was written"), outcome.spreadsheet);
         break;
     case TableExportOutcome::Result::Failed:
         reportFailure(QStringLiteral("The table %1 could not be exported: %2").arg(name.trimmed(), outcome.error));
+        break;
+    case TableExportOutcome::Result::Empty:
+        // Said again after the work copy's clean-up, so an empty export does not end on a
+        // notice that reads like success.
+        forms::Notices::instance().show(QStringLiteral("There are no records in that table"));
         break;
     default:
         break;

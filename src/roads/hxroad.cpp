@@ -563,9 +563,14 @@ void RoadSectionScreen::gridpop(int entry)
         forms::Notices::instance().show(messageOf(e));
     }
 
-    // Every row action is stored at once, with whatever else the screen holds pending.
-    if (storeScreenTables() && appended)
+    // Every row action is stored at once, with whatever else the screen holds pending; the
+    // user is told when that took the section's own edits with it.
+    const bool sectionPending = c->isModified() || c->hasPendingChanges();
+    const bool stored = storeScreenTables();
+    if (stored && appended)
         detrec_ = rdhist.eof() ? 0 : rdhist.recno();
+    if (stored && sectionPending)
+        forms::Notices::instance().show(QStringLiteral("The history change was stored, and with it the changes to this road section"));
     if (!appended && entry != 2)
         detrec_ = row;
     refreshHistory();

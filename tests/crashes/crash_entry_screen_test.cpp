@@ -12,6 +12,7 @@
 
 #include "forms/nav_bar.h"
 #include "forms/record_navigation.h"
+#include "frame/error_log.h"
 #include "frame/screen_registry.h"
 #include "forms/browse_filter_store.h"
 #include "support/screen_pictures.h"
@@ -384,6 +385,28 @@ TEST_F(CrashEntryScreenTest, DeleteClearsAPickedCodeAndDay)
     EXPECT_EQ(storedText(1, "weather"), QString());
     EXPECT_EQ(storedText(1, "oh1day"), QString());
     EXPECT_EQ(storedText(1, "severe"), QStringLiteral("2")) << "only the cleared fields change";
+}
+
+TEST_F(CrashEntryScreenTest, MailWithoutAMailProgramIsToldAndLogged)
+{
+    addCrash({{"reportno", txt("2024-0080")}, {"hpreccnt", num(1)}, {"oh1date", day(2024, 4, 2)}});
+    frame::ErrorLog log(QDir(folder()).filePath(QStringLiteral("errorlog.txt")));
+    frame::ErrorLog::install(&log);
+    MailButton::setOpener([](const QUrl&) { return false; });
+    struct Reset {
+        ~Reset()
+        {
+            frame::ErrorLog::install(nullptr);
+            MailButton::setOpener([](const QUrl&) { return true; });
+        }
+    } reset;
+    auto s = openScreen();
+    click(s->mailButton());
+    EXPECT_EQ(forms::Notices::instance().last(), QStringLiteral("No mail program could be started for this record"));
+    const auto entries = log.entries();
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0].kind, QStringLiteral("Mail"));
+    EXPECT_TRUE(entries[0].message.contains(QStringLiteral("mailto:"))) << entries[0].message.toStdString();
 }
 
 TEST_F(CrashEntryScreenTest, ViewModeRefusesEveryLookupF10Included)

@@ -4,6 +4,9 @@
 // failure told and never shown as success.
 
 #include "rptform_fixture.h"
+#include <QTest>
+#include "frame/error_log.h"
+#include "forms/notice_bar.h"
 
 #include "data/text_tidy.h"
 #include "frame/rptform.h"
@@ -244,10 +247,17 @@ TEST_F(RptFormTest, CreateFileWritesThePdfWithCreatorAndSubjectAndOpensIt)
 TEST_F(RptFormTest, ABlankNameOrAMissingFolderGetsTheMessageAndNothingIsWritten)
 {
     // pdffiles is never made by the program, so the default name fails until it exists.
-    const QString names[] = {QString(), QStringLiteral("   "), pathIn(QStringLiteral("pdffiles/RDMAST.pdf")),
-                             pathIn(QStringLiteral("nowhere/deeper/x.pdf")), folder()};
-    for (const QString& name : names) {
+    // A name whose folder is missing gets the message with the folder it lacks.
+    const std::pair<QString, QString> names[] = {
+        {QString(), QString()},
+        {QStringLiteral("   "), QString()},
+        {pathIn(QStringLiteral("pdffiles/RDMAST.pdf")), pathIn(QStringLiteral("pdffiles"))},
+        {pathIn(QStringLiteral("nowhere/deeper/x.pdf")), pathIn(QStringLiteral("nowhere/deeper"))},
+        {folder(), QString()},
+    };
+    for (const auto& [name, missing] : names) {
         SCOPED_TRACE(name.toStdString());
+        forms::Notices::instance().clear();
         seams().messages.clear();
         auto s = makeScreen();
         s->show();
@@ -255,6 +265,10 @@ TEST_F(RptFormTest, ABlankNameOrAMissingFolderGetsTheMessageAndNothingIsWritten)
         s->pdfNameField()->setText(name);
         click(*s, "Command3");
         EXPECT_EQ(seams().messages, QStringList{kInvalid});
+        EXPECT_EQ(forms::Notices::instance().last(),
+                  missing.isEmpty() ? QString()
+                                    : QStringLiteral("The folder %1 does not exist; no PDF can be written there")
+                                          .arg(QDir::toNativeSeparators(missing)));
         EXPECT_EQ(s->focusWidget(), s->pdfNameField());
         EXPECT_TRUE(s->isVisible());
         EXPECT_TRUE(seams().openedDocuments.isEmpty());
@@ -262,6 +276,37 @@ TEST_F(RptFormTest, ABlankNameOrAMissingFolderGetsTheMessageAndNothingIsWritten)
     }
     EXPECT_FALSE(QFileInfo::exists(pathIn(QStringLiteral("pdffiles"))));
     EXPECT_FALSE(QFileInfo::exists(pathIn(QStringLiteral("nowhere"))));
+}
+
+// After a PDF or spreadsheet is written the user is told where, in the screen's own notice
+// strip; a viewer that cannot be started is said there too and kept in the error log.
+TEST_F(RptFormTest, AWrittenFileIsToldWhereAndAViewerThatCannotStartIsToldAndLogged)
+{
+    makeFolder(QStringLiteral("pdffiles"));
+    frame::ErrorLog log(pathIn(QStringLiteral("errorlog.txt")));
+    frame::ErrorLog::install(&log);
+    struct Uninstall {
+        ~Uninstall() { frame::ErrorLog::install(nullptr); }
+    } uninstall;
+    auto s = makeScreen();
+    s->show();
+    s->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(s.get()));
+    const QString target = QDir::toNativeSeparators(pathIn(QStringLiteral("pdffiles/RDMAST.pdf")));
+    click(*s, "Command3");
+    auto* bar = s->findChild<forms::NoticeBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->text(), QStringLiteral("The PDF file %1 was written").arg(target));
+    EXPECT_TRUE(log.entries().empty());
+
+    seams().viewerStarts = false;
+    click(*s, "Command3");
+    EXPECT_EQ(bar->text(), QStringLiteral("The PDF file %1 was written; no program could be started to show it").arg(target));
+    const auto entries = log.entries();
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0].kind, QStringLiteral("Viewer"));
+    EXPECT_TRUE(entries[0].message.contains(target)) << entries[0].message.toStdString();
+    s->close();
 }
 
 TEST_F(RptFormTest, ARelativeNameIsTakenFromTheCurrentFolder)

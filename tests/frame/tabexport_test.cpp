@@ -299,6 +299,18 @@ TEST_F(TabExportScreenTest, ShowsTheRememberedNameAndKeepsAnEditOnlyWhenAnExport
     expectCleanedUp({});
 }
 
+// An empty export ends on its own notice, not on the clean-up's, so it never reads as done.
+TEST_F(TabExportScreenTest, AnEmptyTableEndsOnItsNoticeAfterTheCleanUp)
+{
+    createRemembered(QString());
+    const QString source = createWithMemos(0);
+    auto s = openScreen();
+    s->fileField()->setText(source);
+    EXPECT_EQ(s->exportTable().result, Result::Empty);
+    EXPECT_EQ(forms::Notices::instance().last(), QStringLiteral("There are no records in that table"));
+    EXPECT_TRUE(seams().openedDocuments.isEmpty());
+}
+
 TEST_F(TabExportScreenTest, AFirstExportIsRememberedInAnEmptyXlsfile)
 {
     createRemembered(QString());

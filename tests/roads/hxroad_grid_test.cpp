@@ -111,6 +111,23 @@ TEST_F(RoadGrid, DeclinedRemovalStillStoresPendingChanges)
     EXPECT_EQ(storedHistory().size(), 3u);
 }
 
+// A row action stores the section's pending edits with it, and says so.
+TEST_F(RoadGrid, ARowActionThatStoresTheSectionsEditsSaysSo)
+{
+    ScriptedRoadScreen& s = openOnHistory();
+    forms::Notices::instance().clear();
+    s.gridpop(1);
+    EXPECT_TRUE(forms::Notices::instance().history().isEmpty()) << "nothing of the section was pending";
+    clickEdit();
+    s.pages()->setCurrentIndex(RoadSectionScreen::SectionPage);
+    type("ROUTE1", QStringLiteral("CR 78"));
+    s.pages()->setCurrentIndex(RoadSectionScreen::HistoryPage);
+    s.gridpop(1);
+    EXPECT_EQ(storedSection(3)->route, QStringLiteral("CR 78"));
+    EXPECT_EQ(forms::Notices::instance().last(),
+              QStringLiteral("The history change was stored, and with it the changes to this road section"));
+}
+
 TEST_F(RoadGrid, DuplicateRepeatsEveryValueOfTheChosenRow)
 {
     ScriptedRoadScreen& s = openOnHistory();
