@@ -3,6 +3,7 @@
 #include "crashes/crash_chart_look.h"
 #include "crashes/crash_entry_screen.h"
 #include "crashes/crash_graph_screen.h"
+#include "crashes/day_of_week_graph_screen.h"
 #include "crashes/crash_report_screen.h"
 #include "crashes/crash_import_screen.h"
 #include "crashes/crash_tables.h"
@@ -37,7 +38,10 @@ void registerCrashRecords()
                   frame::opener([](QWidget* parent) -> QWidget* { return new CrashGraphScreen(parent); },
                                 frame::OpenAs::Modal),
                   crashes});
-    registry.add({QStringLiteral("oh1sum"), QStringLiteral("Day of Week Graph"), {}, crashes});
+    // A window of its own: it charts the summary table, whatever else is open.
+    registry.add({QStringLiteral("oh1sum"), QStringLiteral("Day of Week Graph"),
+                  frame::opener([](QWidget* parent) -> QWidget* { return new DayOfWeekGraphScreen(parent); }),
+                  crashes});
 }
 
 } // namespace crashes
