@@ -37,7 +37,13 @@
 // - a row filter that reads a setting when the list opens (rowFilter: the application letter),
 //   read-only fields computed when it opens (infoFields: the bonus title), and a list that may
 //   read no column but those it shows (readsOnlyShownColumns: a table that may hold
-//   credentials).
+//   credentials);
+// - a filter bound to the caller's current record (rowFilter reading the caller's set) that is
+//   applied again whenever the list becomes active (refilterOnActivate: the maintenance records
+//   of the caller's sign);
+// - what a description cannot say as data, as hooks: buttons of the list's own (actions: adding
+//   a new row with its prefill) and a right-click on a row (rowAction: editing that row), over a
+//   table the list opens for writing (writesOwnTable).
 // Block 1 writes the key into a field only where the field can hold its kind: a company name
 // is not forced into a numeric field when the case of block 2 for that target then writes the
 // field itself (the number); anywhere else the refusal stands and is shown.
@@ -54,6 +60,8 @@
 
 #include <QString>
 #include <functional>
+
+class QWidget;
 #include <vector>
 
 namespace data {
@@ -64,6 +72,7 @@ class Globals;
 namespace forms {
 
 class HandBackJournal;
+class PickListSession;
 struct LookupContext;
 
 struct PickColumn {
@@ -172,6 +181,15 @@ struct InfoField {
     std::function<QString(const data::Globals&)> text;
 };
 
+// A button of the list's own beside its sort buttons ("Add NEW Sign"). It runs with the list
+// open, its table current and the highlighted row its current record; it returns true when it
+// has done the list's work (the list then closes), false to leave the list open, showing its
+// table as it now is.
+struct PickListAction {
+    QString caption;
+    std::function<bool(PickListSession& session, QWidget* window)> run;
+};
+
 struct PickListDescription {
     QString name;    // "gettwp"
     QString caption; // window title
@@ -191,6 +209,21 @@ struct PickListDescription {
     // What the user is told when the table's file is not in the data folder ("Employee File
     // not found"); empty: the file's name and " File not found".
     QString missingNotice;
+
+    // What some lists add to the frame:
+    QString sortLabel = QStringLiteral("Sort by:"); // the label before the sort buttons
+    std::vector<PickListAction> actions;           // buttons of the list's own
+    // A right-click on a row makes it the highlighted row and runs this with the list open
+    // (editing the row elsewhere); the list stays open on the same order and shows the table
+    // as it now is.
+    std::function<void(PickListSession& session, QWidget* window)> rowAction;
+    QString hint; // a line under the rows telling what the list offers besides a pick
+    // The list's table is opened for writing (a list that adds or edits rows of its own table);
+    // every other list reads its table only.
+    bool writesOwnTable = false;
+    // The row filter depends on the caller's records as they stand: it is applied again, back on
+    // the first row, each time the list's window becomes active.
+    bool refilterOnActivate = false;
 };
 
 } // namespace forms

@@ -64,10 +64,11 @@ PickListDialog::PickListDialog(PickListSession& session, QWidget* parent)
     }
     layout->addWidget(view_, 1);
 
-    if (!d.sortButtons.empty()) {
+    if (!d.sortButtons.empty() || !d.actions.empty()) {
         auto* row = new QHBoxLayout;
         row->setSpacing(6);
-        row->addWidget(new QLabel(QStringLiteral("Sort by:"), this));
+        if (!d.sortButtons.empty())
+            row->addWidget(new QLabel(d.sortLabel, this));
         for (size_t i = 0; i < d.sortButtons.size(); ++i) {
             auto* button = new QPushButton(d.sortButtons[i].caption, this);
             button->setAutoDefault(false);
@@ -81,6 +82,14 @@ PickListDialog::PickListDialog(PickListSession& session, QWidget* parent)
             row->addWidget(button);
         }
         row->addStretch(1);
+        for (size_t i = 0; i < d.actions.size(); ++i) {
+            auto* button = new QPushButton(d.actions[i].caption, this);
+            button->setAutoDefault(false);
+            button->setObjectName(QStringLiteral("Action%1").arg(i + 1));
+            button->installEventFilter(this);
+            connect(button, &QPushButton::clicked, this, [this, i] { runAction(int(i)); });
+            row->addWidget(button);
+        }
         layout->addLayout(row);
     }
 
@@ -96,9 +105,23 @@ PickListDialog::PickListDialog(PickListSession& session, QWidget* parent)
         layout->addLayout(row);
     }
 
+    if (!d.hint.isEmpty()) {
+        auto* own = new QLabel(d.hint, this);
+        own->setObjectName(QStringLiteral("Hint"));
+        style::makeHint(own);
+        layout->addWidget(own);
+    }
     auto* hint = new QLabel(QStringLiteral("Double-click a row or press Enter to choose it; Esc closes without choosing."), this);
     style::makeHint(hint);
     layout->addWidget(hint);
+
+    if (d.rowAction) {
+        view_->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(view_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+            const QModelIndex index = view_->indexAt(at);
+            runRowAction(index.isValid() ? index.row() : view_->currentIndex().row());
+        });
+    }
 
     view_->installEventFilter(this);
     connect(view_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
@@ -158,6 +181,55 @@ void PickListDialog::sortBy(int buttonIndex)
     outcome_ = Outcome::Sibling;
     sibling_ = b.sibling;
     done(QDialog::Rejected);
+}
+
+bool PickListDialog::runAction(int actionIndex)
+{
+    const auto& actions = session_.description().actions;
+    if (actionIndex < 0 || size_t(actionIndex) >= actions.size() || !actions[size_t(actionIndex)].run)
+        return false;
+    const int row = view_->currentIndex().isValid() ? view_->currentIndex().row() : -1;
+    if (row >= 0)
+        session_.goToRow(row);
+    if (actions[size_t(actionIndex)].run(session_, this)) {
+        outcome_ = Outcome::HandedBack;
+        done(QDialog::Accepted);
+        return true;
+    }
+    showTableAgain();
+    return false;
+}
+
+void PickListDialog::runRowAction(int row)
+{
+    const auto& action = session_.description().rowAction;
+    if (!action || !session_.goToRow(row))
+        return;
+    view_->setCurrentIndex(session_.model().index(row, std::max(0, view_->currentIndex().column())));
+    action(session_, this);
+    showTableAgain();
+}
+
+void PickListDialog::showTableAgain()
+{
+    session_.reload();
+    const int at = session_.currentRow();
+    if (at >= 0) {
+        const QModelIndex index = session_.model().index(at, 0);
+        view_->setCurrentIndex(index);
+        view_->scrollTo(index);
+    } else {
+        goToFirstRow();
+    }
+}
+
+bool PickListDialog::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate && session_.description().refilterOnActivate) {
+        session_.refilter();
+        goToFirstRow();
+    }
+    return QDialog::event(event);
 }
 
 bool PickListDialog::eventFilter(QObject* watched, QEvent* event)

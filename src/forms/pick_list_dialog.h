@@ -2,7 +2,9 @@
 // The window of a pick-list: caption, heading, the list of rows in the list's order and the
 // "Sort by:" buttons. It sees keys before its controls: Esc closes it without writing (so does
 // the close box); a double-click on a row, or Enter on the current row, hands that row back
-// and closes it. A double-click on an empty list does nothing.
+// and closes it. A double-click on an empty list does nothing. A list's own buttons and its
+// right-click run the description's hooks; a list whose filter follows the caller's records
+// applies it again, on its first row, whenever its window becomes active.
 
 #include "forms/pick_list.h"
 
@@ -35,13 +37,19 @@ public:
     bool chooseRow(int row);
     // What the "Sort by:" button of that order does.
     void sortBy(int buttonIndex);
+    // A button of the list's own, on the highlighted row; true when it closed the list.
+    bool runAction(int actionIndex);
+    // A right-click on a row (a view position).
+    void runRowAction(int row);
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void goToFirstRow();
+    void showTableAgain();
     bool isOwnOrder(const SortButton& button) const;
     static bool sameOrder(const QString& a, const QString& b);
 

@@ -50,14 +50,14 @@ PickListSession::PickListSession(const PickListDescription& description, LookupC
             // The caller holds this alias: read a cursor of our own instead of moving theirs.
             const data::TableSchema* schema = data::TableCatalog::instance().find(tableNameOf(decl.file));
             private_ = std::make_unique<data::Cursor>(decl.alias, tablePath(decl, context_.globals), schema, false,
-                                                      true);
+                                                      !description_.writesOwnTable);
             private_->setHideDeleted(ws.hideDeleted());
             cursor_ = private_.get();
         } else {
             data::TableDeclaration readOnly = decl;
             readOnly.order.clear();
             readOnly.filter.clear();
-            readOnly.readOnly = true;
+            readOnly.readOnly = !description_.writesOwnTable;
             cursor_ = &ws.open(readOnly);
             openedInSet_ = true;
         }
@@ -182,6 +182,46 @@ void PickListSession::resort(const QString& order)
     cursor_->setOrder(order);
     cursor_->goTop();
     model_->reload();
+}
+
+void PickListSession::rebuildView()
+{
+    // Leaving the order and taking it again makes the cursor read its view afresh.
+    const QString order = cursor_->order();
+    cursor_->setOrder(QString());
+    cursor_->setOrder(order);
+}
+
+void PickListSession::refilter()
+{
+    // The predicate reads the caller's records when it runs: reading the view again is enough.
+    cursor_->refresh();
+    rebuildView();
+    cursor_->goTop();
+    model_->reload();
+}
+
+void PickListSession::reload()
+{
+    const int64_t at = cursor_->recno();
+    const bool wasEof = cursor_->eof();
+    cursor_->refresh();
+    rebuildView(); // with what was added or changed
+    model_->reload();
+    if (wasEof || !cursor_->go(at) || cursor_->viewPosition() < 0)
+        cursor_->goTop();
+}
+
+bool PickListSession::goToRow(int row)
+{
+    return model_->goToRow(row);
+}
+
+int PickListSession::currentRow() const
+{
+    if (cursor_->eof() || cursor_->bof())
+        return -1;
+    return int(cursor_->viewPosition());
 }
 
 } // namespace forms

@@ -44,6 +44,16 @@ public:
     bool handBack(int row, HandBackResult* result = nullptr);
     // The list's own order button: that order, the first row.
     void resort(const QString& order);
+    // The filter applied again to the caller's records as they now stand, the first row.
+    void refilter();
+    // The table as it now is (rows added or changed by the list's own hooks), the current
+    // record kept where it still shows.
+    void reload();
+    // Makes the row at a view position the current record of the list's table; false when
+    // there is no such row.
+    bool goToRow(int row);
+    // The view position of the current record; -1 when none.
+    int currentRow() const;
     // Type-ahead: the row (view position) of the first record whose key in the list's order
     // begins with `typed` or, failing that, comes after it; -1 in natural order or when the
     // order's key is not a text.
@@ -54,6 +64,7 @@ public:
 
 private:
     void restoreSelection();
+    void rebuildView();
 
     PickListDescription description_;
     LookupContext& context_;

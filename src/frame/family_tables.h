@@ -9,7 +9,8 @@
 // test or the lists can open them. Every schema here is marked ownedElsewhere: a first start
 // does not create the table, since its owner's product does, and several lookups tell the user
 // when one is missing. The products that own these tables may register fuller schemas;
-// registration here never replaces one that is already in the catalogue.
+// registration here never replaces one that is already in the catalogue. The roadside asset
+// folder registers the full sign, culvert and guardrail schemas over these (assets/asset_tables.h).
 
 #include "data/table_schema.h"
 
