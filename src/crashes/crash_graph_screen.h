@@ -7,37 +7,21 @@
 // by the "-sel" rule. "Exit" closes it and releases the criteria and the graph title.
 //
 // It opens modal, as the crash report selection does, so the two never share the criteria
-// globals. It works in the program's shared set of open tables and, opening, turns on exact
-// text equality and end-of-table positioning after a failed search there.
+// globals.
 
-#include "crashes/code_lists.h"
-
-#include "frame/rptform.h"
+#include "crashes/crash_selection_screen.h"
 
 namespace crashes {
 
-class CrashCriteriaPanel;
-
-class CrashGraphScreen : public frame::RptForm {
+class CrashGraphScreen : public CrashSelectionScreen {
     Q_OBJECT
 public:
     explicit CrashGraphScreen(QWidget* parent = nullptr, data::Workspace* workspace = nullptr);
     ~CrashGraphScreen() override;
 
-    void redraw() override;
-
 protected:
     bool runReport() override;
-    void afterLoad() override;
-    QString lookupTargetOf(QWidget* focused) const override;
-    void closeEvent(QCloseEvent* event) override;
-
-private:
-    void finish();
-
-    CodeLists codes_;
-    CrashCriteriaPanel* panel_ = nullptr;
-    bool finished_ = false;
+    void releaseGlobals() override;
 };
 
 } // namespace crashes

@@ -6,21 +6,14 @@
 // report and then the selection-criteria report go to the same destination, the latter into
 // the PDF named by the "-sel" rule. "Exit" closes it and releases the criteria; the PDF name
 // and the top-five choice stay for the next time.
-//
-// The screen works in the program's shared set of open tables and, opening, turns on exact
-// text equality and end-of-table positioning after a failed search there.
 
-#include "crashes/code_lists.h"
-
-#include "frame/rptform.h"
+#include "crashes/crash_selection_screen.h"
 
 class QRadioButton;
 
 namespace crashes {
 
-class CrashCriteriaPanel;
-
-class CrashReportScreen : public frame::RptForm {
+class CrashReportScreen : public CrashSelectionScreen {
     Q_OBJECT
 public:
     explicit CrashReportScreen(QWidget* parent = nullptr, data::Workspace* workspace = nullptr);
@@ -30,18 +23,12 @@ public:
 
 protected:
     bool runReport() override;
-    void afterLoad() override;
     QString lookupTargetOf(QWidget* focused) const override;
-    void closeEvent(QCloseEvent* event) override;
+    void releaseGlobals() override;
 
 private:
-    void finish();
-
-    CodeLists codes_;
-    CrashCriteriaPanel* panel_ = nullptr;
     QRadioButton* topFiveYes_ = nullptr;
     QRadioButton* topFiveNo_ = nullptr;
-    bool finished_ = false;
 };
 
 } // namespace crashes
