@@ -122,7 +122,16 @@ std::unique_ptr<QChart> makeChart(const ChartData& sheet, const ChartLook& look)
         stackedLargest = std::max(stackedLargest, stack);
     }
 
-    chart->setTitle(look.title ? *look.title : (series.size() == 1 ? series.first() : QString()));
+    // Untitled, a chart of one series is titled by it; a ranking with nothing in it still by
+    // its one column.
+    QString title;
+    if (look.title)
+        title = *look.title;
+    else if (series.size() == 1)
+        title = series.first();
+    else if (sheet.rows.isEmpty() && sheet.columns.size() == 1)
+        title = sheet.columns.first();
+    chart->setTitle(title);
     bool showLegend = look.legend == LegendMode::Shown || (look.legend == LegendMode::Automatic && series.size() > 1);
 
     bool anything = !data.isEmpty();

@@ -190,6 +190,8 @@ TEST_F(CrashGraphScreenTest, NothingSelectedSaysThereIsNothingToChart)
     EXPECT_TRUE(pdfText(pdfName()).contains(QStringLiteral("there is nothing to chart")));
     createFiles(kGraphTopTen);
     EXPECT_TRUE(pdfText(pdfName()).contains(QStringLiteral("There is nothing to chart.")));
+    EXPECT_EQ(pdfText(pdfName()).count(QStringLiteral("Summary-Top 10 Crash Count")), 2)
+        << "the graph type on the page and the chart's own title";
     firstPage(pdfName(), QStringLiteral("top-ten-empty"));
     EXPECT_EQ(temporaryFiles(), QStringList());
 }
