@@ -6,6 +6,7 @@
 #include "crashes/crash_import_screen.h"
 #include "frame/screen_registry.h"
 #include "crashes/crash_registration.h"
+#include "forms/notice_bar.h"
 
 #include "support/screen_pictures.h"
 
@@ -72,12 +73,18 @@ TEST_F(CrashImportScreenTest, opensWithItsCaptionsRangesAndButtonsAndNoOutputCon
 TEST_F(CrashImportScreenTest, aMissingFileIsToldAndTheScreenStaysOpenWithWhatWasTyped)
 {
     auto s = open();
+    s->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(s.get()));
     const QString missing = QDir(folder()).filePath(QStringLiteral("missing.txt"));
     type(*s, "getfile1", missing);
     type(*s, "roadnameb6", QStringLiteral("MAIN"));
     child<QPushButton>(*s, "cmdprint")->click();
     EXPECT_EQ(forms::Notices::instance().last(), QStringLiteral("File %1 does not exist").arg(missing));
     EXPECT_TRUE(s->isVisible());
+    // Told at the foot of the import screen itself, where the user works.
+    auto* bar = s->findChild<forms::NoticeBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->text(), QStringLiteral("File %1 does not exist").arg(missing));
     EXPECT_EQ(child(*s, "roadnameb6")->text(), QStringLiteral("MAIN"));
     EXPECT_EQ(crashCount(), 0);
 
