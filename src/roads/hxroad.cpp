@@ -10,7 +10,6 @@
 #include "roads/roaddet_model.h"
 #include "roads/value_helpers.h"
 
-#include "forms/browse_filter_store.h"
 #include "forms/field_values.h"
 #include "forms/nav_bar.h"
 #include "forms/notices.h"
@@ -243,10 +242,8 @@ void RoadSectionScreen::addClicked()
     // A new section: the filter goes (the order stays), and the store's road row follows.
     selectRoadTable();
     c->clearFilter();
-    // savefilt: keeps the store's road row in step with the table (no filter, the order in force).
-    const forms::BrowseFilterStore::Result saved = forms::BrowseFilterStore().writeFor(*c);
-    if (saved.failed())
-        forms::Notices::instance().show(saved.message);
+    // savefilt: the store's road row keeps the filter the browse dialog last left; a new
+    // section only takes the filter off this screen's table, so the store is not written here.
     if (!navigation().append()) {
         forms::Notices::instance().show(kReturning);
         redraw();

@@ -455,12 +455,12 @@ namespace {
 
 using RoadScreenStore = RoadScreenFixture;
 
-// Add keeps the browse filter store's road row in step, and only where the store exists.
-TEST_F(RoadScreenStore, AddWritesTheRoadRowOnlyWhenTheStoreExists)
+// A new section takes the browse filter off the screen's table but never out of the store: the
+// road row keeps the filter and order the browse dialog last wrote, and no store appears.
+TEST_F(RoadScreenStore, AddLeavesTheStoredRoadFilterAlone)
 {
     const QString store = QDir(folder()).filePath(QStringLiteral("Dfilter.dbf"));
     open();
-    rdmast().setOrder(QStringLiteral("route"));
     clickAdd();
     clickEdit();
     EXPECT_FALSE(QFile::exists(store));
@@ -468,13 +468,16 @@ TEST_F(RoadScreenStore, AddWritesTheRoadRowOnlyWhenTheStoreExists)
     ws().closeAll();
 
     dbf::TableFile::create(store.toStdString(), forms::filterStoreSchema().fields);
+    const QString kept = QStringLiteral("length >= 0 AND UPPER(twp) >= 'HAR'");
+    ASSERT_FALSE(forms::BrowseFilterStore(folder()).write(QStringLiteral("Rdmast"), kept, QStringLiteral("route")).failed());
     open();
     rdmast().setOrder(QStringLiteral("route"));
-    rdmast().setFilterExpression(QStringLiteral("twp = \"HAR\""), ws().context(QStringLiteral("rdmast")));
+    rdmast().setFilterExpression(kept, ws().context(QStringLiteral("rdmast")));
     clickAdd();
+    EXPECT_TRUE(rdmast().filterText().isEmpty());
     const auto row = forms::BrowseFilterStore(folder()).read(QStringLiteral("Rdmast"));
     ASSERT_TRUE(row);
-    EXPECT_TRUE(row->filter.isEmpty());
+    EXPECT_EQ(row->filter, kept);
     EXPECT_EQ(row->order.toLower(), QStringLiteral("route"));
 }
 
