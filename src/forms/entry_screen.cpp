@@ -11,6 +11,7 @@
 
 #include "data/cursor.h"
 
+#include <QScrollArea>
 #include <QStackedWidget>
 #include "data/data_error.h"
 #include "data/workspace.h"
@@ -41,9 +42,16 @@ EntryScreen::EntryScreen(const QString& table, QWidget* parent, data::Workspace*
     style::makeHeading(heading_);
     layout->addWidget(heading_);
 
-    body_ = new QWidget(this);
+    // The fields scroll when the window is smaller than they need (a small screen), so that
+    // nothing is cut or laid over another and the navigation bar stays in sight.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("bodyScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    body_ = new QWidget(scroll);
     body_->setObjectName(QStringLiteral("body"));
-    layout->addWidget(body_, 1);
+    scroll->setWidget(body_);
+    layout->addWidget(scroll, 1);
 
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);

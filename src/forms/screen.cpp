@@ -14,7 +14,9 @@
 #include "dbf/dbf_error.h"
 #include "dbf/engine_error.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <algorithm>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
@@ -421,6 +423,16 @@ void Screen::setRightClickLookup(QWidget* control)
 bool Screen::screenKeyPress(QKeyEvent* event)
 {
     lastKey_ = event->key();
+    // Esc closes a screen window as its close box does (the close question included).
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && isWindow()) {
+        // A cell being edited takes its Esc itself: it drops the cell's edit.
+        QWidget* focused = QApplication::focusWidget();
+        for (QWidget* w = focused ? focused->parentWidget() : nullptr; w && w != this; w = w->parentWidget())
+            if (qobject_cast<QAbstractItemView*>(w))
+                return false; // the focus is in a cell's editor, inside the list
+        close();
+        return true;
+    }
     if (event->key() == Qt::Key_F5) {
         lookupKey();
         return true;
@@ -514,9 +526,10 @@ void Screen::showEvent(QShowEvent* event)
             if (auto* box = qobject_cast<QBoxLayout*>(layout()))
                 box->addWidget(new NoticeBar(this));
         load();
-        if (isWindow())
+        if (isWindow()) {
             setWindowState(opensMaximised(globals()) ? (windowState() | Qt::WindowMaximized)
                                                      : (windowState() & ~Qt::WindowMaximized));
+        }
     }
     redraw();
     QWidget::showEvent(event);

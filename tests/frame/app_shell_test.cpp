@@ -10,6 +10,7 @@
 #include "data/table_catalog.h"
 #include "dbf/table_file.h"
 #include "forms/entry_screen.h"
+#include "forms/screen.h"
 #include "forms/nav_bar.h"
 #include "forms/record_navigation.h"
 #include "frame/about_box.h"
@@ -29,6 +30,9 @@
 #include "support/screen_pictures.h"
 
 #include <QAction>
+#include <QTest>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QCommandLinkButton>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,6 +43,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -216,6 +222,86 @@ TEST_F(Shell, AMenuEntryOfAnOpenScreenBringsItsWindowToTheFront)
     EXPECT_EQ(shown("TOWN").size(), 1);
     for (QWidget* w : shown("TOWN"))
         w->close();
+}
+
+// Every entry screen opened from its menu entry on an 800x600 screen opens on it, its fields
+// scroll rather than lie over each other, and none of its labels is cut; at 1280x1024 the
+// same holds. Pictures of both go to the shots folder.
+TEST_F(Shell, EntryScreensFitAnEightHundredBySixHundredScreen)
+{
+    const QString data = dir.filePath("data");
+    const auto& all = data::TableCatalog::instance().all();
+    frame::DataFolderSetup(QStringLiteral(ROADOFFICE_SOURCE_DIR "/resources")).createMissingTables(data, {all.begin(), all.end()});
+    runtime.globals().set("cfsysdrv", Value::text(data + "/"));
+    runtime.globals().set("cfi", Value::text(QString()));
+    data::Runtime::install(&runtime);
+    struct Uninstall {
+        ~Uninstall() { data::Runtime::install(nullptr); }
+    } uninstall;
+    frame::MainWindow window(runtime.globals());
+    window.buildShell();
+    window.show();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_LE(area.width(), 800) << "the test platform's screen";
+    for (const char* id : {"hxroad", "hxtown", "rdclass", "rdtype", "oh1"}) {
+        SCOPED_TRACE(id);
+        window.screenAction(QString::fromLatin1(id))->trigger();
+        QWidget* screen = QApplication::activeWindow();
+        if (!screen || screen == &window)
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w != &window && w->isVisible() && qobject_cast<forms::Screen*>(w))
+                    screen = w;
+        ASSERT_TRUE(screen && screen != &window);
+        QApplication::processEvents();
+        EXPECT_TRUE(area.contains(screen->frameGeometry().topLeft())) << "the window opens on the screen";
+        std::printf("%s opens at %dx%d\n", id, screen->width(), screen->height());
+        testsupport::expectNoOverlappingControls(*screen);
+        testsupport::expectLabelsUnclipped(*screen);
+        testsupport::savePicture(*screen, dir.path(), QStringLiteral("%1-800x600").arg(QString::fromLatin1(id)));
+        screen->resize(1280, 1024);
+        QApplication::processEvents();
+        testsupport::expectNoOverlappingControls(*screen);
+        testsupport::expectLabelsUnclipped(*screen);
+        testsupport::savePicture(*screen, dir.path(), QStringLiteral("%1-1280x1024").arg(QString::fromLatin1(id)));
+        screen->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Esc closes a screen as its close box does, the close question included; in a cell being
+// edited it is the cell's.
+TEST_F(Shell, EscClosesAScreenAsItsCloseBoxDoes)
+{
+    const QString data = dir.filePath("data");
+    const auto& all = data::TableCatalog::instance().all();
+    frame::DataFolderSetup(QStringLiteral(ROADOFFICE_SOURCE_DIR "/resources")).createMissingTables(data, {all.begin(), all.end()});
+    runtime.globals().set("cfsysdrv", Value::text(data + "/"));
+    runtime.globals().set("cfi", Value::text(QString()));
+    data::Runtime::install(&runtime);
+    struct Uninstall {
+        ~Uninstall() { data::Runtime::install(nullptr); }
+    } uninstall;
+    frame::MainWindow window(runtime.globals());
+    window.buildShell();
+    window.show();
+    window.screenAction("hxtown")->trigger();
+    forms::EntryScreen* town = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* e = qobject_cast<forms::EntryScreen*>(w); e && e->isVisible())
+            town = e;
+    ASSERT_NE(town, nullptr);
+    town->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(town));
+    town->navbar()->addButton()->click();
+    QWidget* field = town->findChild<QLineEdit*>("UNIT1");
+    field->setFocus();
+    seams->answers = {forms::MessageAnswer::Cancel};
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_EQ(seams->messages.size(), 1) << "the close question, as the close box asks it";
+    EXPECT_TRUE(town->isVisible());
+    seams->answers = {forms::MessageAnswer::No};
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_FALSE(town->isVisible());
 }
 
 TEST_F(Shell, ToolbarsCarryStartPageScreensAndRecordNavigation)

@@ -65,7 +65,10 @@ inline void expectNoOverlappingControls(QWidget& widget)
     for (QWidget* w : widget.findChildren<QWidget*>()) {
         if (!w->isVisible() || !isControl(w) || insideControl(w) || w->window() != widget.window())
             continue;
-        const QRect r(w->mapTo(&widget, QPoint(0, 0)), w->size());
+        QRect r(w->mapTo(&widget, QPoint(0, 0)), w->size());
+        // What a scrolling area clips away is not on the screen to overlap anything.
+        for (QWidget* p = w->parentWidget(); p && p != &widget; p = p->parentWidget())
+            r &= QRect(p->mapTo(&widget, QPoint(0, 0)), p->size());
         if (!r.isEmpty())
             controls.emplace_back(w, r);
     }
