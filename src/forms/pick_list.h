@@ -43,7 +43,8 @@
 //   of the caller's sign);
 // - what a description cannot say as data, as hooks: buttons of the list's own (actions: adding
 //   a new row with its prefill) and a right-click on a row (rowAction: editing that row), over a
-//   table the list opens for writing (writesOwnTable).
+//   table the list opens for writing (writesOwnTable); buttons that change which rows it shows
+//   (rowsButtons: the user's own location or all) and a list that opens maximised.
 // Block 1 writes the key into a field only where the field can hold its kind: a company name
 // is not forced into a numeric field when the case of block 2 for that target then writes the
 // field itself (the number); anywhere else the refusal stands and is shown.
@@ -190,6 +191,13 @@ struct PickListAction {
     std::function<bool(PickListSession& session, QWidget* window)> run;
 };
 
+// A button that changes which rows the list shows ("Show MY Location", "Show ALL Locations"):
+// the fixed filter and this rule in place of rowFilter; the order stays, the first row.
+struct RowsButton {
+    QString caption;
+    std::function<bool(data::Cursor& row, const LookupContext& lookup)> rows;
+};
+
 struct PickListDescription {
     QString name;    // "gettwp"
     QString caption; // window title
@@ -224,6 +232,8 @@ struct PickListDescription {
     // The row filter depends on the caller's records as they stand: it is applied again, back on
     // the first row, each time the list's window becomes active.
     bool refilterOnActivate = false;
+    std::vector<RowsButton> rowsButtons; // after the sort buttons, before the list's own
+    bool maximised = false;              // opens maximised
 };
 
 } // namespace forms

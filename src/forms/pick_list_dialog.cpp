@@ -64,7 +64,7 @@ PickListDialog::PickListDialog(PickListSession& session, QWidget* parent)
     }
     layout->addWidget(view_, 1);
 
-    if (!d.sortButtons.empty() || !d.actions.empty()) {
+    if (!d.sortButtons.empty() || !d.actions.empty() || !d.rowsButtons.empty()) {
         auto* row = new QHBoxLayout;
         row->setSpacing(6);
         if (!d.sortButtons.empty())
@@ -82,6 +82,14 @@ PickListDialog::PickListDialog(PickListSession& session, QWidget* parent)
             row->addWidget(button);
         }
         row->addStretch(1);
+        for (size_t i = 0; i < d.rowsButtons.size(); ++i) {
+            auto* button = new QPushButton(d.rowsButtons[i].caption, this);
+            button->setAutoDefault(false);
+            button->setObjectName(QStringLiteral("Rows%1").arg(i + 1));
+            button->installEventFilter(this);
+            connect(button, &QPushButton::clicked, this, [this, i] { showRows(int(i)); });
+            row->addWidget(button);
+        }
         for (size_t i = 0; i < d.actions.size(); ++i) {
             auto* button = new QPushButton(d.actions[i].caption, this);
             button->setAutoDefault(false);
@@ -135,6 +143,17 @@ PickListDialog::PickListDialog(PickListSession& session, QWidget* parent)
     if (const QScreen* shownOn = screen())
         widest = std::min(widest, shownOn->availableGeometry().width() - 16);
     resize(std::clamp(width + 48, std::min(460, widest), widest), 480);
+    if (d.maximised)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    goToFirstRow();
+}
+
+void PickListDialog::showRows(int buttonIndex)
+{
+    const auto& buttons = session_.description().rowsButtons;
+    if (buttonIndex < 0 || size_t(buttonIndex) >= buttons.size())
+        return;
+    session_.showRows(buttons[size_t(buttonIndex)].rows);
     goToFirstRow();
 }
 

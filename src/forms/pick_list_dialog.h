@@ -37,6 +37,8 @@ public:
     bool chooseRow(int row);
     // What the "Sort by:" button of that order does.
     void sortBy(int buttonIndex);
+    // A rows button: the rows it shows, in the same order, from the first.
+    void showRows(int buttonIndex);
     // A button of the list's own, on the highlighted row; true when it closed the list.
     bool runAction(int actionIndex);
     // A right-click on a row (a view position).

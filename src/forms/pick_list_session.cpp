@@ -67,26 +67,8 @@ PickListSession::PickListSession(const PickListDescription& description, LookupC
             eval.cursor = cursor_;
             cursor_->setFilterExpression(decl.filter, eval);
         }
-        if (description_.rowFilter) {
-            // Both must hold: the fixed filter as the cursor has it, and the list's own rule.
-            const LookupContext* lookup = &context_;
-            auto rule = description_.rowFilter;
-            if (decl.filter.isEmpty()) {
-                cursor_->setFilter([rule, lookup](data::Cursor& c) { return rule(c, *lookup); });
-            } else {
-                std::shared_ptr<const data::Expression> fixed = data::Expression::parse(decl.filter);
-                data::Workspace* set = &ws;
-                cursor_->setFilter(
-                    [rule, fixed, set, lookup](data::Cursor& c) {
-                        data::EvalContext eval = set->context();
-                        eval.cursor = &c;
-                        eval.exact = set->exact();
-                        const data::Value v = fixed->evaluate(eval);
-                        return v.type() == data::Value::Type::Logical && v.asLogical() && rule(c, *lookup);
-                    },
-                    decl.filter);
-            }
-        }
+        if (description_.rowFilter)
+            applyRowRule(description_.rowFilter);
         cursor_->goTop();
         model_ = std::make_unique<PickListModel>(*cursor_, description_.columns);
         for (const InfoField& f : description_.infoFields) {
@@ -180,6 +162,35 @@ int PickListSession::rowForTyped(const QString& typed)
 void PickListSession::resort(const QString& order)
 {
     cursor_->setOrder(order);
+    cursor_->goTop();
+    model_->reload();
+}
+
+void PickListSession::applyRowRule(const std::function<bool(data::Cursor&, const LookupContext&)>& rule)
+{
+    // Both must hold: the fixed filter as the cursor has it, and the list's own rule.
+    const QString& fixedText = description_.table.filter;
+    const LookupContext* lookup = &context_;
+    if (fixedText.isEmpty()) {
+        cursor_->setFilter([rule, lookup](data::Cursor& c) { return rule(c, *lookup); });
+        return;
+    }
+    std::shared_ptr<const data::Expression> fixed = data::Expression::parse(fixedText);
+    data::Workspace* set = &context_.workspace;
+    cursor_->setFilter(
+        [rule, fixed, set, lookup](data::Cursor& c) {
+            data::EvalContext eval = set->context();
+            eval.cursor = &c;
+            eval.exact = set->exact();
+            const data::Value v = fixed->evaluate(eval);
+            return v.type() == data::Value::Type::Logical && v.asLogical() && rule(c, *lookup);
+        },
+        fixedText);
+}
+
+void PickListSession::showRows(const std::function<bool(data::Cursor&, const LookupContext&)>& rows)
+{
+    applyRowRule(rows);
     cursor_->goTop();
     model_->reload();
 }

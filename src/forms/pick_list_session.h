@@ -49,6 +49,9 @@ public:
     // The table as it now is (rows added or changed by the list's own hooks), the current
     // record kept where it still shows.
     void reload();
+    // A rows button: the fixed filter and `rows` in place of the rows shown so far; the order
+    // stays, the first row.
+    void showRows(const std::function<bool(data::Cursor&, const LookupContext&)>& rows);
     // Makes the row at a view position the current record of the list's table; false when
     // there is no such row.
     bool goToRow(int row);
@@ -65,6 +68,7 @@ public:
 private:
     void restoreSelection();
     void rebuildView();
+    void applyRowRule(const std::function<bool(data::Cursor&, const LookupContext&)>& rule);
 
     PickListDescription description_;
     LookupContext& context_;

@@ -143,6 +143,17 @@ forms::PickListDescription inventoryList(const char* name, Order order, const ch
     d.handBack.keyRules = criteria();
     d.handBack.fallback = forms::Fallback::WriteField;
     d.handBack.companions = records(order);
+    d.hint = q("Right Mouse Click to Edit Exisiting Inventory Record");
+    d.maximised = true;
+    // "Show MY Location" makes no test for a blank setting: it then shows the items held at
+    // no location.
+    d.rowsButtons = {
+        {q("Show MY Location"),
+         [](data::Cursor& row, const forms::LookupContext& lookup) {
+             return isActiveItem(row) && isItemAt(row, lookup.globals.text(QStringLiteral("cfinvloc")));
+         }},
+        {q("Show ALL Locations"), [](data::Cursor& row, const forms::LookupContext&) { return isActiveItem(row); }},
+    };
     auto button = [&](const char* caption, const char* sortTag, const char* list) {
         // The list's own button re-sorts in place; the item-number list's by `rtag`.
         const bool own = qstrcmp(list, name) == 0;

@@ -339,6 +339,48 @@ TEST_F(PickListDialogTest, AListWhoseTableIsMissingSaysSoAndOpensNothing)
     PickListRegistry::instance().remove(QStringLiteral("gettwpnamed"));
 }
 
+// Rows buttons change the rows a list shows in the same order, from the first row, until the
+// list closes; such a list may open maximised.
+TEST_F(PickListDialogTest, RowsButtonsChangeTheRowsShownInTheSameOrder)
+{
+    createTownships(); // by name AMS, BTH, CLY, DOV
+    PickListDescription d = townshipsBy("twprows", "tname");
+    d.sortButtons.clear();
+    d.maximised = true;
+    d.rowFilter = [](data::Cursor& row, const LookupContext&) {
+        return trimmed(row.value(QStringLiteral("unit"))) != QLatin1String("DOV");
+    };
+    d.rowsButtons = {{QStringLiteral("Only B and C"),
+                      [](data::Cursor& row, const LookupContext&) {
+                          const QString u = trimmed(row.value(QStringLiteral("unit")));
+                          return u == QLatin1String("BTH") || u == QLatin1String("CLY");
+                      }},
+                     {QStringLiteral("All"), [](data::Cursor&, const LookupContext&) { return true; }}};
+    PickListRegistry::instance().add(d);
+    QStringList seen;
+    drive([&](PickListDialog& dialog, int) {
+        EXPECT_TRUE(dialog.windowState() & Qt::WindowMaximized);
+        auto rows = [&] {
+            QStringList out;
+            for (int r = 0; r < dialog.view()->model()->rowCount(); ++r)
+                out << dialog.view()->model()->index(r, 0).data().toString();
+            return out.join(QLatin1Char(' ')) + "@" + currentKey(dialog);
+        };
+        seen << rows();
+        QTest::keyClick(dialog.view(), Qt::Key_Down);
+        dialog.findChild<QPushButton*>(QStringLiteral("Rows1"))->click();
+        seen << rows();
+        QTest::keyClick(dialog.view(), Qt::Key_Down);
+        dialog.findChild<QPushButton*>(QStringLiteral("Rows2"))->click();
+        seen << rows();
+        dialog.reject();
+    });
+    LookupContext c{workspace(), globals(), QStringLiteral("oh1.unit"), nullptr};
+    EXPECT_TRUE(runPickList(QStringLiteral("twprows"), c));
+    EXPECT_EQ(seen, (QStringList{"AMS BTH CLY@AMS", "BTH CLY@BTH", "AMS BTH CLY DOV@AMS"}));
+    PickListRegistry::instance().remove(QStringLiteral("twprows"));
+}
+
 TEST_F(PickListDialogTest, ShotOfAListWithSortButtons)
 {
     createTownships();

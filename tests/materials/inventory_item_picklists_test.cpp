@@ -58,6 +58,41 @@ TEST_F(InventoryLists, TheUsersLocationOrAllShowsOnlyActiveItems)
     }
 }
 
+TEST_F(InventoryLists, TheLocationButtonsShowTheUsersLocationOrAllInTheSameOrder)
+{
+    // items shown (item number and location) after each button, in supplier order
+    struct Case {
+        const char* setting;
+        const char* button; // "" when the list opens
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {"", "", {"PIPE12 GARAGE", "SALT GARAGE", "SALT NORTH"}},
+        {"", "Show MY Location", {}}, // a blank setting: the items at no location
+        {"", "Show ALL Locations", {"PIPE12 GARAGE", "SALT GARAGE", "SALT NORTH"}},
+        {"NORTH", "", {"SALT NORTH"}},
+        {"NORTH", "Show ALL Locations", {"PIPE12 GARAGE", "SALT GARAGE", "SALT NORTH"}},
+        {"NORTH", "Show MY Location", {"SALT NORTH"}},
+    };
+    const forms::PickListDescription* d = forms::PickListRegistry::instance().find(QStringLiteral("getmatsp"));
+    ASSERT_EQ(d->rowsButtons.size(), 2u);
+    EXPECT_TRUE(d->maximised);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.setting) + " " + c.button);
+        setLocation(c.setting);
+        forms::LookupContext context{ws(), globals(), QStringLiteral("x"), nullptr};
+        forms::PickListSession session(*d, context);
+        for (const forms::RowsButton& b : d->rowsButtons)
+            if (b.caption == QLatin1String(c.button))
+                session.showRows(b.rows);
+        EXPECT_EQ(session.order(), QStringLiteral("supname"));
+        QStringList rows;
+        auto& m = session.model();
+        for (int r = 0; r < m.rowCount(); ++r)
+            rows << m.index(r, 1).data().toString() + QLatin1Char(' ') + m.index(r, 2).data().toString();
+        EXPECT_EQ(rows, c.rows);
+    }
+}
 TEST_F(InventoryLists, EachListShowsItsOwnOrdersColumnFirst)
 {
     const std::pair<const char*, QStringList> cases[] = {

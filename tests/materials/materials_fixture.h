@@ -1,30 +1,39 @@
 #pragma once
-// The work fixture's data folder with this subsystem's tables and lists registered too (the
+// The shared pick-list fixture with the work and materials tables and lists registered (the
 // inventory item screen reads the vendor table, and its lookups open the vendor lists), and a
 // small inventory master: two locations, an item at both, one without an active flag and one
 // inactive.
 
-#include "work/work_fixture.h"
+#include "support/pick_list_fixture.h"
+
+#include "work/work_picklists.h"
+#include "work/work_tables.h"
 
 #include "materials/materials_picklists.h"
 #include "materials/materials_tables.h"
 
 namespace materials::test {
 
-using work::test::Changes;
-using work::test::changed;
+using testsupport::asText;
+using testsupport::Changes;
+using testsupport::changed;
 using testsupport::day;
 using testsupport::dec;
 using testsupport::num;
 using testsupport::txt;
 
-class MaterialsFixture : public work::test::WorkFixture {
+class MaterialsFixture : public testsupport::PickListFixture {
 protected:
-    void SetUp() override
+    void registerSubsystem() override
     {
-        WorkFixture::SetUp();
+        work::registerTables();
+        work::registerPickLists();
         materials::registerTables();
         materials::registerPickLists();
+    }
+    void SetUp() override
+    {
+        PickListFixture::SetUp();
         globals().set(QStringLiteral("cfinvloc"), txt(QString(10, QLatin1Char(' '))));
     }
 
