@@ -1,3 +1,5 @@
+#include "crashes/crash_browse_filter.h"
+#include "frame/browse_filter_dialog.h"
 #include "crashes/crash_entry_screen.h"
 
 #include "data/expression.h"
@@ -105,9 +107,8 @@ CrashEntryScreen::CrashEntryScreen(QWidget* parent, data::Workspace* workspace)
     tools->addWidget(mail_);
     layout->addLayout(tools);
 
-    // The browse and filter dialog comes later; its button keeps its place on the bar.
-    connect(&navigation(), &forms::RecordNavigation::buttonsChanged, this, [this] { keepBrowseDisabled(); });
-    keepBrowseDisabled();
+    connect(&navigation(), &forms::RecordNavigation::buttonsChanged, this, [this] { refreshBrowseButton(); });
+    refreshBrowseButton();
     resize(1040, 760);
 }
 
@@ -469,7 +470,7 @@ void CrashEntryScreen::redraw()
     reapplyStoredFilter();
     EntryScreen::redraw();
     showSpecialControls();
-    keepBrowseDisabled();
+    refreshBrowseButton();
     duplicate_->setEnabled(!navigation().editing());
     if (workspace().isOpen(kCrashes))
         workspace().select(kCrashes);
@@ -486,9 +487,9 @@ void CrashEntryScreen::reapplyStoredFilter()
         forms::Notices::instance().show(problem);
 }
 
-void CrashEntryScreen::keepBrowseDisabled()
+void CrashEntryScreen::refreshBrowseButton()
 {
-    navbar()->browseButton()->setEnabled(false);
+    navbar()->browseButton()->setEnabled(navigation().browseEnabled());
 }
 
 void CrashEntryScreen::positioncursor()
@@ -500,7 +501,40 @@ void CrashEntryScreen::positioncursor()
 
 void CrashEntryScreen::browse()
 {
-    // The browse and filter dialog is not part of this screen yet; its button stays disabled.
+    if (!workspace().isOpen(kCrashes)) return;
+    workspace().select(kCrashes);
+    data::Cursor* c = workspace().find(kCrashes);
+    const int64_t before = c->recno();
+    frame::BrowseFilterSpec spec;
+    spec.objectName = QStringLiteral("BRSOH1");
+    spec.title = QStringLiteral("OH-1 Browse");
+    spec.table = kCrashes;
+    spec.ranges = crashBrowseRanges();
+    spec.sortOrders = crashBrowseSortOrders();
+    spec.declare = declareCrashBrowseVariables;
+    spec.release = releaseCrashBrowseVariables;
+    spec.condition = [](const data::Globals& g) { return crashBrowseCondition(g); };
+    spec.orderTag = [](const data::Globals& g) { return crashBrowseOrderTag(g); };
+    bool esc = true;
+    {
+        frame::BrowseFilterDialog dialog(spec, &workspace(), this);
+        dialog.exec();
+        esc = dialog.leftWithEsc();
+    }
+    workspace().select(kCrashes);
+    if (esc) {
+        if (before >= 1 && before <= c->recordCount()) c->go(before);
+        redraw();
+        return;
+    }
+    if (!c->eof()) {
+        // The record the browse ended on is taken into edit mode and stored at once.
+        editClicked();
+        addClicked();
+        return;
+    }
+    c->clearFilter();
+    addClicked();
 }
 
 void CrashEntryScreen::addClicked()

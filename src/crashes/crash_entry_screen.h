@@ -82,7 +82,7 @@ private:
     bool storeValue(QWidget* control, const CrashField& field);
     void runLeavingRule(const CrashField& field);
     void reapplyStoredFilter();
-    void keepBrowseDisabled();
+    void refreshBrowseButton();
 
     std::unique_ptr<data::Workspace> ownWorkspace_;
     CodeLists codes_;

@@ -1,6 +1,7 @@
 #include "roads/hxroad.h"
 
 #include "roads/hxroad_masks.h"
+#include "roads/road_browse_filter.h"
 #include "roads/road_grid_layout.h"
 #include "roads/road_history.h"
 #include "roads/road_numbering.h"
@@ -9,6 +10,8 @@
 #include "roads/roaddet.h"
 #include "roads/roaddet_model.h"
 #include "roads/value_helpers.h"
+
+#include "frame/browse_filter_dialog.h"
 
 #include "forms/field_values.h"
 #include "forms/nav_bar.h"
@@ -81,11 +84,7 @@ RoadSectionScreen::RoadSectionScreen(QWidget* parent, data::Workspace* workspace
         b->installEventFilter(this);
     pages_->installEventFilter(this);
 
-    // The road browse/filter dialog is not part of this screen yet: its button keeps its place.
-    navbar()->browseButton()->setToolTip(QStringLiteral("Browse and filter the road sections (not available yet)"));
-    connect(&navigation(), &forms::RecordNavigation::buttonsChanged, this,
-            [this] { navbar()->browseButton()->setEnabled(false); });
-    navbar()->browseButton()->setEnabled(false);
+    navbar()->browseButton()->setEnabled(navigation().browseEnabled());
 
     connect(pages_, &QTabWidget::currentChanged, this, &RoadSectionScreen::pageChanged);
     connect(grid_, &RoadDetailGrid::menuRequested, this, &RoadSectionScreen::showGridMenu);
@@ -143,7 +142,7 @@ void RoadSectionScreen::redraw()
         if (!edit->hasFocus())
             edit->setText(NumberMask::grouped(edit->text()));
     }
-    navbar()->browseButton()->setEnabled(false);
+    navbar()->browseButton()->setEnabled(navigation().browseEnabled());
     refreshHistory();
 }
 
@@ -286,7 +285,43 @@ void RoadSectionScreen::editClicked()
 
 void RoadSectionScreen::browse()
 {
-    // The road browse/filter dialog has its place on the bar but is not available yet.
+    selectRoadTable();
+    navigation().setAtEnd(false);
+    data::Cursor* c = navigation().cursor();
+    if (!c) return;
+    const int64_t before = c->recno();
+    frame::BrowseFilterSpec spec;
+    spec.objectName = QStringLiteral("BRSROAD");
+    spec.title = QStringLiteral("Road Master File Browse");
+    spec.table = QStringLiteral("rdmast");
+    spec.ranges = roadBrowseRanges();
+    spec.sortOrders = roadBrowseSortOrders();
+    spec.editingChoice = true;
+    spec.declare = declareRoadBrowseVariables;
+    spec.release = releaseRoadBrowseVariables;
+    spec.condition = [](const data::Globals& g) { return roadBrowseCondition(g); };
+    spec.orderTag = [](const data::Globals& g) { return roadBrowseOrderTag(g); };
+    bool esc = true;
+    {
+        frame::BrowseFilterDialog dialog(spec, &workspace(), this);
+        dialog.exec();
+        esc = dialog.leftWithEsc();
+    }
+    selectRoadTable();
+    if (esc) {
+        if (before >= 1 && before <= c->recordCount()) c->go(before);
+        headrec_ = c->eof() ? 0 : c->recno();
+        redraw();
+        return;
+    }
+    if (!c->eof()) {
+        // The record the browse ended on becomes the screen's record, stored at once.
+        editClicked();
+        addClicked();
+        return;
+    }
+    c->clearFilter();
+    addClicked();
 }
 
 void RoadSectionScreen::positioncursor()

@@ -19,7 +19,8 @@
 // - the history grid's menu adds, removes and duplicates rows of the current section only, each
 //   stored at once; the grid's column order and widths are kept in ROADGRID;
 // - "Pct Truck Traffic" refuses values above 100.
-// The GPS buttons and the road browse dialog have their places but are not available yet.
+// The GPS buttons have their places but are not available yet. Browse opens the road
+// browse/filter dialog and takes the section it ended on as the screen's record.
 
 #include "forms/entry_screen.h"
 

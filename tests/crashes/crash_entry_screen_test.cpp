@@ -517,8 +517,8 @@ TEST_F(CrashEntryScreenTest, TheScreenWorksInItsOwnSetOfTables)
         captions << s->hxframe1()->tabText(i);
     EXPECT_EQ(captions, (QStringList{QStringLiteral("Page 1"), QStringLiteral("Page 2"), QStringLiteral("Page 3"),
                                      QStringLiteral("Notes")}));
-    // The browse and filter dialog comes later: its button keeps its place, disabled.
-    EXPECT_FALSE(s->navbar()->browseButton()->isEnabled());
+    // Browse is there in view mode.
+    EXPECT_TRUE(s->navbar()->browseButton()->isEnabled());
     EXPECT_FALSE(s->navbar()->browseButton()->isHidden());
     EXPECT_EQ(field(*s, "route")->statusTip(), QStringLiteral("Press F10 for Popup of Road Sections by Route"));
     EXPECT_EQ(field(*s, "roadname")->statusTip(), QStringLiteral("Press F10 for Popup of Road Sections by Road Name"));

@@ -31,11 +31,11 @@ TEST_F(RoadScreen, OpensOnTheFirstSectionInViewMode)
               QStringLiteral("Resurfaced 2019; culvert at log 1.2 needs a look."));
     EXPECT_FALSE(editing());
     EXPECT_TRUE(edit("ROUTE1")->isReadOnly());
-    // The GPS buttons and the browse dialog keep their places but are not available.
+    // The GPS buttons keep their places but are not available; Browse is, in view mode.
     for (QPushButton* b : s.gpsButtons())
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     EXPECT_EQ(s.gpsButtons().size(), 4);
-    EXPECT_FALSE(s.navbar()->browseButton()->isEnabled());
+    EXPECT_TRUE(s.navbar()->browseButton()->isEnabled());
 }
 
 TEST_F(RoadScreen, NavigationShowsEachSectionWithItsHistory)

@@ -1,0 +1,104 @@
+// The crash entry screen's Browse: the dialog's ranges and orders, and the screen taking the
+// form the browse ended on, or starting a new one when the filter passed nothing.
+
+#include "crash_screen_fixture.h"
+
+#include "crashes/crash_entry_screen.h"
+#include "frame/browse_filter_dialog.h"
+#include "forms/nav_bar.h"
+#include "forms/record_navigation.h"
+
+#include "data/workspace.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace crashes::test {
+namespace {
+
+class CrashBrowseDialog : public CrashScreenFixture {
+protected:
+    std::unique_ptr<CrashEntryScreen> openScreen()
+    {
+        auto screen = std::make_unique<CrashEntryScreen>();
+        screen->show();
+        screen->activateWindow();
+        QApplication::processEvents();
+        return screen;
+    }
+    void browse(CrashEntryScreen& s, const std::function<void(frame::BrowseFilterDialog&)>& act)
+    {
+        bool ran = false;
+        QTimer::singleShot(0, &s, [&s, act, &ran] {
+            auto* d = s.findChild<frame::BrowseFilterDialog*>();
+            ASSERT_NE(d, nullptr);
+            ran = true;
+            act(*d);
+        });
+        ASSERT_TRUE(s.navbar()->browseButton()->isEnabled());
+        s.navbar()->browseButton()->click();
+        EXPECT_TRUE(ran);
+    }
+    static void click(frame::BrowseFilterDialog& d, const char* button)
+    {
+        auto* b = d.findChild<QPushButton*>(QString::fromLatin1(button));
+        ASSERT_NE(b, nullptr) << button;
+        b->click();
+    }
+    static QString report(CrashEntryScreen& s)
+    {
+        data::Cursor& c = s.workspace().cursor(QStringLiteral("oh1"));
+        return c.eof() ? QString() : c.value(QStringLiteral("reportno")).asText().trimmed();
+    }
+};
+
+TEST_F(CrashBrowseDialog, ANewFilterEndsOnItsFirstFormAndAnEmptyOneStartsANewForm)
+{
+    addCrash({{"reportno", txt("2024-0001")}, {"agent", txt("OHP")}, {"roadname", txt("MAIN ST")}});
+    addCrash({{"reportno", txt("2024-0002")}, {"agent", txt("HCSO")}, {"roadname", txt("ELM ST")}});
+    auto s = openScreen();
+    browse(*s, [](frame::BrowseFilterDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("OH-1 Browse"));
+        EXPECT_EQ(d.editingChoice(), nullptr);
+        EXPECT_EQ(d.sortOrder()->count(), 6);
+        for (const char* v : {"bindate7", "brdname7", "broute7", "btwp7", "bagency7", "duib7", "severeb7"})
+            EXPECT_NE(d.boundField(QString::fromLatin1(v)), nullptr) << v;
+        EXPECT_EQ(d.boundField(QStringLiteral("brdname7"))->maxLength(), 30);
+        d.boundField(QStringLiteral("eagency7"))->setText(QStringLiteral("ohp"));
+        d.sortOrder()->setCurrentText(QStringLiteral("Agency"));
+        click(d, "cmdcont");
+    });
+    EXPECT_EQ(report(*s), QStringLiteral("2024-0002"));   // HCSO before OHP
+    EXPECT_FALSE(s->navigation().editing());
+    EXPECT_EQ(s->workspace().cursor(QStringLiteral("oh1")).order().toLower(), QStringLiteral("agent"));
+
+    browse(*s, [](frame::BrowseFilterDialog& d) {
+        d.boundField(QStringLiteral("bagency7"))->setText(QStringLiteral("ZZ"));
+        click(d, "cmdcont");
+    });
+    EXPECT_TRUE(s->navigation().editing());
+    EXPECT_TRUE(s->workspace().cursor(QStringLiteral("oh1")).filterText().isEmpty());
+}
+
+TEST_F(CrashBrowseDialog, ClearFilterShowsEveryFormAndExitChangesNothing)
+{
+    addCrash({{"reportno", txt("2024-0001")}, {"agent", txt("OHP")}});
+    addCrash({{"reportno", txt("2024-0002")}, {"agent", txt("HCSO")}});
+    auto s = openScreen();
+    browse(*s, [](frame::BrowseFilterDialog& d) {
+        d.boundField(QStringLiteral("bagency7"))->setText(QStringLiteral("I"));
+        click(d, "cmdcont");
+    });
+    data::Cursor& c = s->workspace().cursor(QStringLiteral("oh1"));
+    EXPECT_EQ(c.count(), 1);
+    const QString filter = c.filterText();
+    browse(*s, [](frame::BrowseFilterDialog& d) { click(d, "cmdexit"); });
+    EXPECT_EQ(c.filterText(), filter);
+    browse(*s, [](frame::BrowseFilterDialog& d) { click(d, "Command2"); });
+    EXPECT_TRUE(c.filterText().isEmpty());
+    EXPECT_EQ(c.count(), 2);
+}
+
+} // namespace
+} // namespace crashes::test
