@@ -11,6 +11,7 @@
 #include "data/workspace.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -98,6 +99,37 @@ TEST_F(CrashBrowseDialog, ClearFilterShowsEveryFormAndExitChangesNothing)
     browse(*s, [](frame::BrowseFilterDialog& d) { click(d, "Command2"); });
     EXPECT_TRUE(c.filterText().isEmpty());
     EXPECT_EQ(c.count(), 2);
+}
+
+TEST_F(CrashBrowseDialog, LooksWholeAtBothScreenSizes)
+{
+    auto s = openScreen();
+    browse(*s, [](frame::BrowseFilterDialog& d) {
+        for (const QSize size : {QSize(1280, 984), QSize(800, 560)}) {
+            d.resize(size);
+            QApplication::processEvents();
+            std::vector<QWidget*> shown;
+            for (QWidget* w : d.findChildren<QWidget*>())
+                if (w->isVisible() && (qobject_cast<QLineEdit*>(w) || qobject_cast<QPushButton*>(w)
+                                       || qobject_cast<QLabel*>(w) || qobject_cast<QComboBox*>(w)))
+                    shown.push_back(w);
+            for (QWidget* w : shown) {
+                const QRect r(w->mapTo(&d, QPoint()), w->size());
+                EXPECT_TRUE(d.rect().contains(r)) << w->objectName().toStdString();
+                if (auto* label = qobject_cast<QLabel*>(w)) {
+                    EXPECT_GE(w->width(), label->sizeHint().width()) << label->text().toStdString();
+                }
+                for (QWidget* o : shown) {
+                    if (o == w || o->isAncestorOf(w) || w->isAncestorOf(o)) continue;
+                    EXPECT_FALSE(r.intersects(QRect(o->mapTo(&d, QPoint()), o->size())))
+                        << w->objectName().toStdString() << " / " << o->objectName().toStdString();
+                }
+            }
+            if (qEnvironmentVariableIsSet("BROWSE_SHOTS"))
+                d.grab().save(qEnvironmentVariable("BROWSE_SHOTS") + QStringLiteral("/brsoh1-%1.png").arg(size.width()));
+        }
+        click(d, "cmdexit");
+    });
 }
 
 } // namespace
