@@ -2,6 +2,8 @@
 
 #include "assets/asset_picklists.h"
 #include "assets/asset_tables.h"
+#include "assets/sign_adding.h"
+#include "assets/sign_record_screen.h"
 
 namespace assets {
 
@@ -9,6 +11,7 @@ void registerRoadsideAssets()
 {
     registerTables();
     registerPickLists();
+    setSignEditor(SignRecordScreen::edit);
 }
 
 } // namespace assets

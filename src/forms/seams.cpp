@@ -131,6 +131,11 @@ void Seams::install(std::unique_ptr<Seams> seams)
     installed() = std::move(seams);
 }
 
+bool Seams::openWebAddress(const QUrl& address)
+{
+    return QDesktopServices::openUrl(address);
+}
+
 QString Seams::existingFolder(QWidget*, const QString&, const QString&)
 {
     return {}; // a seam without a folder picker answers as a cancelled one
@@ -171,6 +176,12 @@ bool ScriptedSeams::choosePrinter(QWidget*, QPrinter&)
 bool ScriptedSeams::openDocument(const QString& path)
 {
     openedDocuments.append(path);
+    return viewerStarts;
+}
+
+bool ScriptedSeams::openWebAddress(const QUrl& address)
+{
+    openedAddresses.append(address);
     return viewerStarts;
 }
 

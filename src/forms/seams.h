@@ -5,11 +5,13 @@
 
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <functional>
 #include <memory>
 
 class QWidget;
 class QPrinter;
+
 
 namespace forms {
 
@@ -35,6 +37,8 @@ public:
     // Opens a file in the desktop's viewer for its kind (PDF viewer, spreadsheet application);
     // false when no program could be started for it.
     virtual bool openDocument(const QString& path) = 0;
+    // Opens a web address in the desktop's browser; false when no browser could be started.
+    virtual bool openWebAddress(const QUrl& address);
 
     static Seams& current();
     // Takes ownership; the previous seams are destroyed.
@@ -51,14 +55,16 @@ public:
     QString existingFolder(QWidget*, const QString& caption, const QString& folder) override;
     bool choosePrinter(QWidget*, QPrinter&) override;
     bool openDocument(const QString& path) override;
+    bool openWebAddress(const QUrl& address) override;
 
     QStringList messages;          // "title|text" of every message box asked
     QStringList openedDocuments;   // paths given to openDocument
+    QList<QUrl> openedAddresses;   // addresses given to openWebAddress
     QList<MessageAnswer> answers;  // consumed front first
     QStringList fileNames;         // answers to the file dialogs, consumed front first
     QStringList folders;           // answers to the folder picker, consumed front first
     bool printerAccepted = true;
-    bool viewerStarts = true;      // what openDocument answers
+    bool viewerStarts = true;      // what openDocument and openWebAddress answer
     std::function<bool(const QString&)> lastHidden; // what the last file-open dialog left out
 };
 

@@ -1,0 +1,391 @@
+#include "assets/sign_record_screen.h"
+
+#include "assets/legend_lookup.h"
+#include "assets/nrxbpop3.h"
+#include "assets/sign_map.h"
+#include "assets/sign_rules.h"
+
+#include "data/cursor.h"
+#include "data/data_error.h"
+#include "data/globals.h"
+#include "data/paths.h"
+#include "data/workspace.h"
+#include "dbf/engine_error.h"
+#include "forms/input_masks.h"
+#include "forms/lookup_context.h"
+#include "forms/notices.h"
+#include "forms/seams.h"
+#include "frame/markers.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace assets {
+
+namespace {
+
+const QString kAlias = QStringLiteral("sign2");
+
+enum class Entry { Text, Shown, Number, Date, Choice };
+
+struct FieldSpec {
+    const char* label;
+    const char* field;
+    Entry entry;
+    int chars;          // text width, or whole digits of a number
+    int decimals = 0;
+    const char* status = "";
+    const char* unit = ""; // "miles", "feet"
+};
+
+const char* const kRoutes = "Press F10 for Popup of Valid Routes";
+const char* const kRoads = "Press F10 for Popup of Valid Road Names";
+
+const FieldSpec kFields[] = {
+    {"Sign ID:", "sign_id", Entry::Shown, 20},
+    {"Sign Number:", "sign_no", Entry::Text, 20, 0, "Press F10 to assign next sign number (System Variables form)"},
+    {"MUTCD Code:", "legend", Entry::Text, 12, 0, "Press F10 for Popup of Valid Legends"},
+    {"Description 1:", "desc", Entry::Text, 60},
+    {"Type:", "type", Entry::Text, 30},
+    {"Route:", "route_no", Entry::Text, 7, 0, kRoutes},
+    {"Road Name:", "road_name", Entry::Text, 32, 0, kRoads},
+    {"Township:", "unit", Entry::Text, 3, 0, "Press F10 for Popup of Valid Townships"},
+    {"Road Section:", "loccode", Entry::Text, 15, 0, "Press F10 for Popup of Valid Road Sections"},
+    {"Location:", "fromloc", Entry::Text, 30},
+    {"Subdivision:", "subdiv", Entry::Text, 40, 0, "Press F10 for Popup of Valid Subdivisions"},
+    {"Lot:", "lot", Entry::Text, 15},
+    {"Road Dir.:", "roaddir", Entry::Text, 2},
+    {"Intersecting Route:", "inter_rout", Entry::Text, 7, 0, kRoutes},
+    {"Intersecting Road:", "inter_road", Entry::Text, 32, 0, kRoads},
+    {"Touring Route:", "tourrt", Entry::Text, 7, 0, kRoutes},
+    {"Beginning Point:", "beginpt", Entry::Text, 30},
+    {"Log Point:", "log_point", Entry::Number, 3, 4, "", "miles"},
+    {"", "log_feet", Entry::Number, 7, 0, "", "feet"},
+    {"Offset:", "offset", Entry::Text, 5},
+    {"Height:", "height", Entry::Text, 5},
+    {"Side:", "side", Entry::Text, 1},
+    {"Dir. Facing:", "dirface", Entry::Text, 2},
+    {"Size:", "size", Entry::Text, 10},
+    {"#Supports", "numpost", Entry::Number, 3},
+    {"#Signs", "numsign", Entry::Number, 3},
+    {"Breakaway?:", "break", Entry::Choice, 1},
+    {"Support Type:", "support", Entry::Text, 40},
+    {"Sheeting:", "manuf", Entry::Text, 40},
+    {"Blank Material:", "mattype", Entry::Text, 40},
+    {"Background Color:", "back_color", Entry::Text, 15},
+    {"Legend Color:", "leg_color", Entry::Text, 15},
+    {"Classification:", "sign_class", Entry::Text, 40},
+    {"Maint. Resp.:", "owner", Entry::Text, 40},
+    {"Date Erected:", "dateer", Entry::Date, 10},
+    {"History?:", "activity", Entry::Choice, 1},
+    {"Comments:", "comments", Entry::Text, 49},
+    {"Comment:", "adddesc", Entry::Text, 30},
+};
+
+// The fields whose leaving runs a rule.
+bool hasRule(const QString& field)
+{
+    static const QStringList fields = {QStringLiteral("log_point"), QStringLiteral("log_feet"), QStringLiteral("sign_no"),
+                                       QStringLiteral("inter_rout"), QStringLiteral("offset"), QStringLiteral("legend")};
+    return fields.contains(field);
+}
+
+QString fieldOf(const QString& binding) { return binding.section(QLatin1Char('.'), 1).toLower(); }
+
+} // namespace
+
+SignRecordScreen::SignRecordScreen(data::Workspace& workspace, QWidget* parent) : frame::RptForm(parent, &workspace)
+{
+    setObjectName(QStringLiteral("signa"));
+    setWindowTitle(QStringLiteral("SIGNA"));
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    Label1->setText(QStringLiteral("Add/Update Sign Record"));
+
+    auto* column = new QVBoxLayout(body());
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(4);
+    column->addLayout(grid);
+
+    // Three columns of label and field, filled down each column in the record's order.
+    constexpr int kRowsPerColumn = 13;
+    const int charWidth = fontMetrics().horizontalAdvance(QLatin1Char('W'));
+    int index = 0;
+    for (const FieldSpec& f : kFields) {
+        const int row = index % kRowsPerColumn;
+        const int col = (index / kRowsPerColumn) * 3;
+        ++index;
+        const QString binding = kAlias + QLatin1Char('.') + QString::fromLatin1(f.field);
+        QWidget* control = nullptr;
+        if (f.entry == Entry::Choice) {
+            auto* combo = new QComboBox(body());
+            combo->addItems({QStringLiteral(" "), QStringLiteral("Y"), QStringLiteral("N")});
+            combo->setEditable(false);
+            control = combo;
+        } else {
+            auto* edit = new QLineEdit(body());
+            int chars = std::min(f.chars, 24);
+            if (f.entry == Entry::Number) {
+                edit->setValidator(new forms::NumberMask(f.chars, f.decimals, false, edit));
+                edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                chars = f.chars + (f.decimals ? f.decimals + 1 : 0) + 1;
+            } else if (f.entry == Entry::Date) {
+                edit->setMaxLength(10);
+                edit->setPlaceholderText(QStringLiteral("MM/DD/YYYY"));
+            } else {
+                edit->setMaxLength(f.chars);
+            }
+            if (f.entry == Entry::Shown)
+                edit->setReadOnly(true);
+            edit->setMinimumWidth(charWidth * std::max(chars, 3) * 3 / 4 + 12);
+            control = edit;
+        }
+        control->setObjectName(QString::fromLatin1(f.field));
+        control->setStatusTip(QString::fromLatin1(f.status));
+        auto* label = new QLabel(QString::fromLatin1(f.label), body());
+        label->setBuddy(control);
+        grid->addWidget(label, row, col, Qt::AlignRight);
+        if (*f.unit) {
+            auto* withUnit = new QHBoxLayout;
+            withUnit->addWidget(control);
+            withUnit->addWidget(new QLabel(QString::fromLatin1(f.unit), body()));
+            withUnit->addStretch(1);
+            grid->addLayout(withUnit, row, col + 1);
+        } else {
+            grid->addWidget(control, row, col + 1, Qt::AlignLeft);
+        }
+        bind(control, binding);
+        if (hasRule(QString::fromLatin1(f.field)))
+            control->installEventFilter(this);
+    }
+    grid->setColumnStretch(2, 1);
+    grid->setColumnStretch(5, 1);
+
+    auto* buttons = new QHBoxLayout;
+    auto* save = new QPushButton(QStringLiteral("End Edit/SAVE"), this);
+    save->setObjectName(QStringLiteral("cmdsave"));
+    auto* revert = new QPushButton(QStringLiteral("End Edit/REVERT"), this);
+    revert->setObjectName(QStringLiteral("cmdrevert"));
+    auto* map = new QPushButton(QStringLiteral("Display on Google Maps"), this);
+    map->setObjectName(QStringLiteral("cmdmap"));
+    for (QPushButton* b : {save, revert, map}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+    connect(save, &QPushButton::clicked, this, [this] { saveAndClose(); });
+    connect(revert, &QPushButton::clicked, this, [this] { revertAndClose(); });
+    connect(map, &QPushButton::clicked, this, [this] { viewgoo2(this->workspace(), globals()); });
+
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("status"));
+    column->addWidget(status_);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { showStatusOf(now); });
+
+    setDispatcher([](forms::LookupContext& c) { nrxbpop3().run(c); });
+}
+
+SignRecordScreen::~SignRecordScreen()
+{
+    // However the screen goes, nothing stays half-buffered on the caller's sign table.
+    if (buffered_) {
+        if (data::Cursor* s = sign(); s && s->hasPendingChanges())
+            s->revertAll();
+        settleBuffering();
+    }
+}
+
+data::Cursor* SignRecordScreen::sign() const
+{
+    return workspace().isOpen(kAlias) ? &workspace().cursor(kAlias) : nullptr;
+}
+
+void SignRecordScreen::takeBuffering()
+{
+    data::Cursor* s = sign();
+    if (!s || buffered_ || outcome_ != Outcome::Editing)
+        return;
+    s->setBuffering(data::Buffering::Table);
+    buffered_ = true;
+}
+
+void SignRecordScreen::settleBuffering()
+{
+    data::Cursor* s = sign();
+    if (s && buffered_ && !s->hasPendingChanges())
+        s->setBuffering(data::Buffering::None);
+    buffered_ = false;
+}
+
+void SignRecordScreen::setKeepEdit(bool value)
+{
+    if (globals().has(QStringLiteral("keepedit")))
+        globals().set(QStringLiteral("keepedit"), data::Value::logical(value));
+}
+
+bool SignRecordScreen::saveAndClose()
+{
+    data::Cursor* s = sign();
+    if (!s)
+        return false;
+    if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused) && !bindingOf(focused).isEmpty())
+        writeBack(focused); // what is typed in the field left last counts
+    QString refusal;
+    try {
+        if (!s->commitAll(true))
+            refusal = QStringLiteral("The sign was not saved: another user is saving it right now. Your changes are kept; "
+                                     "press End Edit/SAVE again.");
+    } catch (const dbf::EngineError& e) {
+        refusal = QStringLiteral("The sign was not saved: %1. Your changes are kept.").arg(QString::fromStdString(e.what()));
+    }
+    if (!refusal.isEmpty()) {
+        forms::Notices::instance().show(refusal);
+        forms::Seams::current().message(this, refusal, windowTitle(), forms::MessageIcon::Stop, forms::MessageButtons::Ok);
+        return false;
+    }
+    setKeepEdit(true);
+    outcome_ = Outcome::Saved;
+    settleBuffering();
+    close();
+    return true;
+}
+
+void SignRecordScreen::revertAndClose()
+{
+    if (data::Cursor* s = sign())
+        s->revertAll();
+    setKeepEdit(false);
+    outcome_ = Outcome::Reverted;
+    settleBuffering();
+    close();
+}
+
+bool SignRecordScreen::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show)
+        takeBuffering();
+    return frame::RptForm::event(event);
+}
+
+void SignRecordScreen::closeEvent(QCloseEvent* event)
+{
+    if (outcome_ == Outcome::Editing) {
+        data::Cursor* s = sign();
+        if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused) && !bindingOf(focused).isEmpty())
+            writeBack(focused);
+        if (s && s->hasPendingChanges()) {
+            const forms::MessageAnswer answer =
+                forms::Seams::current().message(this, QStringLiteral("Save the changes to this sign before closing?"),
+                                                windowTitle(), forms::MessageIcon::Question,
+                                                forms::MessageButtons::YesNoCancel);
+            if (answer == forms::MessageAnswer::Cancel || (answer == forms::MessageAnswer::Yes && !saveAndClose())) {
+                event->ignore();
+                return;
+            }
+            if (answer == forms::MessageAnswer::Yes)
+                return; // saveAndClose closed the screen
+            revertAndClose();
+            return;
+        }
+        settleBuffering();
+        outcome_ = Outcome::Reverted;
+    }
+    frame::RptForm::closeEvent(event);
+}
+
+bool SignRecordScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        auto* control = qobject_cast<QWidget*>(watched);
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        // A lookup list or a message taking the focus is not the user leaving the field.
+        if (control && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
+            && outcome_ == Outcome::Editing) {
+            if (writeBack(control))
+                leaving(fieldOf(bindingOf(control)));
+        }
+    }
+    return frame::RptForm::eventFilter(watched, event);
+}
+
+void SignRecordScreen::leaving(const QString& field)
+{
+    data::Cursor* s = sign();
+    if (!s || s->eof())
+        return;
+    auto number = [s](const char* f) { return s->value(QString::fromLatin1(f)).asNumber(); };
+    auto refuse = [](const QString& why) { forms::Notices::instance().show(why); };
+    try {
+        if (field == QLatin1String("log_point")) {
+            if (!number("log_feet").isZero())
+                return;
+            const RuleResult feet = feetFromMiles(number("log_point"));
+            if (!feet.value)
+                return refuse(feet.refusal);
+            s->setValue(QStringLiteral("log_feet"), data::Value::number(*feet.value));
+        } else if (field == QLatin1String("log_feet")) {
+            if (!number("log_point").isZero())
+                return;
+            const RuleResult miles = milesFromFeet(number("log_feet"));
+            if (!miles.value)
+                return refuse(miles.refusal);
+            s->setValue(QStringLiteral("log_point"), data::Value::number(*miles.value));
+        } else if (field == QLatin1String("sign_no")) {
+            if (!frame::markerPresent(frame::Marker::Rightb, globals()))
+                return;
+            s->setValue(QStringLiteral("sign_no"),
+                        data::Value::text(rightJustified(s->value(QStringLiteral("sign_no")).asText())));
+        } else if (field == QLatin1String("inter_rout") || field == QLatin1String("offset")) {
+            if (!frame::markerPresent(frame::Marker::Ursko, globals()))
+                return;
+            QString why;
+            const auto both = installationLogPoint(s->value(QStringLiteral("inter_rout")).asText(),
+                                                   s->value(QStringLiteral("offset")).asText(), &why);
+            if (!both)
+                return refuse(why);
+            s->setValue(QStringLiteral("log_point"), data::Value::number(both->logPoint));
+            s->setValue(QStringLiteral("log_feet"), data::Value::number(both->feet));
+        } else if (field == QLatin1String("legend")) {
+            const QString legendFile = data::paths::applyDataFolderRule(QStringLiteral("sleg.dbf"), globals());
+            if (s->value(QStringLiteral("legend")).asText().trimmed().isEmpty() || !data::paths::fileExists(legendFile))
+                return;
+            forms::LookupContext context{workspace(), globals(), QStringLiteral("sign2.legend"), this};
+            getsleg2(context);
+        } else {
+            return;
+        }
+    } catch (const dbf::EngineError& e) {
+        return refuse(QString::fromStdString(e.what()));
+    }
+    redraw();
+}
+
+void SignRecordScreen::showStatusOf(QWidget* focused)
+{
+    if (!status_ || !focused || !isAncestorOf(focused))
+        return;
+    status_->setText(focused->statusTip());
+}
+
+void SignRecordScreen::edit(forms::LookupContext& lookup, data::Cursor& sign, QWidget* parent)
+{
+    if (!lookup.workspace.isOpen(kAlias) || &lookup.workspace.cursor(kAlias) != &sign) {
+        forms::Notices::instance().show(QStringLiteral("This sign cannot be edited from here: the sign table is held "
+                                                       "by the screen that asked"));
+        return;
+    }
+    SignRecordScreen screen(lookup.workspace, parent);
+    screen.exec();
+}
+
+} // namespace assets
