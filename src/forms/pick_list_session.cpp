@@ -71,6 +71,7 @@ PickListSession::PickListSession(const PickListDescription& description, LookupC
             applyRowRule(description_.rowFilter);
         cursor_->goTop();
         model_ = std::make_unique<PickListModel>(*cursor_, description_.columns);
+        tellValueProblem();
         for (const InfoField& f : description_.infoFields) {
             const QString text = f.text ? f.text(context_.globals) : QString();
             infoTexts_.emplace_back(f.name, text);
@@ -164,6 +165,16 @@ void PickListSession::resort(const QString& order)
     cursor_->setOrder(order);
     cursor_->goTop();
     model_->reload();
+    tellValueProblem();
+}
+
+void PickListSession::tellValueProblem()
+{
+    // The rows are counted now, so that a record the filter or order had to leave out (a
+    // number field holding another program's overflow marker) is told as the list shows.
+    model_->rowCount();
+    if (const QString problem = cursor_->takeValueProblem(); !problem.isEmpty())
+        Notices::instance().show(problem);
 }
 
 void PickListSession::applyRowRule(const std::function<bool(data::Cursor&, const LookupContext&)>& rule)
@@ -193,6 +204,7 @@ void PickListSession::showRows(const std::function<bool(data::Cursor&, const Loo
     applyRowRule(rows);
     cursor_->goTop();
     model_->reload();
+    tellValueProblem();
 }
 
 void PickListSession::rebuildView()

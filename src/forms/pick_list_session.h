@@ -69,6 +69,8 @@ private:
     void restoreSelection();
     void rebuildView();
     void applyRowRule(const std::function<bool(data::Cursor&, const LookupContext&)>& rule);
+    // Shows, once, what the cursor had to leave out of the rows just read.
+    void tellValueProblem();
 
     PickListDescription description_;
     LookupContext& context_;

@@ -1,7 +1,7 @@
 #include "frame/filestat_screen.h"
 
 #include "data/cursor.h"
-#include "data/data_error.h"
+#include "dbf/engine_error.h"
 #include "data/globals.h"
 #include "data/text_tidy.h"
 #include "data/workspace.h"
@@ -75,7 +75,7 @@ bool TableListingScreen::runReport()
     }
     try {
         ReportFileName = selectListing(workspace(), *catalogue, globals().text(kModuleVariable));
-    } catch (const data::DataError& e) {
+    } catch (const dbf::EngineError& e) {
         reportFailure(QStringLiteral("The table catalogue cannot be listed: %1").arg(QString::fromStdString(e.what())));
         return false;
     }

@@ -4,7 +4,9 @@
 #include "data/data_error.h"
 #include "data/expression.h"
 #include "data/workspace.h"
-#include "dbf/dbf_error.h"
+#include "dbf/engine_error.h"
+#include "forms/field_values.h"
+#include "forms/notices.h"
 #include "report/band_block.h"
 #include "report/child_rows.h"
 #include "report/report_error.h"
@@ -13,6 +15,7 @@
 #include "report/value_format.h"
 
 #include <optional>
+#include <set>
 
 namespace report {
 
@@ -20,16 +23,47 @@ namespace {
 
 constexpr double kEps = 0.001;
 
+// Values the data could not give: a number field holding another program's overflow marker
+// where a band, a condition or a variable needed its number. The run prints them empty and
+// goes on; the user is told once, when the run ends, which table, record and field it was.
+// The same value met again in a later pass (the page count) is told only once.
+class UnreadableValues {
+public:
+    void note(const data::DataError& e)
+    {
+        const QString what = QString::fromStdString(e.what());
+        if (seen_.insert(what).second && first_.isEmpty())
+            first_ = what;
+    }
+
+    void tell() const
+    {
+        if (first_.isEmpty())
+            return;
+        const size_t more = seen_.size() - 1;
+        QString notice = first_ + QStringLiteral("; the report printed it empty and went on");
+        if (more > 0)
+            notice += QStringLiteral(" (and %1 more value%2 the same way)").arg(more).arg(more == 1 ? "" : "s");
+        forms::Notices::instance().show(notice);
+    }
+
+private:
+    std::set<QString> seen_;
+    QString first_;
+};
+
 // One pass over the data.
 class Pass {
 public:
     // `sink` is handed each page when it is complete (none: the pages are only counted);
     // `progress` is told the rows laid out, offset by `progressBase` of `progressTotal`.
     Pass(const Layout& layout, const ReportSource& source, int pageTotal, const PageSink& sink,
-         const ProgressFn& progress, int64_t progressBase, int64_t progressTotal)
+         const ProgressFn& progress, int64_t progressBase, int64_t progressTotal, UnreadableValues& unreadable)
         : layout_(layout), source_(source), vars_(layout, source.workspace->globals()), sink_(sink),
-          progress_(progress), progressBase_(progressBase), progressTotal_(progressTotal), related_(source, layout.name)
+          progress_(progress), progressBase_(progressBase), progressTotal_(progressTotal), related_(source, layout.name),
+          unreadable_(unreadable)
     {
+        vars_.onNoValue([this](const data::DataError& e) { unreadable_.note(e); });
         ctx_.cursor = source.cursor;
         ctx_.workspace = source.workspace;
         ctx_.globals = &source.workspace->globals();
@@ -92,22 +126,60 @@ private:
                           QStringLiteral("Report %1, %2: %3").arg(layout_.name, QLatin1String(where), what));
     }
 
-    data::Value evaluate(const data::Expression& e, const char* where) const
+    // A value the data cannot give (see UnreadableValues) comes back as no value, with
+    // `unreadable` set when the caller asks.
+    data::Value evaluate(const data::Expression& e, const char* where, bool* unreadable = nullptr) const
     {
         try {
             return e.evaluate(ctx_);
         } catch (const data::DataError& err) {
-            dataFault(where, QStringLiteral("%1: %2").arg(e.text(), QString::fromStdString(err.what())));
-        } catch (const dbf::DbfError& err) {
+            if (err.kind() != data::DataError::Kind::NoValue)
+                dataFault(where, QStringLiteral("%1: %2").arg(e.text(), QString::fromStdString(err.what())));
+            unreadable_.note(err);
+            if (unreadable)
+                *unreadable = true;
+            return {};
+        } catch (const dbf::EngineError& err) {
             dataFault(where, QString::fromStdString(err.what()));
         }
+    }
+
+    // A field element that names just a field prints it as stored (the asterisks another
+    // program left there); anything computed from it prints blank.
+    QString fieldText(const Element& e, const char* where) const
+    {
+        bool unreadable = false;
+        const data::Value v = evaluate(*e.expression, where, &unreadable);
+        if (!unreadable)
+            return formatValue(v, e.format);
+        const QStringList names = e.expression->names();
+        if (names.size() != 1 || e.expression->text().trimmed().compare(names.front(), Qt::CaseInsensitive) != 0)
+            return {};
+        QString alias;
+        QString field = names.front();
+        for (const QString separator : {QStringLiteral("->"), QStringLiteral(".")})
+            if (const qsizetype at = field.indexOf(separator); at > 0) {
+                alias = field.left(at);
+                field = field.mid(at + separator.size());
+                break;
+            }
+        const data::Cursor* cursor = ctx_.cursor;
+        if (!alias.isEmpty() && !(cursor && cursor->alias().compare(alias, Qt::CaseInsensitive) == 0))
+            cursor = ctx_.workspace ? ctx_.workspace->find(alias) : nullptr;
+        const int index = cursor ? cursor->fieldIndex(field) : -1;
+        return index < 0 ? QString() : forms::displayText(data::Value(), &cursor->fields()[size_t(index)]);
     }
 
     bool printed(const std::shared_ptr<const data::Expression>& printWhen, const char* where) const
     {
         if (!printWhen)
             return true;
-        const data::Value v = evaluate(*printWhen, where);
+        bool unreadable = false;
+        const data::Value v = evaluate(*printWhen, where, &unreadable);
+        // A condition the record cannot answer leaves the band as if it had none: what it
+        // shows is printed rather than silently left out.
+        if (unreadable)
+            return true;
         if (v.type() != data::Value::Type::Logical)
             dataFault(where, QStringLiteral("printWhen \"%1\" must give true or false").arg(printWhen->text()));
         return v.asLogical();
@@ -160,7 +232,7 @@ private:
             if (e.kind == ElementKind::Text)
                 c.text = e.text;
             else if (e.kind == ElementKind::Field)
-                c.text = formatValue(evaluate(*e.expression, where), e.format);
+                c.text = fieldText(e, where);
             else if (e.kind == ElementKind::Custom)
                 c.value = evaluate(*e.expression, where);
         }
@@ -396,6 +468,7 @@ private:
     double y_ = 0;
     double bodyStart_ = 0;
     int pageNumber_ = 0;
+    UnreadableValues& unreadable_;
 };
 
 } // namespace
@@ -415,22 +488,28 @@ int Paginator::run(const Layout& layout, const ReportSource& source, const PageS
         throw ReportError(ReportError::Kind::Data, QStringLiteral("Report %1: there is no data to report").arg(layout.name));
     CursorPositionGuard guard(*source.cursor);
     const int64_t rows = source.cursor->count();
-    if (!layout.readsPageTotal())
-        return Pass(layout, source, 0, sink, progress, 0, rows).run();
+    UnreadableValues unreadable;
+    if (!layout.readsPageTotal()) {
+        const int pages = Pass(layout, source, 0, sink, progress, 0, rows, unreadable).run();
+        unreadable.tell();
+        return pages;
+    }
     // The pages are counted in a pass that keeps none of them. Where the total itself changes
     // how the pages fill (a condition or a growing text that reads it), the pages are counted
     // again with the count the pass before gave, until two passes agree.
     const PageSink none;
-    int pageTotal = Pass(layout, source, 0, none, progress, 0, 2 * rows).run();
+    int pageTotal = Pass(layout, source, 0, none, progress, 0, 2 * rows, unreadable).run();
     if (layout.pageTotalShapesPages()) {
         for (int tries = 0; tries < 2; ++tries) {
-            const int count = Pass(layout, source, pageTotal, none, {}, 0, 0).run();
+            const int count = Pass(layout, source, pageTotal, none, {}, 0, 0, unreadable).run();
             if (count == pageTotal)
                 break;
             pageTotal = count;
         }
     }
-    return Pass(layout, source, pageTotal, sink, progress, rows, 2 * rows).run();
+    const int pages = Pass(layout, source, pageTotal, sink, progress, rows, 2 * rows, unreadable).run();
+    unreadable.tell();
+    return pages;
 }
 
 } // namespace report

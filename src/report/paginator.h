@@ -31,7 +31,10 @@ using PageSink = std::function<void(Page&& page, int number)>;
 class Paginator {
 public:
     // Every page, kept. Throws ReportError(Data) when an expression cannot be evaluated over
-    // the data or a related table is not open.
+    // the data or a related table is not open. A number field holding another program's
+    // overflow marker is no such fault: what needs its number prints empty (the bare field as
+    // stored), the variables leave that record out, and once the run ends a notice names the
+    // table, record and field.
     static Document run(const Layout& layout, const ReportSource& source, const ProgressFn& progress = {});
     // The pages one at a time, so that only the page being laid out is held however long the
     // report; returns the number of pages. Throws as above.

@@ -3,6 +3,7 @@
 #include "data/data_error.h"
 #include "data/expression.h"
 #include "data/globals.h"
+#include "dbf/engine_error.h"
 #include "report/report_error.h"
 
 namespace report {
@@ -110,8 +111,19 @@ void ReportVariables::accumulate(const data::EvalContext& context)
         const Variable& def = *s.def;
         try {
             data::Value v;
-            if (def.expression)
-                v = def.expression->evaluate(context);
+            if (def.expression) {
+                try {
+                    v = def.expression->evaluate(context);
+                } catch (const data::DataError& e) {
+                    if (e.kind() != data::DataError::Kind::NoValue)
+                        throw;
+                    // The record has no value for it: the variable goes on without this row.
+                    if (noValue_)
+                        noValue_(e);
+                    if (def.calculation != Calculation::None)
+                        continue;
+                }
+            }
             switch (def.calculation) {
             case Calculation::Count:
                 if (!def.expression || v.type() != data::Value::Type::Logical || v.asLogical())
@@ -140,7 +152,8 @@ void ReportVariables::accumulate(const data::EvalContext& context)
             }
             case Calculation::None: s.extreme = v; break;
             }
-        } catch (const data::DataError& e) {
+        } catch (const dbf::EngineError& e) {
+            // Also a sum grown past what a number holds (a table error of the arithmetic).
             throw ReportError(ReportError::Kind::Data, QStringLiteral("Report variable %1: %2")
                                                            .arg(def.name, QString::fromStdString(e.what())));
         }

@@ -8,9 +8,11 @@
 #include "data/value.h"
 #include "report/layout.h"
 
+#include <functional>
 #include <vector>
 
 namespace data {
+class DataError;
 class Globals;
 struct EvalContext;
 } // namespace data
@@ -34,8 +36,11 @@ public:
     void resetPage();
     void resetGroups(int fromLevel);
     // Takes the current record into every variable. Throws ReportError(Data) naming the
-    // variable when its expression cannot be evaluated or summed.
+    // variable when its expression cannot be evaluated or summed. A record that has no value
+    // for an expression (a number field holding another program's overflow marker) is left
+    // out of that variable and handed to `onNoValue`'s function; the run goes on.
     void accumulate(const data::EvalContext& context);
+    void onNoValue(std::function<void(const data::DataError&)> told) { noValue_ = std::move(told); }
 
 private:
     struct State;
@@ -62,6 +67,7 @@ private:
     data::Globals& globals_;
     std::vector<State> states_;
     QStringList declared_;
+    std::function<void(const data::DataError&)> noValue_;
 };
 
 } // namespace report

@@ -10,6 +10,7 @@
 #include "data/workspace.h"
 
 #include <QAbstractItemModelTester>
+#include <QFile>
 
 namespace forms::test {
 namespace {
@@ -191,6 +192,45 @@ TEST_F(PickListSessionTest, ModelReadsPagesOnDemandOverALargeTable)
     EXPECT_EQ(cell(session.model(), 1500, 1), QStringLiteral("Name 01500"));
     ASSERT_TRUE(session.handBack(1500));
     EXPECT_EQ(trimmed(globals().get(QStringLiteral("btwp7"))), QStringLiteral("499"));
+}
+
+// Another program left its overflow marker (asterisks) in a number field the fixed filter
+// needs: that row is left out, the others listed, and the user told once, as the list opens,
+// which table, record and field it was.
+TEST_F(PickListSessionTest, ARowWhoseNumberTheFilterCannotReadIsLeftOutAndTold)
+{
+    createTownships();
+    qint64 at = 0;
+    int width = 0;
+    {
+        auto t = dbf::TableFile::open(tablePath(QStringLiteral("town")).toStdString(), dbf::OpenMode::Shared, true);
+        for (const dbf::FieldDef& f : t->fields())
+            if (f.name == "BALANCE" || f.name == "balance") {
+                at = t->header().headerLength + 1 * t->header().recordLength + f.offset; // record 2, CLY
+                width = f.length;
+            }
+    }
+    ASSERT_GT(at, 0);
+    {
+        QFile file(tablePath(QStringLiteral("town")));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.seek(at);
+        file.write(QByteArray(width, '*'));
+    }
+    Notices::instance().clear();
+    PickListDescription d = gettwp();
+    d.table.filter = QStringLiteral("balance >= 0");
+    LookupContext c = context("btwp7");
+    PickListSession session(d, c);
+    ASSERT_EQ(Notices::instance().history().size(), 1) << Notices::instance().history().join(QLatin1Char('\n')).toStdString();
+    const QString told = Notices::instance().last();
+    EXPECT_TRUE(told.contains(QStringLiteral("town")) && told.contains(QStringLiteral("record 2"))
+                && told.contains(QStringLiteral("balance")))
+        << told.toStdString();
+    ASSERT_EQ(session.model().rowCount(), 3);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_NE(cell(session.model(), row), QStringLiteral("CLY"));
+    EXPECT_EQ(Notices::instance().history().size(), 1) << "told once";
 }
 
 } // namespace
