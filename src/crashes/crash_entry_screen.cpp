@@ -7,6 +7,7 @@
 #include "crashes/age_spinner.h"
 #include "crashes/code_picker.h"
 #include "crashes/crash_computed.h"
+#include "crashes/crash_editors.h"
 #include "crashes/crash_fields.h"
 #include "crashes/day_picker.h"
 #include "crashes/duplicate_form.h"
@@ -23,6 +24,7 @@
 #include "forms/seams.h"
 
 #include "data/cursor.h"
+#include "data/date_text.h"
 #include "data/data_error.h"
 #include "data/runtime.h"
 #include "data/workspace.h"
@@ -76,6 +78,7 @@ CrashEntryScreen::CrashEntryScreen(QWidget* parent, data::Workspace* workspace)
     if (!workspace)
         ownWorkspace_.reset(&this->workspace());
     this->workspace().setHideDeleted(true);
+    registerCrashEditors();
 
     setObjectName(QStringLiteral("oh1form"));
     setWindowTitle(QStringLiteral("Ohio Traffic Crash Report"));
@@ -131,12 +134,9 @@ QWidget* CrashEntryScreen::control(const QString& name, QWidget* parent)
     Q_ASSERT(field);
     QWidget* w = nullptr;
     switch (field->kind) {
-    case FieldKind::Code: {
-        auto* picker = new CodePicker(codes_, CodePicker::Binding::CrashField, binding(field->name), parent);
-        connect(picker, &CodePicker::codePicked, this, [this, picker] { leaveField(picker); });
-        w = picker;
+    case FieldKind::Code:
+        w = new CodePicker(codes_, CodePicker::Binding::CrashField, binding(field->name), parent);
         break;
-    }
     case FieldKind::Memo:
         w = new QPlainTextEdit(parent);
         break;
@@ -151,7 +151,6 @@ QWidget* CrashEntryScreen::control(const QString& name, QWidget* parent)
         if (field->name.startsWith(QLatin1String("age_"))) {
             auto* age = new AgeSpinner(parent);
             age->setMaximumWidth(80);
-            connect(age, &AgeSpinner::editingFinished, this, [this, age] { leaveField(age); });
             w = age;
         } else {
             auto* edit = new QLineEdit(parent);
@@ -165,9 +164,7 @@ QWidget* CrashEntryScreen::control(const QString& name, QWidget* parent)
         break;
     case FieldKind::Text:
         if (field->name == QLatin1String("oh1day")) {
-            auto* day = new DayPicker(parent);
-            connect(day, &DayPicker::dayPicked, this, [this, day] { leaveField(day); });
-            w = day;
+            w = new DayPicker(parent);
         } else {
             auto* edit = new QLineEdit(parent);
             edit->setMaxLength(field->width);
@@ -181,20 +178,19 @@ QWidget* CrashEntryScreen::control(const QString& name, QWidget* parent)
         break;
     }
     w->setObjectName(controlName(field->name));
+    // The field's own limits and messages come first; the common write path then stores the
+    // value, and leaving the field runs its rule (fieldCommitted).
+    if (auto check = fieldValidator(*field))
+        setValidator(binding(field->name), std::move(check));
+    if (field->name.startsWith(QLatin1String("duitr_"))) {
+        setDisplayFormat(binding(field->name), [field](const data::Value& v) {
+            return v.type() == data::Value::Type::Number ? numberText(*field, v.asNumber()) : QString();
+        });
+    }
     bind(w, binding(field->name));
     if (!controlOf_.contains(field->name))
         controlOf_.insert(field->name, w);
     fieldOf_.insert(w, field);
-
-    // Numbers and dates are checked here, against the field's own limits, before they are
-    // stored; text and notes go the common way, and leaving a field then runs its rule.
-    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-        if (field->kind == FieldKind::Number || field->kind == FieldKind::Date)
-            disconnect(edit, &QLineEdit::editingFinished, this, nullptr);
-        connect(edit, &QLineEdit::editingFinished, this, [this, edit] { leaveField(edit); });
-    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
-        disconnect(combo, &QComboBox::activated, this, nullptr);
-    }
 
     static const QHash<QString, QString> statusTexts = {
         {QStringLiteral("route"), QStringLiteral("Press F10 for Popup of Road Sections by Route")},
@@ -238,33 +234,19 @@ void CrashEntryScreen::showSpecialControls()
 {
     data::Cursor* c = navigation().cursor();
     const bool onRecord = c && !c->eof() && !c->bof();
-    const bool editing = navigation().editing();
     for (auto it = fieldOf_.constBegin(); it != fieldOf_.constEnd(); ++it) {
-        QWidget* w = it.key();
+        auto* picker = qobject_cast<CodePicker*>(it.key());
+        if (!picker)
+            continue;
         const CrashField& f = *it.value();
-        const int index = c ? c->fieldIndex(f.name) : -1;
-        const data::Value value = onRecord && index >= 0 ? c->value(index) : data::Value();
-        const dbf::FieldDef def = f.def();
-        if (auto* picker = qobject_cast<CodePicker*>(w)) {
+        if (auto* desc = qobject_cast<QLabel*>(picker->property("descriptionLabel").value<QObject*>())) {
+            const int index = c ? c->fieldIndex(f.name) : -1;
+            const data::Value value = onRecord && index >= 0 ? c->value(index) : data::Value();
             const QString code = value.type() == data::Value::Type::Text ? value.asText() : QString();
-            picker->setCode(code);
-            picker->setEnabled(true);
-            picker->setReadOnly(!editing);
-            if (auto* desc = qobject_cast<QLabel*>(picker->property("descriptionLabel").value<QObject*>())) {
-                // A box the code lists hold no rows for has nothing to compare with.
-                const QString d = codes_.describe(f.box, code);
-                const bool unlisted = picker->showsUnlisted() && !codes_.rows(f.box).isEmpty();
-                desc->setText(code.trimmed().isEmpty() ? QString() : unlisted ? tr("(not in the list)") : d);
-            }
-        } else if (auto* day = qobject_cast<DayPicker*>(w)) {
-            day->setCode(value.type() == data::Value::Type::Text ? value.asText() : QString());
-            day->setEnabled(true);
-            day->setReadOnly(!editing);
-        } else if (auto* age = qobject_cast<AgeSpinner*>(w)) {
-            age->setText(onRecord ? forms::displayText(value, &def) : QString());
-            age->setReadOnly(!editing);
-        } else if (auto* edit = qobject_cast<QLineEdit*>(w); edit && f.name.startsWith(QLatin1String("duitr_"))) {
-            edit->setText(value.type() == data::Value::Type::Number ? numberText(f, value.asNumber()) : QString());
+            // A box the code lists hold no rows for has nothing to compare with.
+            const QString d = codes_.describe(f.box, code);
+            const bool unlisted = picker->showsUnlisted() && !codes_.rows(f.box).isEmpty();
+            desc->setText(code.trimmed().isEmpty() ? QString() : unlisted ? tr("(not in the list)") : d);
         }
     }
     const QString report = onRecord ? c->value(QStringLiteral("reportno")).asText() : QString();
@@ -279,94 +261,21 @@ bool CrashEntryScreen::leaveField(QWidget* control)
     const CrashField* field = fieldOf_.value(control);
     if (!field || !navigation().editing())
         return true;
-    if (!storeValue(control, *field))
+    if (!writeBack(control))
         return false;
-    if (!inLeavingRule_)
-        runLeavingRule(*field);
+    fieldCommitted(control);
     return true;
 }
 
-bool CrashEntryScreen::storeValue(QWidget* control, const CrashField& field)
+void CrashEntryScreen::fieldCommitted(QWidget* control)
 {
-    data::Cursor* c = navigation().cursor();
-    if (!c || c->eof() || c->bof())
-        return true;
-    auto refuse = [&](const QString& message) {
-        forms::Notices::instance().show(message);
-        showSpecialControls();
-        if (auto* edit = qobject_cast<QLineEdit*>(control); edit && !fieldOf_.isEmpty()) {
-            const dbf::FieldDef def = field.def();
-            // A date that cannot be read stays as typed, for the user to mend.
-            if (field.kind == FieldKind::Date)
-                keepRefusedInput(control, message);
-            else if (!field.name.startsWith(QLatin1String("duitr_")))
-                edit->setText(forms::displayText(c->value(field.name), &def));
-        }
-        return false;
-    };
-    try {
-        switch (field.kind) {
-        case FieldKind::Text:
-        case FieldKind::Memo:
-            if (auto* day = qobject_cast<DayPicker*>(control)) {
-                if (day->userChanged())
-                    c->setValue(field.name, data::Value::text(day->code()));
-                return true;
-            }
-            if (field.name == QLatin1String("oh1time")) {
-                auto* edit = qobject_cast<QLineEdit*>(control);
-                if (const QString error = checkTimeEntry(field, edit ? edit->text() : QString()); !error.isEmpty())
-                    return refuse(error);
-            }
-            return writeBack(control);
-        case FieldKind::Code: {
-            auto* picker = qobject_cast<CodePicker*>(control);
-            if (!picker || !picker->userChanged())
-                return true;
-            const QString code = picker->code().trimmed();
-            if (code.size() > field.width)
-                return refuse(QStringLiteral("%1: the code %2 does not fit the field (%3 character%4)")
-                                  .arg(field.label, code).arg(field.width)
-                                  .arg(field.width == 1 ? QString() : QStringLiteral("s")));
-            c->setValue(field.name, data::Value::text(code));
-            showSpecialControls();
-            return true;
-        }
-        case FieldKind::Date: {
-            auto* edit = qobject_cast<QLineEdit*>(control);
-            const DateEntry e = checkDateEntry(field, edit ? edit->text() : QString());
-            if (!e.ok())
-                return refuse(e.error);
-            const data::Value now = c->value(field.name);
-            if (now.type() != data::Value::Type::Date || now.asDate() != e.value)
-                c->setValue(field.name, data::Value::date(e.value));
-            clearRefusedInput(control);
-            if (edit) // a short form typed ("6/1/27") shows as it is stored
-                edit->setText(e.value.isValid() ? e.value.toString(QStringLiteral("MM/dd/yyyy")) : QString());
-            return true;
-        }
-        case FieldKind::Number: {
-            QString typed;
-            if (auto* age = qobject_cast<AgeSpinner*>(control))
-                typed = age->text();
-            else if (auto* edit = qobject_cast<QLineEdit*>(control))
-                typed = edit->text();
-            if (QString(typed).remove(QLatin1Char('.')).trimmed().isEmpty())
-                typed.clear();
-            const NumberEntry e = checkNumberEntry(field, typed);
-            if (!e.ok())
-                return refuse(e.error);
-            const dbf::Decimal value = e.value.value_or(dbf::Decimal::fromUnits(0, field.decimals));
-            const data::Value now = c->value(field.name);
-            if (now.type() != data::Value::Type::Number || !(now.asNumber() == value))
-                c->setValue(field.name, data::Value::number(value));
-            return true;
-        }
-        }
-    } catch (const dbf::EngineError& e) {
-        return refuse(QString::fromUtf8(e.what()));
-    }
-    return true;
+    EntryScreen::fieldCommitted(control);
+    const CrashField* field = fieldOf_.value(control);
+    if (!field || !navigation().editing())
+        return;
+    showSpecialControls();
+    if (!inLeavingRule_)
+        runLeavingRule(*field);
 }
 
 // The fields that fill others when the user leaves them.
@@ -403,10 +312,10 @@ void CrashEntryScreen::runLeavingRule(const CrashField& field)
                     redraw();
                     const QString dob = unitA ? QStringLiteral("DOB-A:") : QStringLiteral("DOB-B:");
                     const QString ageLabel = unitA ? QStringLiteral("Age-A:") : QStringLiteral("Age-B:");
-                    const QString when = birth > crash ? QStringLiteral("is after the crash date %1").arg(crash.toString(QStringLiteral("MM/dd/yyyy")))
-                                                       : QStringLiteral("is more than 999 years before the crash date %1").arg(crash.toString(QStringLiteral("MM/dd/yyyy")));
+                    const QString when = birth > crash ? QStringLiteral("is after the crash date %1").arg(data::dateText(crash))
+                                                       : QStringLiteral("is more than 999 years before the crash date %1").arg(data::dateText(crash));
                     forms::Notices::instance().show(QStringLiteral("%1 %2 %3; %4 cleared")
-                                                        .arg(dob, birth.toString(QStringLiteral("MM/dd/yyyy")), when, ageLabel));
+                                                        .arg(dob, data::dateText(birth), when, ageLabel));
                 }
             }
         } else if (name == QLatin1String("distfeet")) {

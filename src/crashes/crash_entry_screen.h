@@ -65,6 +65,7 @@ public:
 
 protected:
     void afterLoad() override;
+    void fieldCommitted(QWidget* control) override;
     void changeEvent(QEvent* event) override;
     QString closeQuestion() const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -79,7 +80,6 @@ private:
     QWidget* control(const QString& field, QWidget* parent);
     QWidget* pickerWithDescription(const QString& field, QWidget* parent);
     void showSpecialControls();
-    bool storeValue(QWidget* control, const CrashField& field);
     void runLeavingRule(const CrashField& field);
     void reapplyStoredFilter();
     void refreshBrowseButton();

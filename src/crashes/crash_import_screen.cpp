@@ -3,6 +3,7 @@
 #include "crashes/nrxhpop.h"
 
 #include "data/globals.h"
+#include "data/date_text.h"
 #include "forms/notices.h"
 #include "forms/screen_style.h"
 #include "forms/seams.h"
@@ -155,7 +156,7 @@ void CrashImportScreen::addRange(QGridLayout* grid, int row, const QString& capt
         edit->setObjectName(variable);
         bind(edit, variable);
         if (date) {
-            edit->setPlaceholderText(QStringLiteral("MM/DD/YYYY"));
+            edit->setPlaceholderText(data::kDateFormatName);
             edit->setMaxLength(10);
             edit->setFixedWidth(metrics.horizontalAdvance(QStringLiteral("99/99/99999")) + 16);
         } else {

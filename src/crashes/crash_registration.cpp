@@ -1,6 +1,7 @@
 #include "crashes/crash_registration.h"
 
 #include "crashes/crash_chart_look.h"
+#include "crashes/crash_editors.h"
 #include "crashes/crash_entry_screen.h"
 #include "crashes/crash_graph_screen.h"
 #include "crashes/day_of_week_graph_screen.h"
@@ -16,6 +17,7 @@ void registerCrashRecords()
 {
     registerTables();
     registerCrashChartElement();
+    registerCrashEditors();
 
     auto& registry = frame::ScreenRegistry::instance();
     const QString crashes = QStringLiteral("crashes");

@@ -4,6 +4,7 @@
 
 #include "crashes/crash_fields.h"
 
+#include "data/date_text.h"
 #include "dbf/decimal.h"
 
 #include <QStringList>
@@ -125,7 +126,7 @@ DateEntry checkDateEntry(const CrashField& field, const QString& typed)
     DateEntry e;
     const forms::TypedDate d = forms::readTypedDate(typed);
     if (!d.ok)
-        e.error = QStringLiteral("%1: %2 is not a valid date (MM/DD/YYYY)").arg(caption(field), typed.trimmed());
+        e.error = QStringLiteral("%1: %2 is not a valid date (%3)").arg(caption(field), typed.trimmed(), data::kDateFormatName);
     else
         e.value = d.date;
     return e;
@@ -142,6 +143,36 @@ QString checkTimeEntry(const CrashField& field, const QString& typed)
     if (digits && t.left(2).toInt() < 24 && t.mid(2).toInt() < 60)
         return {};
     return QStringLiteral("%1: %2 is not a time of day (HHMM on a 24-hour clock, such as 0300)").arg(caption(field), t);
+}
+
+std::function<QString(const QString&)> fieldValidator(const CrashField& field)
+{
+    switch (field.kind) {
+    case FieldKind::Number:
+        return [field](const QString& typed) {
+            // A mask's decimal point alone is a blank entry.
+            const QString digits = QString(typed).remove(QLatin1Char('.'));
+            return digits.trimmed().isEmpty() ? QString() : checkNumberEntry(field, typed).error;
+        };
+    case FieldKind::Date:
+        return [field](const QString& typed) { return checkDateEntry(field, typed).error; };
+    case FieldKind::Code:
+        return [field](const QString& typed) {
+            const QString code = typed.trimmed();
+            if (code.size() <= field.width)
+                return QString();
+            return QStringLiteral("%1: the code %2 does not fit the field (%3 character%4)")
+                .arg(field.label, code)
+                .arg(field.width)
+                .arg(field.width == 1 ? QString() : QStringLiteral("s"));
+        };
+    case FieldKind::Text:
+        if (field.name == QLatin1String("oh1time"))
+            return [field](const QString& typed) { return checkTimeEntry(field, typed); };
+        return {};
+    case FieldKind::Memo: return {};
+    }
+    return {};
 }
 
 QString numberText(const CrashField& field, const dbf::Decimal& value)

@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace crashes {
@@ -33,6 +34,11 @@ DateEntry checkDateEntry(const CrashField& field, const QString& typed);
 // The time of the crash, "HHMM" on a 24-hour clock ("0300", "2359"); blank is allowed. The
 // error is empty when accepted.
 QString checkTimeEntry(const CrashField& field, const QString& typed);
+
+// The screen's check of what is typed into the field, built from the crash field table: the
+// number range, the date, the time of day or the code's width, each with the field's own
+// message. Empty for the fields that only the field's type and width check.
+std::function<QString(const QString& typed)> fieldValidator(const CrashField& field);
 
 // The text the screen shows for a number of this field ("0.500" as ".500" for the alcohol
 // results, no padding); empty for zero when `blankZero`.

@@ -31,12 +31,6 @@ QString fieldName(const dbf::FieldDef& f)
                     QStringLiteral("%1 does not fit %2.%3 %4").arg(what, where, fieldName(f), typeText(f)).toStdString());
 }
 
-bool numericType(FieldType t)
-{
-    return t == FieldType::Numeric || t == FieldType::Float || t == FieldType::Integer || t == FieldType::Currency
-        || t == FieldType::Double;
-}
-
 } // namespace
 
 bool isMemo(const dbf::FieldDef& f)

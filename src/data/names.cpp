@@ -51,7 +51,7 @@ bool blankBySingleSpace(const QString& textValue, bool exact)
 
 } // namespace names
 
-Target Target::resolve(const QString& rawName, Workspace& ws, Globals& globals)
+Target Target::resolve(const QString& rawName, Workspace& ws, Globals& globals, Record record)
 {
     Target t;
     t.name_ = rawName.trimmed();
@@ -68,16 +68,38 @@ Target Target::resolve(const QString& rawName, Workspace& ws, Globals& globals)
         if (!c)
             return t;
         const int index = c->fieldIndex(field);
-        if (index < 0 || c->eof())
+        if (index < 0 || (record == Record::Current && c->eof()))
             return t;
         t.kind_ = Kind::Field;
         t.cursor_ = c;
         t.field_ = index;
         return t;
     }
-    if (globals.has(t.name_))
+    if (record == Record::Any || globals.has(t.name_))
         t.kind_ = Kind::Variable;
     return t;
+}
+
+Target Target::ofField(Cursor& cursor, int field)
+{
+    Target t;
+    if (field < 0 || size_t(field) >= cursor.fields().size())
+        return t;
+    t.kind_ = Kind::Field;
+    t.cursor_ = &cursor;
+    t.field_ = field;
+    t.name_ = cursor.alias() + QLatin1Char('.') + QString::fromStdString(cursor.fields().at(size_t(field)).name).toLower();
+    return t;
+}
+
+const dbf::FieldDef* Target::fieldDef() const
+{
+    return kind_ == Kind::Field ? &cursor_->fields().at(size_t(field_)) : nullptr;
+}
+
+bool Target::atRecord() const
+{
+    return kind_ == Kind::Variable || (kind_ == Kind::Field && !cursor_->eof());
 }
 
 Value Target::read() const

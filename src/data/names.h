@@ -7,6 +7,7 @@
 // characters from a 1-based position.
 
 #include "data/value.h"
+#include "dbf/field.h"
 
 #include <QString>
 
@@ -34,22 +35,31 @@ bool blankBySingleSpace(const QString& text, bool exact);
 
 } // namespace names
 
-// What a lookup target names: a field of a table open in a set, with a current record, or a
-// declared global variable. Never an expression.
+// What a name of a screen's control or a lookup target stands for: a field of a table open in
+// a set, or a declared global variable. Never an expression. The one reading of `alias.field`.
 class Target {
 public:
     enum class Kind { None, Field, Variable };
+    // Whether a field needs a current record to count (writing does; showing does not).
+    enum class Record { Current, Any };
 
-    // `alias.field` resolves to a field when the alias is open in `ws` with that field and a
-    // current record (not at eof); a name without a point resolves to a variable when one is
-    // declared. Anything else resolves to None.
-    static Target resolve(const QString& name, Workspace& ws, Globals& globals);
+    // `alias.field` resolves to a field when the alias is open in `ws` with that field and,
+    // unless `record` is Any, a current record (not at eof); a name without a point resolves to
+    // a variable when one is declared (with Any, also one that a store will declare). Anything
+    // else resolves to None.
+    static Target resolve(const QString& name, Workspace& ws, Globals& globals, Record record = Record::Current);
+    // A field of a cursor, named `alias.field`.
+    static Target ofField(Cursor& cursor, int field);
 
     Kind kind() const { return kind_; }
     bool valid() const { return kind_ != Kind::None; }
     const QString& name() const { return name_; }
     Cursor* cursor() const { return cursor_; }
     int field() const { return field_; }
+    // The field's definition; nullptr for a variable or None.
+    const dbf::FieldDef* fieldDef() const;
+    // A field on a record of its table (not at eof), or a variable.
+    bool atRecord() const;
 
     Value read() const;
     // Writes the value (a field through Cursor::setValue, text cut to the field's width as

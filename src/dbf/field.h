@@ -21,6 +21,13 @@ enum class FieldType : char {
     General = 'G',   // memo block number, binary content
 };
 
+// Whether a field of this type holds a number, whatever its storage.
+inline bool holdsNumber(FieldType t)
+{
+    return t == FieldType::Numeric || t == FieldType::Float || t == FieldType::Integer || t == FieldType::Currency
+        || t == FieldType::Double;
+}
+
 struct FieldDef {
     std::string name;      // at most 10 characters, stored upper case
     FieldType type = FieldType::Character;

@@ -2,6 +2,7 @@
 
 #include "forms/typed_date.h"
 
+#include "data/date_text.h"
 #include "data/names.h"
 #include "data/text_tidy.h"
 #include "dbf/decimal.h"
@@ -9,12 +10,6 @@
 namespace forms {
 
 namespace {
-
-bool isNumericType(dbf::FieldType t)
-{
-    using T = dbf::FieldType;
-    return t == T::Numeric || t == T::Float || t == T::Integer || t == T::Currency || t == T::Double;
-}
 
 bool isTextType(dbf::FieldType t)
 {
@@ -42,7 +37,7 @@ QString displayText(const data::Value& value, const dbf::FieldDef* field)
     case T::Text: return data::text::withoutTrailingBlanks(value.asText());
     case T::Number: {
         dbf::Decimal d = value.asNumber();
-        if (field && isNumericType(field->type) && field->type != dbf::FieldType::Double) {
+        if (field && dbf::holdsNumber(field->type) && field->type != dbf::FieldType::Double) {
             const int scale = field->type == dbf::FieldType::Currency ? 4 : field->decimals;
             if (auto r = d.rescaled(scale))
                 d = *r;
@@ -50,13 +45,12 @@ QString displayText(const data::Value& value, const dbf::FieldDef* field)
         return QString::fromStdString(d.toString());
     }
     case T::Date: {
-        const QDate d = value.asDate();
-        return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString();
+        return data::dateText(value.asDate());
     }
     case T::Logical: return value.asLogical() ? QStringLiteral(".T.") : QStringLiteral(".F.");
     case T::DateTime: {
         const QDateTime t = value.asDateTime();
-        return t.isValid() ? t.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss")) : QString();
+        return t.isValid() ? t.toString(data::kDateFormat + QStringLiteral(" hh:mm:ss")) : QString();
     }
     }
     return {};
@@ -83,8 +77,9 @@ ParsedInput parseInput(const QString& text, const dbf::FieldDef& field, const QS
         out.value = data::Value::text(text);
         return out;
     }
-    if (isNumericType(field.type)) {
-        if (trimmed.isEmpty()) {
+    if (dbf::holdsNumber(field.type)) {
+        // A number mask's decimal point alone is a blank entry.
+        if (QString(trimmed).remove(QLatin1Char('.')).isEmpty()) {
             out.value = data::Value::number(dbf::Decimal::fromInt(0));
             return out;
         }
@@ -108,7 +103,7 @@ ParsedInput parseInput(const QString& text, const dbf::FieldDef& field, const QS
     if (field.type == T::Date) {
         const TypedDate d = readTypedDate(trimmed);
         if (!d.ok) {
-            out.error = QStringLiteral("%1: \"%2\" is not a date; type it as MM/DD/YYYY").arg(binding, trimmed);
+            out.error = QStringLiteral("%1: \"%2\" is not a date; type it as %3").arg(binding, trimmed, data::kDateFormatName);
             return out;
         }
         out.value = data::Value::date(d.date);
@@ -136,7 +131,7 @@ data::Value coerceForField(const data::Value& value, const dbf::FieldDef& field)
     using T = data::Value::Type;
     if (isTextType(field.type) && value.type() == T::Number)
         return data::Value::text(QString::fromStdString(value.asNumber().toString()));
-    if (isNumericType(field.type) && value.type() == T::Text) {
+    if (dbf::holdsNumber(field.type) && value.type() == T::Text) {
         const QString t = value.asText().trimmed();
         if (t.isEmpty())
             return data::Value::number(dbf::Decimal::fromInt(0));
@@ -153,7 +148,7 @@ bool holdsKind(const data::Value& value, const dbf::FieldDef& field)
         return true;
     if (isTextType(field.type))
         return value.type() == T::Text;
-    if (isNumericType(field.type))
+    if (dbf::holdsNumber(field.type))
         return value.type() == T::Number;
     switch (field.type) {
     case dbf::FieldType::Date: return value.type() == T::Date;

@@ -1,6 +1,7 @@
 #include "forms/hand_back.h"
 
 #include "forms/field_values.h"
+#include "forms/typed_store.h"
 
 #include "data/cursor.h"
 #include "data/data_error.h"
@@ -81,6 +82,14 @@ data::Value HandBackContext::column(const QString& name) const
     return row.value(name);
 }
 
+// A write the typed store refused stops the hand-back like a refusal of the file.
+bool stored(const WriteOutcome& result)
+{
+    if (!result.ok)
+        throw Refused{result.error};
+    return result.written;
+}
+
 bool writeFieldTarget(const QString& name, const data::Value& value, HandBackContext& context)
 {
     if (!name.contains(QLatin1Char('.')))
@@ -88,11 +97,10 @@ bool writeFieldTarget(const QString& name, const data::Value& value, HandBackCon
     const data::Target target = data::Target::resolve(name, context.workspace, context.globals);
     if (target.kind() != data::Target::Kind::Field)
         return false;
-    const dbf::FieldDef& field = target.cursor()->fields().at(size_t(target.field()));
     return guarded([&] {
         if (context.journal)
             context.journal->record(target);
-        return target.write(coerceForField(value, field));
+        return stored(storeValue(target, value, TextFit::Cut));
     });
 }
 
@@ -106,7 +114,7 @@ bool assignVariableTarget(const QString& name, const data::Value& value, HandBac
     return guarded([&] {
         if (context.journal)
             context.journal->record(target);
-        return target.write(value);
+        return stored(storeValue(target, value, TextFit::Cut));
     });
 }
 

@@ -1,14 +1,17 @@
 #include "forms/screen.h"
 
 #include "forms/dispatcher.h"
+#include "forms/editor_adapter.h"
 #include "forms/field_values.h"
 #include "forms/key_router.h"
 #include "forms/notice_bar.h"
 #include "forms/notices.h"
+#include "forms/typed_store.h"
 
 #include "data/cursor.h"
 #include "data/data_error.h"
 #include "data/globals.h"
+#include "data/names.h"
 #include "data/paths.h"
 #include "data/runtime.h"
 #include "dbf/dbf_error.h"
@@ -28,44 +31,6 @@
 #include <QTextEdit>
 
 namespace forms {
-
-namespace {
-
-struct FieldRef {
-    data::Cursor* cursor = nullptr;
-    int index = -1;
-    const dbf::FieldDef* def = nullptr;
-};
-
-FieldRef fieldOf(data::Workspace& ws, const QString& binding)
-{
-    FieldRef ref;
-    const int dot = binding.indexOf(QLatin1Char('.'));
-    if (dot < 0)
-        return ref;
-    ref.cursor = ws.find(binding.left(dot).trimmed());
-    if (!ref.cursor)
-        return ref;
-    ref.index = ref.cursor->fieldIndex(binding.mid(dot + 1).trimmed());
-    if (ref.index >= 0)
-        ref.def = &ref.cursor->fields().at(size_t(ref.index));
-    return ref;
-}
-
-// A field definition standing in for a variable's kind, so that typed input is parsed alike.
-dbf::FieldDef variableField(const data::Value& current, int typedLength)
-{
-    using T = data::Value::Type;
-    switch (current.type()) {
-    case T::Number: return dbf::FieldDef{"", dbf::FieldType::Numeric, 20, std::max(0, current.asNumber().scale())};
-    case T::Date: return dbf::FieldDef::date("");
-    case T::Logical: return dbf::FieldDef::logical("");
-    default:
-        return dbf::FieldDef::character("", std::max<int>(typedLength, current.type() == T::Text ? int(current.asText().size()) : 0));
-    }
-}
-
-} // namespace
 
 bool isSingleLineTextBox(const QWidget* widget)
 {
@@ -90,9 +55,8 @@ Screen::~Screen()
     for (const auto& [c, b] : bindings_) {
         if (c) {
             disconnect(c, nullptr, this, nullptr);
-            if (QLineEdit* inner = qobject_cast<QComboBox*>(c) ? static_cast<QComboBox*>(c.data())->lineEdit() : nullptr)
-                disconnect(inner, nullptr, this, nullptr);
-            c->removeEventFilter(this);
+            if (EditorAdapter* adapter = editorOf(c))
+                disconnect(adapter, nullptr, this, nullptr);
         }
     }
     bindings_.clear();
@@ -172,17 +136,26 @@ QList<QWidget*> Screen::boundControls() const
 
 void Screen::connectWriteBack(QWidget* control)
 {
-    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-        connect(edit, &QLineEdit::editingFinished, this, [this, edit] { writeBack(edit); });
-    } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
-        connect(box, &QCheckBox::clicked, this, [this, box] { writeBack(box); });
-    } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
-        connect(combo, &QComboBox::activated, this, [this, combo] { writeBack(combo); });
-        if (combo->isEditable() && combo->lineEdit())
-            connect(combo->lineEdit(), &QLineEdit::editingFinished, this, [this, combo] { writeBack(combo); });
-    } else if (qobject_cast<QPlainTextEdit*>(control) || qobject_cast<QTextEdit*>(control)) {
-        control->installEventFilter(this);
-    }
+    if (EditorAdapter* adapter = EditorRegistry::instance().adapterFor(control))
+        connect(adapter, &EditorAdapter::committed, this, [this, control] { commit(control); });
+}
+
+void Screen::commit(QWidget* control)
+{
+    if (redrawing_ || inLookup_)
+        return;
+    if (writeBack(control))
+        fieldCommitted(control);
+}
+
+void Screen::setValidator(const QString& binding, Validator validator)
+{
+    validators_[binding.toLower()] = std::move(validator);
+}
+
+void Screen::setDisplayFormat(const QString& binding, std::function<QString(const data::Value&)> format)
+{
+    displayFormats_[binding.toLower()] = std::move(format);
 }
 
 void Screen::redraw()
@@ -201,47 +174,23 @@ void Screen::redraw()
 
 void Screen::readControl(QWidget* control, const QString& binding)
 {
+    EditorAdapter* adapter = editorOf(control);
+    if (!adapter)
+        return;
     clearRefusedInput(control);
     redrawing_ = true;
-    data::Value value;
-    const dbf::FieldDef* def = nullptr;
-    int textWidth = 0;
-    if (binding.contains(QLatin1Char('.'))) {
-        const FieldRef ref = fieldOf(*workspace_, binding);
-        def = ref.def;
-        if (ref.def && !ref.cursor->eof())
-            value = ref.cursor->value(ref.index);
-        if (def && def->type != dbf::FieldType::Memo)
-            textWidth = def->length;
-    } else if (auto v = globals().find(binding)) {
-        value = *v;
-        if (value.type() == data::Value::Type::Text)
-            textWidth = int(value.asText().size());
+    const data::Target target = data::Target::resolve(binding, *workspace_, globals(), data::Target::Record::Any);
+    const dbf::FieldDef* def = target.fieldDef();
+    const data::Value value = target.atRecord() ? target.read() : data::Value();
+    // A text variable is typed within the width it was declared with.
+    dbf::FieldDef declared;
+    if (target.kind() == data::Target::Kind::Variable && value.type() == data::Value::Type::Text) {
+        declared = dbf::FieldDef::character("", int(value.asText().size()));
+        def = &declared;
     }
-
-    const QString text = displayText(value, def);
-    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-        if (textWidth > 0 && (!def || def->type == dbf::FieldType::Character))
-            edit->setMaxLength(textWidth);
-        edit->setText(text);
-        edit->setCursorPosition(0);
-    } else if (auto* plainEdit = qobject_cast<QPlainTextEdit*>(control)) {
-        plainEdit->setPlainText(value.type() == data::Value::Type::Text ? value.asText() : text);
-    } else if (auto* richEdit = qobject_cast<QTextEdit*>(control)) {
-        richEdit->setPlainText(value.type() == data::Value::Type::Text ? value.asText() : text);
-    } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
-        box->setChecked(value.type() == data::Value::Type::Logical && value.asLogical());
-    } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
-        int index = combo->findData(text);
-        if (index < 0)
-            index = combo->findText(text, Qt::MatchFixedString);
-        if (combo->isEditable())
-            combo->setEditText(index >= 0 ? combo->itemText(index) : text);
-        else
-            combo->setCurrentIndex(index);
-    } else if (auto* label = qobject_cast<QLabel*>(control)) {
-        label->setText(text);
-    }
+    const auto format = displayFormats_.constFind(binding.toLower());
+    const QString text = format != displayFormats_.constEnd() ? (*format)(value) : displayText(value, target.fieldDef());
+    adapter->setValue(value, def, text);
     redrawing_ = false;
 }
 
@@ -252,36 +201,16 @@ bool Screen::writeBack(QWidget* control)
     if (redrawing_ || inLookup_ || !control)
         return true;
     const QString binding = bindingOf(control);
-    if (binding.isEmpty() || qobject_cast<QLabel*>(control))
+    EditorAdapter* adapter = editorOf(control);
+    if (binding.isEmpty() || !adapter || !adapter->holdsChange() || !adapter->editable())
         return true;
 
-    QString text;
-    std::optional<data::Value> direct;
-    bool choice = false;
-    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-        if (edit->isReadOnly())
-            return true;
-        text = edit->text();
-    } else if (auto* plainEdit = qobject_cast<QPlainTextEdit*>(control)) {
-        if (plainEdit->isReadOnly())
-            return true;
-        text = plainEdit->toPlainText();
-    } else if (auto* richEdit = qobject_cast<QTextEdit*>(control)) {
-        if (richEdit->isReadOnly())
-            return true;
-        text = richEdit->toPlainText();
-    } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
-        direct = data::Value::logical(box->isChecked());
-    } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
-        const QVariant d = combo->currentData();
-        text = d.isValid() && !combo->isEditable() ? d.toString() : combo->currentText();
-        choice = !combo->isEditable();
-    } else {
-        return true;
-    }
-
-    const QString caption = captionOf(control);
-    bool date = false;
+    const TypedInput input = adapter->value();
+    const data::Target target = data::Target::resolve(binding, *workspace_, globals(), data::Target::Record::Any);
+    if (binding.contains(QLatin1Char('.')) && (target.kind() != data::Target::Kind::Field || !target.atRecord()))
+        return false; // no record to write: nothing is stored
+    const bool date = target.fieldDef() ? target.fieldDef()->type == dbf::FieldType::Date
+                                        : target.read().type() == data::Value::Type::Date;
     auto refuse = [&](const QString& message) {
         Notices::instance().show(message);
         // A date that cannot be read stays as typed, for the user to mend; anything else shows
@@ -298,50 +227,19 @@ bool Screen::writeBack(QWidget* control)
         return true;
     };
 
-    try {
-        if (binding.contains(QLatin1Char('.'))) {
-            const FieldRef ref = fieldOf(*workspace_, binding);
-            if (!ref.def || ref.cursor->eof())
-                return false; // no record to write: nothing is stored
-            date = ref.def->type == dbf::FieldType::Date;
-            const ParsedInput parsed = direct ? ParsedInput{direct, {}} : parseInput(text, *ref.def, caption);
-            if (!parsed.ok())
-                return refuse(parsed.error);
-            const data::Value current = ref.cursor->value(ref.index);
-            if (displayText(current, ref.def) == displayText(*parsed.value, ref.def)
-                && current.type() == parsed.value->type()) {
-                // The typed form may differ from the stored one ("6/1/27"): show the stored.
-                if (auto* edit = qobject_cast<QLineEdit*>(control); edit && date && edit->text() != displayText(current, ref.def))
-                    readControl(control, binding);
-                return accepted();
-            }
-            ref.cursor->setValue(ref.index, coerceForField(*parsed.value, *ref.def));
-            if (date)
-                readControl(control, binding);
-            return accepted();
-        }
-        const std::optional<data::Value> current = globals().find(binding);
-        const data::Value currentValue = current.value_or(data::Value::text(QString()));
-        const dbf::FieldDef def = variableField(currentValue, int(text.size()));
-        date = def.type == dbf::FieldType::Date;
-        ParsedInput parsed = direct ? ParsedInput{direct, {}} : parseInput(text, def, caption);
-        if (!parsed.ok())
-            return refuse(parsed.error);
-        // A typed variable keeps the width it was declared with; a choice from a list is the
-        // item itself, so that the run compares it with the names it knows.
-        if (choice && parsed.value->type() == data::Value::Type::Text)
-            parsed.value = data::Value::text(text);
-        else if (parsed.value->type() == data::Value::Type::Text && def.type == dbf::FieldType::Character)
-            parsed.value = data::Value::text(parsed.value->asText().leftJustified(def.length, QLatin1Char(' ')));
-        if (current && *current == *parsed.value)
-            return accepted();
-        globals().set(binding, *parsed.value);
-        if (date)
-            readControl(control, binding);
-        return accepted();
-    } catch (const dbf::EngineError& e) {
-        return refuse(QString::fromStdString(e.what()));
+    if (!input.direct) {
+        const auto validator = validators_.constFind(binding.toLower());
+        if (validator != validators_.constEnd())
+            if (const QString error = (*validator)(input.text); !error.isEmpty())
+                return refuse(error);
     }
+    const WriteOutcome stored = storeTyped(target, input, captionOf(control));
+    if (!stored.ok)
+        return refuse(stored.error);
+    // A date typed in a short form ("6/1/27") shows as it is stored.
+    if (date)
+        readControl(control, binding);
+    return accepted();
 }
 
 void Screen::keepRefusedInput(QWidget* control, const QString& why)
@@ -395,14 +293,8 @@ void Screen::setControlsEditable(bool editable)
             c->setPalette(editable ? QPalette() : readOnly);
             c->setProperty("viewModeShade", !editable);
         }
-        if (auto* edit = qobject_cast<QLineEdit*>(c))
-            edit->setReadOnly(!editable);
-        else if (auto* plainEdit = qobject_cast<QPlainTextEdit*>(c))
-            plainEdit->setReadOnly(!editable);
-        else if (auto* richEdit = qobject_cast<QTextEdit*>(c))
-            richEdit->setReadOnly(!editable);
-        else if (qobject_cast<QCheckBox*>(c) || qobject_cast<QComboBox*>(c))
-            c->setEnabled(editable);
+        if (EditorAdapter* adapter = editorOf(c))
+            adapter->setEditable(editable);
     }
 }
 
@@ -537,10 +429,6 @@ void Screen::showEvent(QShowEvent* event)
 
 bool Screen::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut) {
-        if (auto* w = qobject_cast<QWidget*>(watched))
-            writeBack(w);
-    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The screen base: a screen declares its tables and opens them, by the data-folder rule, in
 // its set of open tables when it loads, and closes them when it is released; its controls are
-// bound to `alias.field` or to a global variable, read on every redraw and written back through
-// the data layer (typed, within the field's width; a value that does not fit is refused with a
-// notice and the control shows the stored value again); it sees every key before its controls
+// bound to `alias.field` or to a global variable, read on every redraw and written back, when
+// the user commits a change, through the control's editor adapter (editor_adapter.h) and the
+// typed store (typed_store.h), after the screen's validator of that binding (a value that does
+// not fit is refused with a notice and the control shows the stored value again); it sees every key before its controls
 // (KeyRouter) and starts a lookup on F5, and on F10 through the program-wide binding.
 //
 // A screen of its own: derive, declare the tables in the constructor, build the controls and
@@ -20,6 +21,7 @@
 
 #include "forms/lookup_context.h"
 
+#include "data/value.h"
 #include "data/workspace.h"
 
 #include <QHash>
@@ -67,15 +69,23 @@ public:
     QList<QWidget*> boundControls() const;
     // Reads every bound control from its field or variable.
     virtual void redraw();
-    // Writes one control's text back; false (with a notice naming the field by its caption)
-    // when it is refused: the stored value is shown again, except in a date field, which keeps
-    // what was typed until it is mended or the screen redraws. Unchanged values are not written.
+    // Writes one control's value back through the typed store, after the control's validator;
+    // false (with a notice naming the field by its caption) when it is refused: the stored
+    // value is shown again, except in a date field, which keeps what was typed until it is
+    // mended or the screen redraws. Unchanged values are not written.
     bool writeBack(QWidget* control);
     // A control still showing a typed value that was refused, and why; nullptr when none.
     QWidget* refusedInput(QString* why = nullptr) const;
     // The caption the user sees for a control: its label's text (the label whose buddy it is),
     // without the access-key marker and the colon; the binding when it has no label.
     QString captionOf(const QWidget* control) const;
+
+    // The screen's validation hook: checks the text typed for a binding before it is read for
+    // its field; a non-empty answer is the notice and nothing is stored.
+    using Validator = std::function<QString(const QString& typed)>;
+    void setValidator(const QString& binding, Validator validator);
+    // How a binding's value is shown where the screen shows it otherwise than the field does.
+    void setDisplayFormat(const QString& binding, std::function<QString(const data::Value&)> format);
 
     // ---- lookups ----
     void setDispatcher(std::function<void(LookupContext&)> dispatcher);
@@ -124,6 +134,9 @@ protected:
     // typed (refusedInput() reports it until it is mended or redrawn) / no longer does.
     void keepRefusedInput(QWidget* control, const QString& why);
     void clearRefusedInput(QWidget* control);
+    // After the user committed a control's change (left it, clicked, picked) and it was stored:
+    // what a screen does when a field is left, such as filling others.
+    virtual void fieldCommitted(QWidget* control) { Q_UNUSED(control); }
 
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -131,6 +144,7 @@ protected:
 private:
     void readControl(QWidget* control, const QString& binding);
     void connectWriteBack(QWidget* control);
+    void commit(QWidget* control);
 
     data::Workspace* workspace_;
     std::vector<data::TableDeclaration> tables_;
@@ -140,6 +154,8 @@ private:
     std::vector<std::pair<QPointer<QWidget>, QString>> bindings_;
     std::vector<std::pair<QPointer<QWidget>, QString>> refused_; // kept typed text, and why
     std::function<void(LookupContext&)> dispatcher_;
+    QHash<QString, Validator> validators_;
+    QHash<QString, std::function<QString(const data::Value&)>> displayFormats_;
     bool requireTextBox_ = false;
     bool redrawAfterLookup_ = true;
     bool redrawing_ = false;

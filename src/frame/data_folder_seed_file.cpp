@@ -35,12 +35,6 @@ std::optional<QString> unescapeCell(const QString& cell)
     return out;
 }
 
-bool isNumeric(dbf::FieldType t)
-{
-    using T = dbf::FieldType;
-    return t == T::Numeric || t == T::Float || t == T::Integer || t == T::Double || t == T::Currency;
-}
-
 } // namespace
 
 SeedRows readSeedFile(const QString& path)
@@ -121,7 +115,7 @@ std::vector<SeedRecord> convertSeedRows(const SeedRows& seed, const dbf::FieldLi
             data::Value value;
             if (f.type == T::Character || f.type == T::Memo) {
                 value = data::Value::text(cell);
-            } else if (isNumeric(f.type)) {
+            } else if (dbf::holdsNumber(f.type)) {
                 const auto d = dbf::Decimal::parse(cell.trimmed().toStdString());
                 if (!d)
                     fail(source, dataLine, QStringLiteral("\"%1\" is not a number for %2").arg(cell, fieldName));

@@ -3,6 +3,7 @@
 #include "data/cursor.h"
 #include "data/table_catalog.h"
 #include "data/workspace.h"
+#include "data/date_text.h"
 #include "forms/input_masks.h"
 #include "forms/screen_style.h"
 
@@ -57,7 +58,7 @@ void ReportSelectionScreen::addRange(const QString& caption, const QString& lowe
             // Wide enough for the all-"Z" upper bound, the widest the bound usually holds.
             edit->setFixedWidth(metrics.horizontalAdvance(QString(width + 1, QLatin1Char('Z'))) + 16);
         } else {
-            edit->setPlaceholderText(QStringLiteral("MM/DD/YYYY"));
+            edit->setPlaceholderText(data::kDateFormatName);
             edit->setFixedWidth(metrics.horizontalAdvance(QStringLiteral("99/99/99999")) + 16);
         }
         if (!status.isEmpty()) {

@@ -7,6 +7,7 @@
 #include "roads/roaddet.h"
 
 #include "forms/screen_style.h"
+#include "data/date_text.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -92,7 +93,7 @@ void RoadSectionScreen::buildPages()
             chars = int(mask.size());
         } else {
             edit->setValidator(new DateMask(edit));
-            edit->setPlaceholderText(QStringLiteral("MM/DD/YYYY"));
+            edit->setPlaceholderText(data::kDateFormatName);
             chars = 10;
         }
         edit->setFixedWidth(boxWidth(edit, std::max(chars, 2)));

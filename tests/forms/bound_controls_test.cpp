@@ -5,6 +5,7 @@
 #include "forms_fixture.h"
 #include "test_screens.h"
 
+#include "forms/editor_adapter.h"
 #include "forms/field_values.h"
 
 #include "data/cursor.h"
@@ -14,6 +15,8 @@
 #include "data/workspace.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 
 namespace forms::test {
 namespace {
@@ -44,6 +47,8 @@ TEST(ParseInput, TypedTextBecomesAValueOfTheFieldOrIsRefused)
         {FieldDef::date("date"), "02/30/2015", nullptr},
         {FieldDef::date("date"), "soon", nullptr},
         {FieldDef::date("date"), "", ""},
+        {FieldDef::date("date"), "  /  /    ", ""},               // a date mask left empty
+        {FieldDef::numeric("rate", 4, 3), ".", "0.000"},          // a number mask left empty
         {FieldDef::logical("done"), "Y", ".T."},
         {FieldDef::logical("done"), "n", ".F."},
         {FieldDef::logical("done"), "maybe", nullptr},
@@ -212,6 +217,64 @@ TEST_F(BoundControlsTest, NothingIsWrittenWithoutACurrentRecord)
     typeInto(screen.edit("UNIT1"), QStringLiteral("ZZZ"));
     EXPECT_EQ(town.recordCount(), 4);
     EXPECT_FALSE(town.seek(txt("ZZZ")));
+}
+
+// The screen's validation hook speaks first, in its own words; what it lets through is then
+// read for the field as any typed value is. A stored change tells the screen, a refused one
+// does not.
+TEST_F(BoundControlsTest, TheScreensValidatorRefusesInItsOwnWordsBeforeTheFieldIsRead)
+{
+    class CheckedScreen : public BoundScreen {
+    public:
+        QStringList committed;
+
+    protected:
+        void fieldCommitted(QWidget* control) override { committed << control->objectName(); }
+    };
+    CheckedScreen screen;
+    screen.setValidator(QStringLiteral("town.balance"), [](const QString& typed) {
+        return typed.trimmed().startsWith(QLatin1Char('-')) ? QStringLiteral("Balance: no negative balances")
+                                                             : QString();
+    });
+    showActive(screen);
+    data::Cursor& town = workspace().cursor(QStringLiteral("town"));
+    typeInto(screen.edit("BALANCE1"), QStringLiteral("-5"));
+    EXPECT_EQ(Notices::instance().last(), QStringLiteral("Balance: no negative balances"));
+    EXPECT_EQ(town.value(QStringLiteral("balance")), dec("0.00"));
+    EXPECT_EQ(screen.edit("BALANCE1")->text(), QStringLiteral("0.00"));
+    EXPECT_FALSE(screen.committed.contains(QStringLiteral("BALANCE1")));
+    typeInto(screen.edit("BALANCE1"), QStringLiteral("5"));
+    EXPECT_EQ(town.value(QStringLiteral("balance")), dec("5.00"));
+    EXPECT_TRUE(screen.committed.contains(QStringLiteral("BALANCE1")));
+}
+
+// A subsystem's own control, derived from a drop-down, gets the adapter its subsystem added;
+// the drop-downs and labels keep theirs.
+TEST(EditorRegistry, TheLastKindAddedThatTakesAControlWins)
+{
+    class PickOnly : public QComboBox {};
+    class PickOnlyAdapter : public EditorAdapter {
+    public:
+        using EditorAdapter::EditorAdapter;
+        TypedInput value() const override { return {QStringLiteral("picked")}; }
+        void setValue(const data::Value&, const dbf::FieldDef*, const QString&) override {}
+        bool editable() const override { return true; }
+        void setEditable(bool) override {}
+    };
+    EditorRegistry::instance().add([](QWidget* w) -> EditorAdapter* {
+        return dynamic_cast<PickOnly*>(w) ? new PickOnlyAdapter(w) : nullptr;
+    });
+    PickOnly own;
+    QComboBox plain;
+    plain.addItems({QStringLiteral("One"), QStringLiteral("Two")});
+    plain.setCurrentIndex(1);
+    QLabel label(QStringLiteral("shown"));
+    EXPECT_EQ(EditorRegistry::instance().adapterFor(&own)->value().text, QStringLiteral("picked"));
+    EditorAdapter* combo = EditorRegistry::instance().adapterFor(&plain);
+    EXPECT_EQ(combo->value().text, QStringLiteral("Two"));
+    EXPECT_TRUE(combo->value().choice);
+    EXPECT_EQ(EditorRegistry::instance().adapterFor(&plain), combo) << "one adapter per control";
+    EXPECT_FALSE(EditorRegistry::instance().adapterFor(&label)->holdsChange());
 }
 
 } // namespace
