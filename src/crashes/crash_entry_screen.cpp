@@ -414,19 +414,19 @@ void CrashEntryScreen::browse()
     workspace().select(kCrashes);
     data::Cursor* c = workspace().find(kCrashes);
     const int64_t before = c->recno();
-    frame::BrowseFilterSpec spec;
-    spec.objectName = QStringLiteral("BRSOH1");
-    spec.title = QStringLiteral("OH-1 Browse");
-    spec.table = kCrashes;
-    spec.ranges = crashBrowseRanges();
-    spec.sortOrders = crashBrowseSortOrders();
-    spec.declare = declareCrashBrowseVariables;
-    spec.release = releaseCrashBrowseVariables;
-    spec.condition = [](const data::Globals& g) { return crashBrowseCondition(g); };
-    spec.orderTag = [](const data::Globals& g) { return crashBrowseOrderTag(g); };
+    frame::BrowseFilterSpec browse;
+    browse.objectName = QStringLiteral("BRSOH1");
+    browse.title = QStringLiteral("OH-1 Browse");
+    browse.table = kCrashes;
+    browse.ranges = crashBrowseRanges();
+    browse.sortOrders = crashBrowseSortOrders();
+    browse.declare = declareCrashBrowseVariables;
+    browse.release = releaseCrashBrowseVariables;
+    browse.condition = [](const data::Globals& g) { return crashBrowseCondition(g); };
+    browse.orderTag = [](const data::Globals& g) { return crashBrowseOrderTag(g); };
     bool esc = true;
     {
-        frame::BrowseFilterDialog dialog(spec, &workspace(), this);
+        frame::BrowseFilterDialog dialog(browse, &workspace(), this);
         dialog.exec();
         esc = dialog.leftWithEsc();
     }

@@ -30,8 +30,8 @@ QString dateText(const QDate& d) { return d.isValid() ? d.toString(kDateFormat) 
 
 } // namespace
 
-BrowseFilterDialog::BrowseFilterDialog(const BrowseFilterSpec& spec, data::Workspace* workspace, QWidget* parent)
-    : RptForm(parent, workspace), spec_(spec)
+BrowseFilterDialog::BrowseFilterDialog(const BrowseFilterSpec& browse, data::Workspace* workspace, QWidget* parent)
+    : RptForm(parent, workspace), spec_(browse)
 {
     setObjectName(spec_.objectName);
     setWindowTitle(spec_.title);

@@ -35,7 +35,7 @@ struct BrowseFilterSpec {
 class BrowseFilterDialog : public RptForm {
     Q_OBJECT
 public:
-    BrowseFilterDialog(const BrowseFilterSpec& spec, data::Workspace* workspace, QWidget* parent = nullptr);
+    BrowseFilterDialog(const BrowseFilterSpec& browse, data::Workspace* workspace, QWidget* parent = nullptr);
     ~BrowseFilterDialog() override;
 
     // Whether the dialog (or its grid) was left with Esc.

@@ -290,20 +290,20 @@ void RoadSectionScreen::browse()
     data::Cursor* c = navigation().cursor();
     if (!c) return;
     const int64_t before = c->recno();
-    frame::BrowseFilterSpec spec;
-    spec.objectName = QStringLiteral("BRSROAD");
-    spec.title = QStringLiteral("Road Master File Browse");
-    spec.table = QStringLiteral("rdmast");
-    spec.ranges = roadBrowseRanges();
-    spec.sortOrders = roadBrowseSortOrders();
-    spec.editingChoice = true;
-    spec.declare = declareRoadBrowseVariables;
-    spec.release = releaseRoadBrowseVariables;
-    spec.condition = [](const data::Globals& g) { return roadBrowseCondition(g); };
-    spec.orderTag = [](const data::Globals& g) { return roadBrowseOrderTag(g); };
+    frame::BrowseFilterSpec browse;
+    browse.objectName = QStringLiteral("BRSROAD");
+    browse.title = QStringLiteral("Road Master File Browse");
+    browse.table = QStringLiteral("rdmast");
+    browse.ranges = roadBrowseRanges();
+    browse.sortOrders = roadBrowseSortOrders();
+    browse.editingChoice = true;
+    browse.declare = declareRoadBrowseVariables;
+    browse.release = releaseRoadBrowseVariables;
+    browse.condition = [](const data::Globals& g) { return roadBrowseCondition(g); };
+    browse.orderTag = [](const data::Globals& g) { return roadBrowseOrderTag(g); };
     bool esc = true;
     {
-        frame::BrowseFilterDialog dialog(spec, &workspace(), this);
+        frame::BrowseFilterDialog dialog(browse, &workspace(), this);
         dialog.exec();
         esc = dialog.leftWithEsc();
     }

@@ -62,7 +62,7 @@ TEST_F(DatePickerTest, GetdateWritesTheChosenDayIntoTheRecordAndCloses)
     EXPECT_TRUE(runGetdate("zlog.date", [&](DatePicker& p) {
         wasModal = p.isModal();
         title = p.windowTitle();
-        saveShot(p, QStringLiteral("getdate"));
+        saveShot(p, folder(), QStringLiteral("getdate"));
         chooseWithEnter(p, QDate(2015, 3, 2));
     }));
     EXPECT_TRUE(wasModal);

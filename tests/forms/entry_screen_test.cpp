@@ -389,9 +389,9 @@ TEST_F(EntryScreenTest, ShotOfTheScreenInViewAndEditMode)
     screen.resize(760, 420);
     showActive(screen);
     screen.navigation().move(QStringLiteral("NEXT"));
-    saveShot(screen, QStringLiteral("hxform_view"));
+    saveShot(screen, folder(), QStringLiteral("hxform_view"));
     screen.editClicked();
-    saveShot(screen, QStringLiteral("hxform_edit"));
+    saveShot(screen, folder(), QStringLiteral("hxform_edit"));
     screen.editClicked();
 }
 

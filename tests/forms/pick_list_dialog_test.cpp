@@ -130,7 +130,7 @@ TEST_F(PickListDialogTest, TheLookupKeyOpensTheListAndEnterHandsBackTheRow)
         QTest::keyClick(dialog.view(), Qt::Key_Down);
         QTest::keyClick(dialog.view(), Qt::Key_Up);
         seen << currentKey(dialog);
-        saveShot(dialog, QStringLiteral("picklist_gettwp"));
+        saveShot(dialog, folder(), QStringLiteral("picklist_gettwp"));
         QTest::keyClick(dialog.view(), Qt::Key_Return);
     });
     screen.unit->setFocus();
@@ -386,7 +386,7 @@ TEST_F(PickListDialogTest, ShotOfAListWithSortButtons)
     createTownships();
     globals().declare(QStringLiteral("btwp7"), txt(""));
     drive([&](PickListDialog& dialog, int) {
-        saveShot(dialog, QStringLiteral("picklist_sortby"));
+        saveShot(dialog, folder(), QStringLiteral("picklist_sortby"));
         dialog.reject();
     });
     LookupContext c{workspace(), globals(), QStringLiteral("btwp7"), nullptr};

@@ -4,6 +4,7 @@
 
 #include "forms/entry_screen.h"
 #include "forms/lookup_context.h"
+#include "support/screen_pictures.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -82,11 +83,11 @@ inline void showActive(QWidget& window)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 }
 
-// Saves a window's picture for a person to look at (not compared with anything).
-inline void saveShot(QWidget& window, const QString& name)
+// Saves a window's picture under the test's own folder for a person to look at, and checks what
+// a picture alone would not show: whole labels, no controls lying over each other.
+inline void saveShot(QWidget& window, const QString& folder, const QString& name)
 {
-    QDir().mkpath(QStringLiteral("/tmp/shots"));
-    window.grab().save(QStringLiteral("/tmp/shots/%1.png").arg(name));
+    testsupport::expectWholeScreen(window, folder, name);
 }
 
 } // namespace forms::test

@@ -168,11 +168,11 @@ TEST_F(RptFormTest, ThePdfNameLivesInItsGlobalWhileTheScreenIsOpen)
         EXPECT_EQ(pdfName(), pathIn(QStringLiteral("pdffiles/RDMAST.pdf")));
         EXPECT_EQ(s->pdfNameField()->text(), pdfName());
         EXPECT_EQ(s->pdfNameField()->objectName(), QStringLiteral("pdffilename"));
-        s->pdfNameField()->setText(QStringLiteral("/tmp/other.pdf"));
-        EXPECT_EQ(pdfName(), QStringLiteral("/tmp/other.pdf"));
-        globals().set(QStringLiteral("pdffilename"), txt(QStringLiteral("/tmp/looked-up.pdf")));
+        s->pdfNameField()->setText(QStringLiteral("/srv/reports/other.pdf"));
+        EXPECT_EQ(pdfName(), QStringLiteral("/srv/reports/other.pdf"));
+        globals().set(QStringLiteral("pdffilename"), txt(QStringLiteral("/srv/reports/looked-up.pdf")));
         s->redraw();
-        EXPECT_EQ(s->pdfNameField()->text(), QStringLiteral("/tmp/looked-up.pdf"));
+        EXPECT_EQ(s->pdfNameField()->text(), QStringLiteral("/srv/reports/looked-up.pdf"));
         s->close();
         EXPECT_FALSE(globals().has(QStringLiteral("pdffilename")));
     }
