@@ -1765,4 +1765,25 @@ void Cursor::refresh()
     }
 }
 
+bool Cursor::changedByOthers()
+{
+    if (d->eof || d->cur <= 0)
+        return false;
+    // Counting again drops what was read ahead, so the record comes from the file as it is now.
+    d->syncCount();
+    if (d->eof || d->cur > int64_t(d->fileCount))
+        return true;
+    QByteArray now(d->recordLength, Qt::Uninitialized);
+    d->file->readRecord(uint32_t(d->cur), now.data());
+    auto p = d->pending.find(d->cur);
+    if (p == d->pending.end())
+        return now != d->curBytes;
+    if (now != p->second.original)
+        return true;
+    for (const auto& [field, before] : p->second.memoOriginals)
+        if (d->memoBytes(now.constData(), field) != before)
+            return true;
+    return false;
+}
+
 } // namespace data

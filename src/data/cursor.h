@@ -159,6 +159,10 @@ public:
 
     // Re-reads the file's count and the current record (to see what others wrote).
     void refresh();
+    // Whether another user has written the current record since this cursor read it (the
+    // record as first read for an edit, or as shown when nothing is pending), memos included.
+    // False past the end.
+    bool changedByOthers();
 
 private:
     struct Impl;

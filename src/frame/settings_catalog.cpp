@@ -41,6 +41,10 @@ std::vector<SettingDef> makeDefinitions()
         text("cfeqpp", 0, QString::fromLatin1(kCostTableSource), "where equipment look-ups come from"),
         text("cfbtitle", 15, QString(15, QLatin1Char(' ')), "title of the bonus cost category"),
         text(kPasswordSetting, 0, {}, "salted hash of the access password; empty when none is set"),
+        // Blank: the port number of the GPS defaults names the n-th serial port the platform lists.
+        text("cfgpsdev", 0, {}, "serial device of the GPS receiver, in place of the port number"),
+        text("cfgeourl", 0, QStringLiteral("https://maps.googleapis.com"), "scheme and host of the geocoding service"),
+        text("cfgeoprobe", 0, QStringLiteral("www.google.com"), "host the reachability test asks about"),
     };
     defs.insert(defs.end(), rest.begin(), rest.end());
     return defs;

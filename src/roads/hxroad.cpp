@@ -2,6 +2,7 @@
 
 #include "roads/hxroad_masks.h"
 #include "roads/road_browse_filter.h"
+#include "roads/road_gps_page.h"
 #include "roads/road_grid_layout.h"
 #include "roads/road_history.h"
 #include "roads/road_numbering.h"
@@ -75,6 +76,10 @@ RoadSectionScreen::RoadSectionScreen(QWidget* parent, data::Workspace* workspace
     statusLine_->setMinimumHeight(statusLine_->fontMetrics().height() + 4);
     if (auto* outer = qobject_cast<QVBoxLayout*>(body()->layout()))
         outer->addWidget(statusLine_);
+
+    gpsPage_ = new RoadGpsPage(*this, gpsButtons_);
+    connect(&navigation(), &forms::RecordNavigation::buttonsChanged, this,
+            [this] { gpsPage_->setEditing(navigation().editing()); });
 
     for (QLineEdit* edit : groupedNumbers_)
         edit->installEventFilter(this);
@@ -193,7 +198,25 @@ void RoadSectionScreen::showStatusOf(QWidget* focused)
             statusLine_->clear();
         return;
     }
-    statusLine_->setText(focused->property("statusText").toString());
+    const QString text = focused->property("statusText").toString();
+    if (text.isEmpty() && !heldStatus_.isEmpty())
+        return; // what the GPS page said stays until a field says something of its own
+    heldStatus_.clear();
+    statusLine_->setText(text);
+}
+
+void RoadSectionScreen::showStatus(const QString& text)
+{
+    heldStatus_ = text;
+    if (statusLine_)
+        statusLine_->setText(text);
+    forms::Notices::instance().show(text);
+}
+
+void RoadSectionScreen::writeBackFocused()
+{
+    if (QWidget* focused = focusWidget())
+        writeBack(focused);
 }
 
 // ---- the bar ----

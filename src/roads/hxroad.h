@@ -19,8 +19,9 @@
 // - the history grid's menu adds, removes and duplicates rows of the current section only, each
 //   stored at once; the grid's column order and widths are kept in ROADGRID;
 // - "Pct Truck Traffic" refuses values above 100.
-// The GPS buttons have their places but are not available yet. Browse opens the road
-// browse/filter dialog and takes the section it ended on as the screen's record.
+// - the GPS page's buttons capture points and look up their addresses (road_gps_page.h).
+// Browse opens the road browse/filter dialog and takes the section it ended on as the screen's
+// record.
 
 #include "forms/entry_screen.h"
 
@@ -37,6 +38,7 @@ namespace roads {
 
 class RoadDetailGrid;
 class RoadHistory;
+class RoadGpsPage;
 class RoadHistoryModel;
 
 class RoadSectionScreen : public forms::EntryScreen {
@@ -75,6 +77,14 @@ public:
     void gridorder();
 
     void redraw() override;
+
+    // For the GPS page: the status line says `text` (and the notices) until a field with a
+    // status text of its own takes the focus; what is being typed is written back first; the
+    // road table is selected again.
+    RoadGpsPage* gpsPage() const { return gpsPage_; }
+    void showStatus(const QString& text);
+    void writeBackFocused();
+    void selectRoadSections() { selectRoadTable(); }
 
     inline static const QString kReturning = QStringLiteral("returning");
     inline static const QString kPercentTooHigh = QStringLiteral("PERCENTAGE SHOULD BE 100 OR LESS");
@@ -135,6 +145,8 @@ private:
     QList<QLineEdit*> groupedNumbers_;
     QLineEdit* truckPct_ = nullptr;
     QLabel* statusLine_ = nullptr;
+    QString heldStatus_;
+    RoadGpsPage* gpsPage_ = nullptr;
     int currentPage_ = SectionPage;
     bool historyEntered_ = false;
 

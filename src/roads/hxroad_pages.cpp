@@ -305,7 +305,6 @@ void RoadSectionScreen::buildPages()
         auto* b = new QPushButton(QString::fromLatin1(text), gps);
         b->setObjectName(QString::fromLatin1(name));
         b->setAutoDefault(false);
-        b->setEnabled(false); // the receiver and the geocoding come later
         gpsButtons_.append(b);
         gpsGrid->addWidget(b, row, column);
         return b;
