@@ -6,6 +6,8 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace frame {
 
@@ -27,7 +29,17 @@ std::unique_ptr<dbf::TableFile> openSeries(const QString& path)
                 throw;
         }
     }
-    return dbf::TableFile::open(fsPath(path), dbf::OpenMode::Shared);
+    // A table another user is creating this moment exists before its header is written; give
+    // that user a moment (up to a second) rather than taking the half-made file for a damaged one.
+    for (int attempt = 0;; ++attempt) {
+        try {
+            return dbf::TableFile::open(fsPath(path), dbf::OpenMode::Shared);
+        } catch (const dbf::DbfError&) {
+            if (attempt >= 50)
+                throw;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
 }
 
 } // namespace
