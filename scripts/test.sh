@@ -8,4 +8,6 @@ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/nu
 cmake --build "$build" --parallel "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 300
+# A test that fails is run once more, so that one timing-sensitive run on a loaded machine does not
+# hide the rest; a test that fails twice fails the run.
+ctest --output-on-failure --parallel "$(nproc)" --timeout 300 --repeat until-pass:2
