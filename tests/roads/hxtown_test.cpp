@@ -1,6 +1,7 @@
 // The township screen: adding, storing and reverting townships through its navigation bar, the
 // masks of the code, the phone numbers and the balance, and its one lookup, the city, through
 // poptown (which also serves the township report's code bounds).
+#include "support/screen_pictures.h"
 #include "screens_fixture.h"
 
 #include "roads/town_selection_screen.h"
@@ -374,8 +375,7 @@ TEST_F(TownScreenTest, ShotOfTheScreen)
     }
     TownScreen& s = open();
     s.navbar()->endButton()->click();
-    QDir().mkpath(QStringLiteral("/tmp/shots"));
-    s.grab().save(QStringLiteral("/tmp/shots/hxtown.png"));
+    testsupport::expectWholeScreen(s, folder(), QStringLiteral("hxtown"));
 }
 
 // poptown serves the screen's city and the township report's two code bounds.

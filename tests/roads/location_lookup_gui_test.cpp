@@ -64,7 +64,6 @@ protected:
     {
         application();
         PickListFixture::SetUp();
-        QDir().mkpath(QStringLiteral("/tmp/shots"));
     }
     void TearDown() override
     {

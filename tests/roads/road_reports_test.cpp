@@ -609,8 +609,7 @@ TEST_F(TownReportTest, TownshipBoundsLookUpThroughPoptown)
     pressKey(upper, Qt::Key_F5);
     EXPECT_EQ(globals().text(QStringLiteral("unite3")), QStringLiteral("HAR"));
     EXPECT_EQ(upper->text(), QStringLiteral("HAR"));
-    QDir().mkpath(QStringLiteral("/tmp/shots"));
-    s.grab().save(QStringLiteral("/tmp/shots/seltown.png"));
+    testsupport::expectWholeScreen(s, folder(), QStringLiteral("seltown"));
 }
 
 } // namespace
