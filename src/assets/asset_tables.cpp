@@ -4,8 +4,6 @@
 #include "frame/family_tables.h"
 #include "frame/next_number.h"
 
-#include <algorithm>
-
 namespace assets {
 
 namespace {
@@ -21,41 +19,15 @@ FieldDef description(const char* name) { return FieldDef::character(name, 60); }
 FieldDef colour(const char* name) { return FieldDef::character(name, 15); }
 FieldDef wording(const char* name) { return FieldDef::character(name, 40); }
 
-using Orders = std::initializer_list<std::pair<const char*, const char*>>;
+using frame::familyTableSchema;
 
-data::TableSchema schema(const char* name, const char* description, dbf::FieldList fields, Orders orders = {})
+// A caller record the road-location lists write too, under this folder's description and
+// orders.
+data::TableSchema extended(const char* name, const char* description, dbf::FieldList more,
+                           std::vector<data::OrderDef> orders)
 {
-    data::TableSchema s;
-    s.name = QString::fromLatin1(name);
+    data::TableSchema s = frame::extendedCallerRecord(name, std::move(more), std::move(orders));
     s.description = QString::fromLatin1(description);
-    s.fields = std::move(fields);
-    for (const auto& [tag, key] : orders)
-        s.orders.push_back({QString::fromLatin1(tag), QString::fromLatin1(key), false, QString()});
-    s.ownedElsewhere = true;
-    return s;
-}
-
-// A record the road-location lists also write: the frame's schema of it (the fields those
-// lists fill), with the fields and orders of this folder added.
-data::TableSchema extended(const char* name, const char* description, dbf::FieldList more, Orders orders)
-{
-    data::TableSchema s;
-    for (data::TableSchema& c : frame::callerRecordSchemas())
-        if (c.name == QLatin1String(name))
-            s = std::move(c);
-    s.name = QString::fromLatin1(name);
-    s.description = QString::fromLatin1(description);
-    s.ownedElsewhere = true;
-    for (dbf::FieldDef& f : more) {
-        const bool known = std::any_of(s.fields.begin(), s.fields.end(), [&](const dbf::FieldDef& k) {
-            return QString::fromStdString(k.name).compare(QString::fromStdString(f.name), Qt::CaseInsensitive) == 0;
-        });
-        if (!known)
-            s.fields.push_back(std::move(f));
-    }
-    s.orders.clear();
-    for (const auto& [tag, key] : orders)
-        s.orders.push_back({QString::fromLatin1(tag), QString::fromLatin1(key), false, QString()});
     return s;
 }
 
@@ -126,46 +98,46 @@ data::TableSchema guardrailSchema()
 
 data::TableSchema legendSchema()
 {
-    return schema("sleg", "Sign Legends (MUTCD Codes)",
-                  {
-                      legendCode("legend"),
-                      description("ldesc"),
-                      colour("back_color"),
-                      colour("leg_color"),
-                      FieldDef::character("size", 10),
-                      wording("mattype"),
-                      FieldDef::character("type", 30),
-                      FieldDef::numeric("lprice", 10, 2),
-                  },
-                  {{"slgnd", "legend"}, {"ldesc", "ldesc"}});
+    return familyTableSchema("sleg", "Sign Legends (MUTCD Codes)",
+                             {
+                                 legendCode("legend"),
+                                 description("ldesc"),
+                                 colour("back_color"),
+                                 colour("leg_color"),
+                                 FieldDef::character("size", 10),
+                                 wording("mattype"),
+                                 FieldDef::character("type", 30),
+                                 FieldDef::numeric("lprice", 10, 2),
+                             },
+                             {{"slgnd", "legend"}, {"ldesc", "ldesc"}});
 }
 
 data::TableSchema signMaintenanceSchema()
 {
-    return schema("maint2", "Sign Maintenance Records",
-                  {
-                      FieldDef::character("maint_id", 10),
-                      signId("sign_id"),
-                      FieldDef::date("date"),
-                      wording("rep_cause1"),
-                      wording("rep_work1"),
-                      wording("rep_work2"),
-                      FieldDef::character("employee", 5),
-                      FieldDef::numeric("rate", 8, 2),
-                      FieldDef::character("project", 10),
-                  },
-                  {{"mntdate", "DTOS(date)"}});
+    return familyTableSchema("maint2", "Sign Maintenance Records",
+                             {
+                                 FieldDef::character("maint_id", 10),
+                                 signId("sign_id"),
+                                 FieldDef::date("date"),
+                                 wording("rep_cause1"),
+                                 wording("rep_work1"),
+                                 wording("rep_work2"),
+                                 FieldDef::character("employee", 5),
+                                 FieldDef::numeric("rate", 8, 2),
+                                 FieldDef::character("project", 10),
+                             },
+                             {{"mntdate", "DTOS(date)"}});
 }
 
 data::TableSchema signNumberSeriesSchema()
 {
-    return schema("signnum", "Sign Number Series", frame::NextNumber::fields());
+    return familyTableSchema("signnum", "Sign Number Series", frame::NextNumber::fields());
 }
 
 data::TableSchema signIdSeriesSchema()
 {
     // Created on first use, like the structure series: adding a sign must not depend on it.
-    auto s = schema(kSignIdSeries, "Sign Identifier Series", frame::NextNumber::fields());
+    auto s = familyTableSchema(kSignIdSeries, "Sign Identifier Series", frame::NextNumber::fields());
     s.ownedElsewhere = false;
     return s;
 }
@@ -189,7 +161,7 @@ data::TableSchema signCodeSchema(const SignCodeTable& table)
     dbf::FieldList fields = {FieldDef::character(table.column, table.width)};
     if (QLatin1String(table.table) == QLatin1String("tabmanuf"))
         fields.push_back(FieldDef::numeric("lifeyears", 3));
-    data::TableSchema s = schema(table.table, table.description, std::move(fields));
+    data::TableSchema s = familyTableSchema(table.table, table.description, std::move(fields));
     s.orders.push_back({QString::fromLatin1(table.order), QString::fromLatin1(table.column), false, QString()});
     return s;
 }

@@ -4,6 +4,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace frame {
 
 namespace {
@@ -26,13 +28,7 @@ FieldDef zip(const char* name) { return FieldDef::character(name, 10); }
 data::TableSchema schema(const char* name, const char* description, dbf::FieldList fields,
                          std::vector<data::OrderDef> orders = {})
 {
-    data::TableSchema s;
-    s.name = QString::fromLatin1(name);
-    s.description = QString::fromLatin1(description);
-    s.fields = std::move(fields);
-    s.orders = std::move(orders);
-    s.ownedElsewhere = true;
-    return s;
+    return familyTableSchema(name, description, std::move(fields), std::move(orders));
 }
 
 // Fields of a crew worksheet line (rm3det) and time line (rm3time), which share a layout for
@@ -60,6 +56,46 @@ dbf::FieldList worksheetLineFields()
 }
 
 } // namespace
+
+data::TableSchema familyTableSchema(const char* name, const char* description, dbf::FieldList fields,
+                                    std::vector<data::OrderDef> orders)
+{
+    data::TableSchema s;
+    s.name = QString::fromLatin1(name);
+    s.description = QString::fromLatin1(description);
+    s.fields = std::move(fields);
+    s.orders = std::move(orders);
+    s.ownedElsewhere = true;
+    return s;
+}
+
+data::TableSchema extendedCallerRecord(const char* name, dbf::FieldList more)
+{
+    data::TableSchema s;
+    for (data::TableSchema& c : callerRecordSchemas())
+        if (c.name == QLatin1String(name))
+            s = std::move(c);
+    Q_ASSERT_X(!s.name.isEmpty(), "extendedCallerRecord", name);
+    s.name = QString::fromLatin1(name);
+    s.ownedElsewhere = true;
+    for (dbf::FieldDef& f : more) {
+        // A field the frame already declares keeps the frame's width: the road-location lists
+        // write it at that width.
+        const bool known = std::any_of(s.fields.begin(), s.fields.end(), [&](const dbf::FieldDef& k) {
+            return QString::fromStdString(k.name).compare(QString::fromStdString(f.name), Qt::CaseInsensitive) == 0;
+        });
+        if (!known)
+            s.fields.push_back(std::move(f));
+    }
+    return s;
+}
+
+data::TableSchema extendedCallerRecord(const char* name, dbf::FieldList more, std::vector<data::OrderDef> orders)
+{
+    data::TableSchema s = extendedCallerRecord(name, std::move(more));
+    s.orders = std::move(orders);
+    return s;
+}
 
 data::TableSchema mailRouteSchema()
 {

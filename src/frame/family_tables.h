@@ -19,6 +19,19 @@
 
 namespace frame {
 
+// A table of another of the family's products, as the subsystems declare the ones their lists
+// read: known so that it can be opened, never created by a first start (ownedElsewhere).
+data::TableSchema familyTableSchema(const char* name, const char* description, dbf::FieldList fields,
+                                    std::vector<data::OrderDef> orders = {});
+
+// The schema below of the caller record `name` (one of callerRecordSchemas), with the fields of
+// `more` that it does not declare yet added after its own; a field it declares keeps the
+// frame's width. Its description and orders stay as the frame gives them, or the orders are
+// replaced by `orders`. A subsystem that reads or writes more of such a record registers this
+// fuller schema in place of the frame's, so that no field is declared twice.
+data::TableSchema extendedCallerRecord(const char* name, dbf::FieldList more);
+data::TableSchema extendedCallerRecord(const char* name, dbf::FieldList more, std::vector<data::OrderDef> orders);
+
 data::TableSchema mailRouteSchema();          // mail: mail routes by city
 data::TableSchema receivableAccountSchema();  // townr: A/R identifiers
 

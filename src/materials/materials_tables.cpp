@@ -3,8 +3,6 @@
 #include "data/table_catalog.h"
 #include "frame/family_tables.h"
 
-#include <algorithm>
-
 namespace materials {
 
 namespace {
@@ -22,187 +20,156 @@ FieldDef vendorNumber(const char* name) { return FieldDef::numeric(name, 7); }
 FieldDef maintenanceCode(const char* name) { return FieldDef::character(name, 6); }
 FieldDef description(const char* name) { return FieldDef::character(name, 40); }
 
-using Orders = std::initializer_list<std::pair<const char*, const char*>>;
-
-data::TableSchema schema(const char* name, const char* what, dbf::FieldList fields, Orders orders)
-{
-    data::TableSchema s;
-    s.name = QString::fromLatin1(name);
-    s.description = QString::fromLatin1(what);
-    s.fields = std::move(fields);
-    for (const auto& [tag, key] : orders)
-        s.orders.push_back({QString::fromLatin1(tag), QString::fromLatin1(key), false, QString()});
-    s.ownedElsewhere = true;
-    return s;
-}
-
-// A record other lists write too: the frame's schema of it with the fields added here.
-data::TableSchema extended(const char* name, dbf::FieldList more)
-{
-    data::TableSchema s;
-    for (data::TableSchema& c : frame::callerRecordSchemas())
-        if (c.name == QLatin1String(name))
-            s = std::move(c);
-    s.name = QString::fromLatin1(name);
-    s.ownedElsewhere = true;
-    for (dbf::FieldDef& f : more) {
-        const bool known = std::any_of(s.fields.begin(), s.fields.end(), [&](const dbf::FieldDef& k) {
-            return QString::fromStdString(k.name).compare(QString::fromStdString(f.name), Qt::CaseInsensitive) == 0;
-        });
-        if (!known)
-            s.fields.push_back(std::move(f));
-    }
-    return s;
-}
+using frame::extendedCallerRecord;
+using frame::familyTableSchema;
 
 } // namespace
 
 data::TableSchema inventoryItemSchema()
 {
-    return schema("raw", "Inventory Master File",
-                  {
-                      itemNumber("tagnum"),
-                      location("loc"),
-                      location("loc2"),
-                      FieldDef::character("acode", 1),
-                      FieldDef::character("desc", 100),
-                      FieldDef::character("catagory", 3),
-                      FieldDef::character("type", 10),
-                      FieldDef::character("invsrce", 1),
-                      FieldDef::character("units", 5),
-                      FieldDef::character("anotheri", 1),
-                      vendorNumber("supnum"),
-                      FieldDef::character("supname", 40),
-                      FieldDef::character("phone", 12),
-                      FieldDef::character("code", 18),
-                      vendorNumber("altsup"),
-                      FieldDef::character("stag", 18),
-                      unitCost("acost"),
-                      FieldDef::numeric("rtcost", 9, 2),
-                      quantity("qtyhand"),
-                      quantity("qtyord"),
-                      quantity("reoqty"),
-                      quantity("rqtyord"),
-                      FieldDef::date("orddate"),
-                      FieldDef::character("jobnum", 12),
-                      quantity("rcvqty"),
-                      FieldDef::date("rcvdate"),
-                      quantity("sellqty"),
-                      quantity("lastqty"),
-                      FieldDef::date("selldate"),
-                      quantity("adjqty"),
-                      FieldDef::date("adjdate"),
-                      FieldDef::date("pidate"),
-                      quantity("piqty"),
-                      FieldDef::date("calcdate"),
-                      quantity("origqty"),
-                      maintenanceCode("vcode"),
-                      FieldDef::memo("comments"),
-                      FieldDef::character("signtype", 10),
-                      FieldDef::character("mattype", 10),
-                      FieldDef::character("back_color", 10),
-                      FieldDef::character("leg_color", 10),
-                      FieldDef::character("manuf", 10),
-                  },
-                  // `rtag` orders item numbers as if all were right-justified, so that numbers
-                  // stored before and after the right-justified marker sort together.
-                  {{"tagnum", "tagnum+loc"},
-                   {"rtag", "PADL(ALLTRIM(tagnum),18)+loc"},
-                   {"type", "UPPER(type)+tagnum"},
-                   {"desc", "UPPER(desc)"},
-                   {"loc2", "UPPER(loc2)+tagnum"},
-                   {"supname", "UPPER(supname)+tagnum"}});
+    return familyTableSchema("raw", "Inventory Master File",
+                             {
+                                 itemNumber("tagnum"),
+                                 location("loc"),
+                                 location("loc2"),
+                                 FieldDef::character("acode", 1),
+                                 FieldDef::character("desc", 100),
+                                 FieldDef::character("catagory", 3),
+                                 FieldDef::character("type", 10),
+                                 FieldDef::character("invsrce", 1),
+                                 FieldDef::character("units", 5),
+                                 FieldDef::character("anotheri", 1),
+                                 vendorNumber("supnum"),
+                                 FieldDef::character("supname", 40),
+                                 FieldDef::character("phone", 12),
+                                 FieldDef::character("code", 18),
+                                 vendorNumber("altsup"),
+                                 FieldDef::character("stag", 18),
+                                 unitCost("acost"),
+                                 FieldDef::numeric("rtcost", 9, 2),
+                                 quantity("qtyhand"),
+                                 quantity("qtyord"),
+                                 quantity("reoqty"),
+                                 quantity("rqtyord"),
+                                 FieldDef::date("orddate"),
+                                 FieldDef::character("jobnum", 12),
+                                 quantity("rcvqty"),
+                                 FieldDef::date("rcvdate"),
+                                 quantity("sellqty"),
+                                 quantity("lastqty"),
+                                 FieldDef::date("selldate"),
+                                 quantity("adjqty"),
+                                 FieldDef::date("adjdate"),
+                                 FieldDef::date("pidate"),
+                                 quantity("piqty"),
+                                 FieldDef::date("calcdate"),
+                                 quantity("origqty"),
+                                 maintenanceCode("vcode"),
+                                 FieldDef::memo("comments"),
+                                 FieldDef::character("signtype", 10),
+                                 FieldDef::character("mattype", 10),
+                                 FieldDef::character("back_color", 10),
+                                 FieldDef::character("leg_color", 10),
+                                 FieldDef::character("manuf", 10),
+                             },
+                             // `rtag` orders item numbers as if all were right-justified, so that numbers
+                             // stored before and after the right-justified marker sort together.
+                             {{"tagnum", "tagnum+loc"},
+                              {"rtag", "PADL(ALLTRIM(tagnum),18)+loc"},
+                              {"type", "UPPER(type)+tagnum"},
+                              {"desc", "UPPER(desc)"},
+                              {"loc2", "UPPER(loc2)+tagnum"},
+                              {"supname", "UPPER(supname)+tagnum"}});
 }
 
 data::TableSchema costTableSchema()
 {
-    return schema("mtable", "Cost Table File",
-                  {
-                      costCode("cd"),
-                      FieldDef::character("cdtype", 1),
-                      description("matdesc"),
-                      unitCost("unit"),
-                      FieldDef::character("unittype", 10),
-                      unitCost("cpm"),
-                      FieldDef::character("vendor", 40),
-                      vendorNumber("vendorno"),
-                      FieldDef::character("special", 10),
-                  },
-                  {{"cd", "UPPER(cd)"}, {"matdesc", "UPPER(matdesc)"}, {"vendor", "UPPER(vendor)"}});
+    return familyTableSchema("mtable", "Cost Table File",
+                             {
+                                 costCode("cd"),
+                                 FieldDef::character("cdtype", 1),
+                                 description("matdesc"),
+                                 unitCost("unit"),
+                                 FieldDef::character("unittype", 10),
+                                 unitCost("cpm"),
+                                 FieldDef::character("vendor", 40),
+                                 vendorNumber("vendorno"),
+                                 FieldDef::character("special", 10),
+                             },
+                             {{"cd", "UPPER(cd)"}, {"matdesc", "UPPER(matdesc)"}, {"vendor", "UPPER(vendor)"}});
 }
 
 data::TableSchema vehicleSchema()
 {
-    return schema("vehicle", "Vehicles and Equipment",
-                  {
-                      itemNumber("inv_no"),
-                      FieldDef::character("make", 20),
-                      FieldDef::character("model", 20),
-                      money("rental"),
-                      FieldDef::numeric("miles", 9),
-                      FieldDef::numeric("hours", 9, 1),
-                      FieldDef::date("date"),
-                      unitCost("cpm"),
-                  },
-                  {{"inv_no", "UPPER(inv_no)"}});
+    return familyTableSchema("vehicle", "Vehicles and Equipment",
+                             {
+                                 itemNumber("inv_no"),
+                                 FieldDef::character("make", 20),
+                                 FieldDef::character("model", 20),
+                                 money("rental"),
+                                 FieldDef::numeric("miles", 9),
+                                 FieldDef::numeric("hours", 9, 1),
+                                 FieldDef::date("date"),
+                                 unitCost("cpm"),
+                             },
+                             {{"inv_no", "UPPER(inv_no)"}});
 }
 
 data::TableSchema inventoryLocationSchema()
 {
-    auto s = extended("rinvloc", {});
+    auto s = extendedCallerRecord("rinvloc", {}, {{"loc", "UPPER(loc)"}});
     s.description = QStringLiteral("Inventory Locations");
-    s.orders = {{QStringLiteral("loc"), QStringLiteral("UPPER(loc)"), false, QString()}};
     return s;
 }
 
 data::TableSchema inventoryCategorySchema()
 {
-    return schema("rawcat", "Inventory Categories", {FieldDef::character("cat", 3), description("desc")},
-                  {{"cat", "UPPER(cat)"}});
+    return familyTableSchema("rawcat", "Inventory Categories", {FieldDef::character("cat", 3), description("desc")},
+                             {{"cat", "UPPER(cat)"}});
 }
 
 data::TableSchema inventoryTypeSchema()
 {
-    return schema("rawtype", "Inventory Types", {FieldDef::character("type", 10), description("desc")},
-                  {{"type", "UPPER(type)"}});
+    return familyTableSchema("rawtype", "Inventory Types", {FieldDef::character("type", 10), description("desc")},
+                             {{"type", "UPPER(type)"}});
 }
 
 data::TableSchema inventorySourceSchema()
 {
-    return schema("rawsrce", "Inventory Sources", {FieldDef::character("srce", 1), description("desc")},
-                  {{"srce", "UPPER(srce)"}});
+    return familyTableSchema("rawsrce", "Inventory Sources", {FieldDef::character("srce", 1), description("desc")},
+                             {{"srce", "UPPER(srce)"}});
 }
 
 data::TableSchema maintenanceCodeSchema()
 {
-    return schema("vemtab", "Vehicle Maintenance Codes",
-                  {
-                      maintenanceCode("code"),
-                      description("descript"),
-                      FieldDef::character("costcat", 10),
-                      FieldDef::character("intcode", 10),
-                      FieldDef::character("hstcode", 10),
-                      FieldDef::character("typecost", 1),
-                  },
-                  {{"code", "UPPER(code)"}, {"intcode", "UPPER(intcode)"}});
+    return familyTableSchema("vemtab", "Vehicle Maintenance Codes",
+                             {
+                                 maintenanceCode("code"),
+                                 description("descript"),
+                                 FieldDef::character("costcat", 10),
+                                 FieldDef::character("intcode", 10),
+                                 FieldDef::character("hstcode", 10),
+                                 FieldDef::character("typecost", 1),
+                             },
+                             {{"code", "UPPER(code)"}, {"intcode", "UPPER(intcode)"}});
 }
 
 data::TableSchema worksheetLineSchema()
 {
-    return extended("rm3det", {
-                                  costCode("mat1"),
-                                  location("mat1loc"),
-                                  unitCost("mat1cost"),
-                                  costCode("fuelpart"),
-                                  location("fuelploc"),
-                                  FieldDef::numeric("fuelqty", 9, 2),
-                                  unitCost("fuelunit"),
-                                  FieldDef::numeric("fuel", 10, 2),
-                                  maintenanceCode("vemcode"),
-                                  costCode("eq1"),
-                                  unitCost("eq1cost"),
-                                  unitCost("eq1cpm"),
-                              });
+    return extendedCallerRecord("rm3det", {
+                                              costCode("mat1"),
+                                              location("mat1loc"),
+                                              unitCost("mat1cost"),
+                                              costCode("fuelpart"),
+                                              location("fuelploc"),
+                                              FieldDef::numeric("fuelqty", 9, 2),
+                                              unitCost("fuelunit"),
+                                              FieldDef::numeric("fuel", 10, 2),
+                                              maintenanceCode("vemcode"),
+                                              costCode("eq1"),
+                                              unitCost("eq1cost"),
+                                              unitCost("eq1cpm"),
+                                          });
 }
 
 data::TableSchema worksheetTimeLineSchema()
@@ -219,7 +186,7 @@ data::TableSchema worksheetTimeLineSchema()
                        FieldDef::numeric("fuel", 10, 2), costCode("eq1"), unitCost("eq1cost"), unitCost("eq1cpm"),
                        costCode("spreader"), unitCost("scost"), unitCost("scpm")})
         more.push_back(f);
-    return extended("rm3time", std::move(more));
+    return extendedCallerRecord("rm3time", std::move(more));
 }
 
 std::vector<data::TableSchema> materialsTableSchemas()

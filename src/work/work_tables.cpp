@@ -3,8 +3,6 @@
 #include "data/table_catalog.h"
 #include "frame/family_tables.h"
 
-#include <algorithm>
-
 namespace work {
 
 namespace {
@@ -30,278 +28,243 @@ FieldDef state(const char* name) { return FieldDef::character(name, 2); }
 FieldDef zip(const char* name) { return FieldDef::character(name, 10); }
 FieldDef email(const char* name) { return FieldDef::character(name, 40); }
 
-// Orders by tag and key expression.
-using Orders = std::initializer_list<std::pair<const char*, const char*>>;
-
-data::TableSchema schema(const char* name, const char* description, dbf::FieldList fields, Orders orders)
-{
-    data::TableSchema s;
-    s.name = QString::fromLatin1(name);
-    s.description = QString::fromLatin1(description);
-    s.fields = std::move(fields);
-    for (const auto& [tag, key] : orders)
-        s.orders.push_back({QString::fromLatin1(tag), QString::fromLatin1(key), false, QString()});
-    s.ownedElsewhere = true;
-    return s;
-}
-
-// A record the road-location lists also write: the frame's schema of it, with the fields and
-// orders the work lists add, so that both kinds of list find their fields in one table.
-data::TableSchema extended(const char* name, dbf::FieldList more, Orders orders)
-{
-    data::TableSchema s;
-    for (data::TableSchema& c : frame::callerRecordSchemas())
-        if (c.name == QLatin1String(name))
-            s = std::move(c);
-    s.name = QString::fromLatin1(name);
-    s.ownedElsewhere = true;
-    for (dbf::FieldDef& f : more) {
-        const bool known = std::any_of(s.fields.begin(), s.fields.end(), [&](const dbf::FieldDef& k) {
-            return QString::fromStdString(k.name).compare(QString::fromStdString(f.name), Qt::CaseInsensitive) == 0;
-        });
-        if (!known)
-            s.fields.push_back(std::move(f));
-    }
-    s.orders.clear();
-    for (const auto& [tag, key] : orders)
-        s.orders.push_back({QString::fromLatin1(tag), QString::fromLatin1(key), false, QString()});
-    return s;
-}
+using frame::extendedCallerRecord;
+using frame::familyTableSchema;
 
 } // namespace
 
 data::TableSchema workCodeSchema()
 {
-    return schema("moptab", "Work codes",
-                  {
-                      operationCode1("opno"),
-                      operationCode2("opcode"),
-                      FieldDef::character("opdesc", 40),
-                      payType("paytype"),
-                      account("regact"),
-                      account("otact"),
-                      // One flag per application letter; "N" hides the code from that application.
-                      FieldDef::character("m", 1),
-                      FieldDef::character("f", 1),
-                      FieldDef::character("l", 1),
-                  },
-                  {{"workcode", "opcode"}, {"opdesc", "UPPER(opdesc)"}});
+    return familyTableSchema("moptab", "Work codes",
+                             {
+                                 operationCode1("opno"),
+                                 operationCode2("opcode"),
+                                 FieldDef::character("opdesc", 40),
+                                 payType("paytype"),
+                                 account("regact"),
+                                 account("otact"),
+                                 // One flag per application letter; "N" hides the code from that application.
+                                 FieldDef::character("m", 1),
+                                 FieldDef::character("f", 1),
+                                 FieldDef::character("l", 1),
+                             },
+                             {{"workcode", "opcode"}, {"opdesc", "UPPER(opdesc)"}});
 }
 
 data::TableSchema employeeSchema()
 {
-    return schema("dwsfmast", "Employees",
-                  {
-                      initials("initial01"),
-                      FieldDef::character("name01", 30),
-                      FieldDef::character("emp01", 6),
-                      rate("rate01"),
-                      rate("otrate"),
-                      payType("paytype"),
-                      account("regact"),
-                      account("otact"),
-                      FieldDef::character("class01", 20),
-                      FieldDef::character("inactive", 1),
-                      FieldDef::character("crew", 10),
-                      operationCode1("opno"),
-                      operationCode2("workcode"),
-                      FieldDef::character("vehicle", 18),
-                      FieldDef::character("spreader", 18),
-                      FieldDef::character("material", 18),
-                      FieldDef::character("location", 10),
-                  },
-                  {{"initial", "UPPER(initial01)"}, {"emp01", "emp01"}, {"name", "UPPER(name01)"}});
+    return familyTableSchema("dwsfmast", "Employees",
+                             {
+                                 initials("initial01"),
+                                 FieldDef::character("name01", 30),
+                                 FieldDef::character("emp01", 6),
+                                 rate("rate01"),
+                                 rate("otrate"),
+                                 payType("paytype"),
+                                 account("regact"),
+                                 account("otact"),
+                                 FieldDef::character("class01", 20),
+                                 FieldDef::character("inactive", 1),
+                                 FieldDef::character("crew", 10),
+                                 operationCode1("opno"),
+                                 operationCode2("workcode"),
+                                 FieldDef::character("vehicle", 18),
+                                 FieldDef::character("spreader", 18),
+                                 FieldDef::character("material", 18),
+                                 FieldDef::character("location", 10),
+                             },
+                             {{"initial", "UPPER(initial01)"}, {"emp01", "emp01"}, {"name", "UPPER(name01)"}});
 }
 
 data::TableSchema workOrderSchema()
 {
-    return extended("project",
-                    {
-                        workOrder("workord"),
-                        FieldDef::numeric("recnum", 7),
-                        FieldDef::character("pdesc", 40),
-                        FieldDef::date("wodate"),
-                        FieldDef::numeric("replacev", 12, 2),
-                        operationCode1("opno"),
-                        operationCode2("workcode"),
-                    },
-                    {{"workord", "UPPER(workord)"},
-                     {"recnum", "recnum"},
-                     {"roadname", "UPPER(roadname)"},
-                     {"route", "UPPER(route)"},
-                     // The issue date button orders by the date, work orders of one day by number.
-                     {"wodate", "DTOS(wodate)+UPPER(workord)"}});
+    return extendedCallerRecord("project",
+                                {
+                                    workOrder("workord"),
+                                    FieldDef::numeric("recnum", 7),
+                                    FieldDef::character("pdesc", 40),
+                                    FieldDef::date("wodate"),
+                                    FieldDef::numeric("replacev", 12, 2),
+                                    operationCode1("opno"),
+                                    operationCode2("workcode"),
+                                },
+                                {{"workord", "UPPER(workord)"},
+                                 {"recnum", "recnum"},
+                                 {"roadname", "UPPER(roadname)"},
+                                 {"route", "UPPER(route)"},
+                                 // The issue date button orders by the date, work orders of one day by number.
+                                 {"wodate", "DTOS(wodate)+UPPER(workord)"}});
 }
 
 data::TableSchema vendorSchema()
 {
-    return schema("name", "Vendors",
-                  {
-                      FieldDef::numeric("vendorno", 7),
-                      companyName("supnam"),
-                      FieldDef::character("contact", 30),
-                      FieldDef::date("compdate"),
-                      phone("hphone"),
-                      phone("fax"),
-                      FieldDef::character("vend14c", 14),
-                      account("account"),
-                      addressLine("ad1"),
-                      addressLine("ad2"),
-                      city("city"),
-                      state("state"),
-                      zip("zip"),
-                      firstName("fname"),
-                      lastName("lname"),
-                      phone("wphone"),
-                      phone("phone"),
-                      email("email"),
-                      FieldDef::character("fedid", 12),
-                      FieldDef::character("mcode", 1),
-                      FieldDef::character("acode", 1),
-                  },
-                  {{"supnum", "vendorno"}, {"name8", "UPPER(supnam)"}});
+    return familyTableSchema("name", "Vendors",
+                                         {
+                                             FieldDef::numeric("vendorno", 7),
+                                             companyName("supnam"),
+                                             FieldDef::character("contact", 30),
+                                             FieldDef::date("compdate"),
+                                             phone("hphone"),
+                                             phone("fax"),
+                                             FieldDef::character("vend14c", 14),
+                                             account("account"),
+                                             addressLine("ad1"),
+                                             addressLine("ad2"),
+                                             city("city"),
+                                             state("state"),
+                                             zip("zip"),
+                                             firstName("fname"),
+                                             lastName("lname"),
+                                             phone("wphone"),
+                                             phone("phone"),
+                                             email("email"),
+                                             FieldDef::character("fedid", 12),
+                                             FieldDef::character("mcode", 1),
+                                             FieldDef::character("acode", 1),
+                                         },
+                                         {{"supnum", "vendorno"}, {"name8", "UPPER(supnam)"}});
 }
 
 data::TableSchema responseLogSchema()
 {
-    return extended("zlog",
-                    {
-                        FieldDef::character("logno", 10),
-                        FieldDef::date("date"),
-                        FieldDef::character("callinst", 60),
-                        workOrder("wonumber"),
-                        operationCode1("opno"),
-                        operationCode2("opcode"),
-                        FieldDef::character("opdesc", 40),
-                        lastName("lname"),
-                        firstName("fname"),
-                        phone("phone"),
-                        phone("phone2"),
-                        phone("fax"),
-                        companyName("cname"),
-                        FieldDef::character("vendorno", 10),
-                        addressLine("ad1"),
-                        addressLine("ad2"),
-                        FieldDef::date("dated"),
-                    },
-                    {{"logno", "UPPER(logno)"},
-                     {"date1", "DTOS(date)"},
-                     {"rdname", "UPPER(rdname)"},
-                     {"wonumber", "UPPER(wonumber)"}});
+    return extendedCallerRecord("zlog",
+                                {
+                                    FieldDef::character("logno", 10),
+                                    FieldDef::date("date"),
+                                    FieldDef::character("callinst", 60),
+                                    workOrder("wonumber"),
+                                    operationCode1("opno"),
+                                    operationCode2("opcode"),
+                                    FieldDef::character("opdesc", 40),
+                                    lastName("lname"),
+                                    firstName("fname"),
+                                    phone("phone"),
+                                    phone("phone2"),
+                                    phone("fax"),
+                                    companyName("cname"),
+                                    FieldDef::character("vendorno", 10),
+                                    addressLine("ad1"),
+                                    addressLine("ad2"),
+                                    FieldDef::date("dated"),
+                                },
+                                {{"logno", "UPPER(logno)"},
+                                 {"date1", "DTOS(date)"},
+                                 {"rdname", "UPPER(rdname)"},
+                                 {"wonumber", "UPPER(wonumber)"}});
 }
 
 data::TableSchema worksheetSchema()
 {
-    return extended("rm3head",
-                    {
-                        FieldDef::numeric("recnum", 7),
-                        FieldDef::date("date"),
-                        workOrder("project"),
-                        FieldDef::character("special", 10),
-                        operationCode1("opno"),
-                        operationCode2("workcode"),
-                        FieldDef::character("estnum", 10),
-                        FieldDef::character("logno", 10),
-                        account("account"),
-                        initials("selemp"),
-                        FieldDef::character("foreman", 30),
-                        initials("takeby"),
-                        FieldDef::numeric("vendorno", 7),
-                        companyName("vendnam"),
-                        firstName("fname"),
-                        lastName("lname"),
-                        phone("phone"),
-                        addressLine("ad1"),
-                        addressLine("ad2"),
-                        FieldDef::character("com2", 60),
-                        FieldDef::date("complete"),
-                    },
-                    {{"recnum", "recnum"},
-                     {"rdname1", "UPPER(rdname)"},
-                     {"project1", "UPPER(project)"},
-                     {"date", "DTOS(date)"},
-                     {"special", "UPPER(special)"}});
+    return extendedCallerRecord("rm3head",
+                                {
+                                    FieldDef::numeric("recnum", 7),
+                                    FieldDef::date("date"),
+                                    workOrder("project"),
+                                    FieldDef::character("special", 10),
+                                    operationCode1("opno"),
+                                    operationCode2("workcode"),
+                                    FieldDef::character("estnum", 10),
+                                    FieldDef::character("logno", 10),
+                                    account("account"),
+                                    initials("selemp"),
+                                    FieldDef::character("foreman", 30),
+                                    initials("takeby"),
+                                    FieldDef::numeric("vendorno", 7),
+                                    companyName("vendnam"),
+                                    firstName("fname"),
+                                    lastName("lname"),
+                                    phone("phone"),
+                                    addressLine("ad1"),
+                                    addressLine("ad2"),
+                                    FieldDef::character("com2", 60),
+                                    FieldDef::date("complete"),
+                                },
+                                {{"recnum", "recnum"},
+                                 {"rdname1", "UPPER(rdname)"},
+                                 {"project1", "UPPER(project)"},
+                                 {"date", "DTOS(date)"},
+                                 {"special", "UPPER(special)"}});
 }
 
 data::TableSchema projectCodeSchema()
 {
-    return schema("rm3code", "Project codes",
-                  {
-                      FieldDef::character("special", 10),
-                      FieldDef::character("desc", 40),
-                      FieldDef::date("date"),
-                      workOrder("project"),
-                      structureNumber("sign_no"),
-                      structureNumber("culv_no"),
-                      structureNumber("bridge"),
-                      structureNumber("guard_no"),
-                  },
-                  {{"special", "UPPER(special)"}, {"desc", "UPPER(desc)"}});
+    return familyTableSchema("rm3code", "Project codes",
+                                         {
+                                             FieldDef::character("special", 10),
+                                             FieldDef::character("desc", 40),
+                                             FieldDef::date("date"),
+                                             workOrder("project"),
+                                             structureNumber("sign_no"),
+                                             structureNumber("culv_no"),
+                                             structureNumber("bridge"),
+                                             structureNumber("guard_no"),
+                                         },
+                                         {{"special", "UPPER(special)"}, {"desc", "UPPER(desc)"}});
 }
 
 data::TableSchema budgetAccountSchema()
 {
-    return schema("buexp", "Budget expenditure accounts",
-                  {
-                      account("code"),
-                      FieldDef::character("desc", 40),
-                      FieldDef::character("fund", 20),
-                      FieldDef::numeric("unencumber", 14, 2),
-                      FieldDef::character("acode", 1),
-                  },
-                  {{"code", "UPPER(code)"}});
+    return familyTableSchema("buexp", "Budget expenditure accounts",
+                                         {
+                                             account("code"),
+                                             FieldDef::character("desc", 40),
+                                             FieldDef::character("fund", 20),
+                                             FieldDef::numeric("unencumber", 14, 2),
+                                             FieldDef::character("acode", 1),
+                                         },
+                                         {{"code", "UPPER(code)"}});
 }
 
 data::TableSchema payTypeSchema()
 {
-    return schema("paytab", "Pay types",
-                  {
-                      payType("code"),
-                      FieldDef::character("descript", 40),
-                      account("regact"),
-                      account("otact"),
-                      FieldDef::character("costcat", 10),
-                  },
-                  {{"code", "UPPER(code)"}});
+    return familyTableSchema("paytab", "Pay types",
+                                         {
+                                             payType("code"),
+                                             FieldDef::character("descript", 40),
+                                             account("regact"),
+                                             account("otact"),
+                                             FieldDef::character("costcat", 10),
+                                         },
+                                         {{"code", "UPPER(code)"}});
 }
 
 data::TableSchema crewSchema()
 {
-    return schema("rm3crew", "Crews",
-                  {
-                      FieldDef::character("crew", 10),
-                      FieldDef::character("desc", 40),
-                      FieldDef::character("foreman", 30),
-                  },
-                  {{"crew", "UPPER(crew)"}});
+    return familyTableSchema("rm3crew", "Crews",
+                                         {
+                                             FieldDef::character("crew", 10),
+                                             FieldDef::character("desc", 40),
+                                             FieldDef::character("foreman", 30),
+                                         },
+                                         {{"crew", "UPPER(crew)"}});
 }
 
 data::TableSchema userSchema()
 {
     // The family's user table may hold more (a sign-in secret among them); nothing here reads it.
-    return schema("zuser", "Users",
-                  {
-                      FieldDef::character("id", 20),
-                      FieldDef::character("lastname", 25),
-                      FieldDef::character("firstname", 20),
-                  },
-                  {});
+    return familyTableSchema("zuser", "Users",
+                                         {
+                                             FieldDef::character("id", 20),
+                                             FieldDef::character("lastname", 25),
+                                             FieldDef::character("firstname", 20),
+                                         },
+                                         {});
 }
 
 data::TableSchema constituentSchema()
 {
-    return extended("zname",
-                    {
-                        lastName("lname"),
-                        firstName("fname"),
-                        companyName("supnam"),
-                        phone("wphone"),
-                        FieldDef::character("vendorno", 10),
-                        phone("hphone"),
-                        phone("fax"),
-                        email("email"),
-                    },
-                    {{"CLNAME", "UPPER(lname)"}, {"IWORK", "wphone"}, {"name8", "UPPER(supnam)"}});
+    return extendedCallerRecord("zname",
+                                {
+                                    lastName("lname"),
+                                    firstName("fname"),
+                                    companyName("supnam"),
+                                    phone("wphone"),
+                                    FieldDef::character("vendorno", 10),
+                                    phone("hphone"),
+                                    phone("fax"),
+                                    email("email"),
+                                },
+                                {{"CLNAME", "UPPER(lname)"}, {"IWORK", "wphone"}, {"name8", "UPPER(supnam)"}});
 }
 
 std::vector<data::TableSchema> workTableSchemas()
