@@ -158,6 +158,7 @@ struct Node {
     virtual ~Node() = default;
     virtual Value eval(const EvalContext& ctx) const = 0;
     virtual void collectNames(QStringList&) const {}
+    virtual void collectFunctions(QStringList&) const {}
 };
 using NodePtr = std::unique_ptr<Node>;
 
@@ -176,6 +177,8 @@ struct NameRef final : Node {
     std::string upperName;
     mutable const Cursor* cachedCursor = nullptr;
     mutable int cachedIndex = -1;
+    mutable const void* cachedLayout = nullptr;
+    mutable int cachedLayoutIndex = -1;
 
     NameRef(QString w, QString a, QString n) : written(std::move(w)), alias(std::move(a)), name(std::move(n))
     {
@@ -229,6 +232,20 @@ struct NameRef final : Node {
             if (idx < 0)
                 fail(Kind::UnknownName, QStringLiteral("Field '%1' is not found").arg(written));
             return checked(*c, idx, c->value(idx));
+        }
+        if (ctx.record) {
+            const void* layout = ctx.record->layout();
+            if (layout != cachedLayout || !layout) {
+                cachedLayoutIndex = ctx.record->fieldIndex(name);
+                cachedLayout = layout;
+            }
+            if (cachedLayoutIndex >= 0) {
+                Value v = ctx.record->value(cachedLayoutIndex);
+                if (v.isNull())
+                    fail(Kind::NoValue, QStringLiteral("%1 holds a number too wide for the field and has no value to use")
+                                            .arg(ctx.record->describe(cachedLayoutIndex)));
+                return v;
+            }
         }
         if (ctx.cursor) {
             const int idx = fieldOf(ctx.cursor);
@@ -373,6 +390,11 @@ struct Binary final : Node {
         l->collectNames(out);
         r->collectNames(out);
     }
+    void collectFunctions(QStringList& out) const override
+    {
+        l->collectFunctions(out);
+        r->collectFunctions(out);
+    }
 };
 
 struct Unary final : Node {
@@ -392,6 +414,7 @@ struct Unary final : Node {
         return op == '-' ? Value::number(-v.asNumber()) : v;
     }
     void collectNames(QStringList& out) const override { e->collectNames(out); }
+    void collectFunctions(QStringList& out) const override { e->collectFunctions(out); }
 };
 
 // ------------------------------------------------------------------------------------------
@@ -420,6 +443,13 @@ struct Call final : Node {
     {
         for (const NodePtr& a : args)
             a->collectNames(out);
+    }
+    void collectFunctions(QStringList& out) const override
+    {
+        if (!out.contains(QLatin1String(fn->name)))
+            out << QLatin1String(fn->name);
+        for (const NodePtr& a : args)
+            a->collectFunctions(out);
     }
 
     size_t count() const { return args.size(); }
@@ -549,6 +579,17 @@ Value fnReplicate(const Call& c, const EvalContext& x)
     return Value::text(s.isEmpty() ? QString() : s.repeated(qsizetype(n)));
 }
 
+// Digits past `decimals` go one at a time from the last, each rounding half away from zero:
+// 1.154995 to two decimals is 1.16. Index keys built with STR() must be the bytes the other
+// programs of the family build, and theirs round this way.
+Decimal roundedStepwise(const Decimal& n, int decimals)
+{
+    Decimal r = n;
+    for (int scale = n.scale() - 1; scale >= decimals; --scale)
+        r = *r.rescaled(scale); // one digit fewer never outgrows the units
+    return r;
+}
+
 // STR(n [, width [, decimals]]): right-aligned; decimals are given up before the number is,
 // and a number whose whole part does not fit shows as asterisks, as xBase does.
 QString strOf(const Decimal& n, int64_t width, int64_t decimals)
@@ -558,7 +599,7 @@ QString strOf(const Decimal& n, int64_t width, int64_t decimals)
     for (int64_t d = decimals; d >= 0; --d) {
         if (d > 0 && d + 2 > width)
             continue;
-        if (auto s = n.toFieldText(int(width), int(d)))
+        if (auto s = roundedStepwise(n, int(d)).toFieldText(int(width), int(d)))
             return QString::fromStdString(*s);
     }
     return QString(width, QLatin1Char('*'));
@@ -734,12 +775,16 @@ Cursor* cursorArg(const Call& c, const EvalContext& x)
 
 Value fnRecno(const Call& c, const EvalContext& x)
 {
+    if (c.count() == 0 && x.record)
+        return Value::number(x.record->recno());
     Cursor* cur = cursorArg(c, x);
     return Value::number(cur ? cur->recno() : 0);
 }
 
 Value fnDeleted(const Call& c, const EvalContext& x)
 {
+    if (c.count() == 0 && x.record)
+        return Value::logical(x.record->deleted());
     Cursor* cur = cursorArg(c, x);
     return Value::logical(cur && cur->deleted());
 }
@@ -1316,13 +1361,16 @@ public:
     {
         text_ = text;
         root_->collectNames(names_);
+        root_->collectFunctions(functions_);
     }
     Value evaluate(const EvalContext& context) const override { return root_->eval(context); }
     QStringList names() const override { return names_; }
+    QStringList functions() const override { return functions_; }
 
 private:
     NodePtr root_;
     QStringList names_;
+    QStringList functions_;
 };
 
 } // namespace

@@ -31,8 +31,24 @@ class Cursor;
 class Globals;
 class Workspace;
 
+// A record read without a cursor (an index tag's key computed from the bytes about to be
+// written): its fields by name, its deletion mark and its number.
+class FieldSource {
+public:
+    // Sources that return the same layout number the same field by the same index.
+    virtual const void* layout() const = 0;
+    virtual int fieldIndex(const QString& name) const = 0; // -1 when absent
+    virtual Value value(int field) const = 0;
+    virtual bool deleted() const = 0;
+    virtual int64_t recno() const = 0;
+    virtual QString describe(int field) const = 0;        // "Table t, record n, field f" for messages
+protected:
+    ~FieldSource() = default;
+};
+
 // Where names in an expression are looked up.
 struct EvalContext {
+    const FieldSource* record = nullptr; // when set: plain field names, RECNO() and DELETED()
     Cursor* cursor = nullptr;        // plain field names and RECNO()/DELETED() use this
     Workspace* workspace = nullptr;  // alias.field names
     Globals* globals = nullptr;      // variables, after fields
@@ -47,6 +63,8 @@ public:
     virtual Value evaluate(const EvalContext& context) const = 0;
     // Names (fields and variables) the expression reads, as written.
     virtual QStringList names() const = 0;
+    // Functions the expression calls, by their full upper-case names.
+    virtual QStringList functions() const = 0;
     const QString& text() const { return text_; }
     virtual ~Expression() = default;
 

@@ -1,0 +1,285 @@
+#include "data/tag_key.h"
+
+#include "data/data_error.h"
+#include "data/field_value.h"
+#include "data/record_fields.h"
+
+#include <QtEndian>
+#include <cstring>
+
+namespace data {
+
+namespace {
+
+// Functions whose results the engine reproduces byte for byte as the other programs compute
+// them in their index keys and conditions.
+const char* const kKeyFunctions[] = {"UPPER", "DTOS",  "STR",   "LEFT", "SUBSTR", "PADR",    "ALLTRIM",
+                                     "TRIM",  "RTRIM", "LTRIM", "IIF",  "EMPTY",  "DELETED"};
+
+constexpr uint8_t kKnownOptions = 0x01 | 0x04 | 0x08 | 0x20 | 0x40; // unique, candidate, FOR, compact, compound
+constexpr int kLongestKey = 240;
+
+bool isMachineCollation(const QByteArray& bytes)
+{
+    const QByteArray name = QByteArray(bytes.constData(), qsizetype(qstrnlen(bytes.constData(), size_t(bytes.size()))));
+    return name.isEmpty() || name == "MACHINE";
+}
+
+// Whether a field's values have a key encoding the other programs agree on.
+QString fieldProblem(const dbf::FieldDef& f)
+{
+    if (f.flags & 0x02)
+        return QStringLiteral("it reads the field %1, which may hold no value").arg(QString::fromStdString(f.name).toLower());
+    switch (f.type) {
+    case dbf::FieldType::Character:
+    case dbf::FieldType::Numeric:
+    case dbf::FieldType::Float:
+    case dbf::FieldType::Integer:
+    case dbf::FieldType::Date:
+    case dbf::FieldType::Logical: return {};
+    case dbf::FieldType::Double:
+        if (!fieldvalue::isMemo(f))
+            return {};
+        break;
+    default: break;
+    }
+    return QStringLiteral("it reads the field %1 of type %2")
+        .arg(QString::fromStdString(f.name).toLower(), fieldvalue::typeText(f));
+}
+
+int fieldIndexOf(const dbf::FieldList& fields, const QString& name)
+{
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (QString::fromStdString(fields[i].name).compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+// A record to try the expressions on: every text field filled to its width (so that trimmed
+// results show the longest key they can give), numbers zero, dates empty.
+QByteArray probeRecord(const dbf::FieldList& fields)
+{
+    int length = 1;
+    for (const dbf::FieldDef& f : fields)
+        length = std::max(length, f.offset + f.length);
+    QByteArray record(length, ' ');
+    for (const dbf::FieldDef& f : fields) {
+        switch (f.type) {
+        case dbf::FieldType::Character: std::memset(record.data() + f.offset, 'X', size_t(f.length)); break;
+        case dbf::FieldType::Integer:
+        case dbf::FieldType::Double:
+        case dbf::FieldType::Currency:
+        case dbf::FieldType::DateTime:
+            if (!fieldvalue::isMemo(f))
+                std::memset(record.data() + f.offset, 0, size_t(f.length));
+            break;
+        default: break;
+        }
+    }
+    return record;
+}
+
+// IEEE double, big-endian, ordered as memcmp orders bytes.
+QByteArray doubleKey(double x)
+{
+    if (x == 0.0)
+        x = 0.0; // -0.0 sorts with 0.0
+    uint64_t bits;
+    std::memcpy(&bits, &x, 8);
+    bits = (bits & (uint64_t(1) << 63)) ? ~bits : bits | (uint64_t(1) << 63);
+    QByteArray out(8, Qt::Uninitialized);
+    qToBigEndian(bits, out.data());
+    return out;
+}
+
+QByteArray integerKey(int64_t v)
+{
+    const uint32_t biased = uint32_t(int32_t(v)) + 0x80000000u;
+    QByteArray out(4, Qt::Uninitialized);
+    qToBigEndian(biased, out.data());
+    return out;
+}
+
+} // namespace
+
+TagKey::~TagKey() = default;
+
+std::unique_ptr<TagKey> TagKey::compile(const TagDefinition& tag, const dbf::FieldList& fields,
+                                        const dbf::CodePage& codePage, const QString& table, QString* whyNot)
+{
+    auto refuse = [&](const QString& why) -> std::unique_ptr<TagKey> {
+        if (whyNot)
+            *whyNot = why;
+        return nullptr;
+    };
+    if (tag.options & ~kKnownOptions)
+        return refuse(QStringLiteral("its option bits (0x%1) include one this program does not know")
+                          .arg(tag.options, 2, 16, QLatin1Char('0')));
+    if (!isMachineCollation(tag.collation))
+        return refuse(QStringLiteral("it sorts by the collation %1, not in machine order")
+                          .arg(QString::fromLatin1(tag.collation.constData(), qstrnlen(tag.collation.constData(), size_t(tag.collation.size())))));
+
+    std::unique_ptr<TagKey> k(new TagKey());
+    k->tag_ = tag;
+    k->fields_ = fields;
+    k->codePage_ = &codePage;
+    k->table_ = table;
+
+    auto parse = [&](const QString& text, const char* what, std::shared_ptr<const Expression>& out) -> QString {
+        try {
+            out = Expression::parse(text);
+        } catch (const DataError&) {
+            return QStringLiteral("its %1 \"%2\" is not an expression this program reads").arg(QLatin1String(what), text);
+        }
+        for (const QString& name : out->names()) {
+            if (name.contains(QLatin1Char('.')) || name.contains(QLatin1String("->")))
+                return QStringLiteral("its %1 \"%2\" names %3, a field of another table").arg(QLatin1String(what), text, name);
+            const int idx = fieldIndexOf(k->fields_, name);
+            if (idx < 0)
+                return QStringLiteral("its %1 \"%2\" reads %3, which is no field of the table").arg(QLatin1String(what), text, name);
+            const QString problem = fieldProblem(k->fields_[size_t(idx)]);
+            if (!problem.isEmpty())
+                return problem;
+        }
+        for (const QString& fn : out->functions()) {
+            if (std::none_of(std::begin(kKeyFunctions), std::end(kKeyFunctions),
+                             [&](const char* known) { return fn == QLatin1String(known); }))
+                return QStringLiteral("its %1 \"%2\" calls %3(), which this program does not compute as the index needs")
+                    .arg(QLatin1String(what), text, fn);
+            if (fn == QLatin1String("DELETED"))
+                k->readsDeletion_ = true;
+        }
+        return {};
+    };
+
+    const QString keyText = tag.key.trimmed();
+    if (keyText.isEmpty())
+        return refuse(QStringLiteral("it has no key expression"));
+    if (QString why = parse(keyText, "key", k->key_); !why.isEmpty())
+        return refuse(why);
+    const QString forText = tag.forCondition.trimmed();
+    if (!forText.isEmpty())
+        if (QString why = parse(forText, "FOR condition", k->for_); !why.isEmpty())
+            return refuse(why);
+
+    // The key's type and width come from trying it on a record.
+    const QByteArray probe = probeRecord(k->fields_);
+    RecordFields source(k->fields_, codePage, table);
+    source.point(probe.constData(), 1);
+    EvalContext context;
+    context.record = &source;
+    Value keyValue, forValue;
+    try {
+        keyValue = k->key_->evaluate(context);
+        if (k->for_)
+            forValue = k->for_->evaluate(context);
+    } catch (const DataError& e) {
+        return refuse(QStringLiteral("its expressions cannot be computed (%1)").arg(QString::fromUtf8(e.what())));
+    }
+    if (k->for_ && forValue.type() != Value::Type::Logical)
+        return refuse(QStringLiteral("its FOR condition \"%1\" is not a condition").arg(forText));
+
+    int expected = 0;
+    switch (keyValue.type()) {
+    case Value::Type::Text: {
+        k->type_ = TagKeyType::Character;
+        const int width = int(keyValue.asText().size());
+        expected = tag.keyLength > 0 ? tag.keyLength : width;
+        if (expected < 1)
+            return refuse(QStringLiteral("its key \"%1\" gives an empty text").arg(keyText));
+        if (expected > kLongestKey)
+            return refuse(QStringLiteral("its key \"%1\" is %2 characters long; an index key holds at most %3")
+                              .arg(keyText)
+                              .arg(expected)
+                              .arg(kLongestKey));
+        break;
+    }
+    case Value::Type::Number: {
+        const QStringList names = k->key_->names();
+        const bool bareInteger = names.size() == 1 && k->key_->functions().isEmpty()
+            && keyText.compare(names.front(), Qt::CaseInsensitive) == 0
+            && k->fields_[size_t(fieldIndexOf(k->fields_, names.front()))].type == dbf::FieldType::Integer;
+        k->type_ = bareInteger ? TagKeyType::Integer : TagKeyType::Numeric;
+        expected = bareInteger ? 4 : 8;
+        break;
+    }
+    case Value::Type::Date:
+        k->type_ = TagKeyType::Date;
+        expected = 8;
+        break;
+    case Value::Type::Logical:
+        k->type_ = TagKeyType::Logical;
+        expected = 1;
+        break;
+    default: return refuse(QStringLiteral("its key \"%1\" gives a value with no index key of its kind").arg(keyText));
+    }
+    if (tag.keyLength > 0 && tag.keyLength != expected)
+        return refuse(QStringLiteral("its keys are %1 bytes long where its key \"%2\" gives %3")
+                          .arg(tag.keyLength)
+                          .arg(keyText)
+                          .arg(expected));
+    k->length_ = expected;
+    return k;
+}
+
+QByteArray TagKey::keyOf(const Value& v) const
+{
+    switch (type_) {
+    case TagKeyType::Character: {
+        if (v.type() != Value::Type::Text)
+            break;
+        QByteArray bytes = codePage_->encode(v.asText());
+        if (bytes.size() > length_)
+            bytes.truncate(length_);
+        else if (bytes.size() < length_)
+            bytes.append(length_ - bytes.size(), ' ');
+        return bytes;
+    }
+    case TagKeyType::Numeric:
+        if (v.type() != Value::Type::Number)
+            break;
+        return doubleKey(v.asNumber().toDouble());
+    case TagKeyType::Integer:
+        if (v.type() != Value::Type::Number)
+            break;
+        return integerKey(v.asNumber().units());
+    case TagKeyType::Date:
+        if (v.type() != Value::Type::Date)
+            break;
+        return doubleKey(v.asDate().isNull() ? 0.0 : double(v.asDate().toJulianDay()));
+    case TagKeyType::Logical:
+        if (v.type() != Value::Type::Logical)
+            break;
+        return QByteArray(1, v.asLogical() ? 'T' : 'F');
+    }
+    throw DataError(DataError::Kind::TypeMismatch,
+                    QStringLiteral("Table %1, index tag %2: the key \"%3\" gave a value of another kind than its keys")
+                        .arg(table_, tag_.name, tag_.key)
+                        .toStdString());
+}
+
+TagKey::Entry TagKey::evaluate(const FieldSource& record) const
+{
+    EvalContext context;
+    context.record = &record;
+    Entry e;
+    if (for_) {
+        const Value v = for_->evaluate(context);
+        e.included = v.type() == Value::Type::Logical && v.asLogical();
+    } else {
+        e.included = true;
+    }
+    // A record the condition leaves out has no key in the tag; its key is not needed.
+    if (e.included)
+        e.key = keyOf(key_->evaluate(context));
+    return e;
+}
+
+TagKey::Entry TagKey::evaluate(const char* record, int64_t recno) const
+{
+    RecordFields source(fields_, *codePage_, table_);
+    source.point(record, recno);
+    return evaluate(source);
+}
+
+} // namespace data
