@@ -6,10 +6,13 @@
 #include "data/cursor.h"
 
 #include <QFrame>
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QStyle>
+#include <QVBoxLayout>
 
 namespace forms {
 
@@ -42,9 +45,13 @@ QFrame* separator(QWidget* parent)
 NavBar::NavBar(RecordNavigation& navigation, QWidget* parent) : QWidget(parent), navigation_(navigation)
 {
     setObjectName(QStringLiteral("navbar1"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 4, 0, 0);
+    auto* rows = new QVBoxLayout(this);
+    rows->setContentsMargins(0, 4, 0, 0);
+    rows->setSpacing(2);
+    auto* row = new QHBoxLayout;
     row->setSpacing(6);
+    rows->addLayout(row);
+    buttonRow_ = row;
 
     add_ = makeButton(this, QStringLiteral("cmdAdd"), QStringLiteral("Add"), QStyle::SP_FileIcon,
                       QStringLiteral("Begin a new record; while editing, store the record"));
@@ -79,6 +86,7 @@ NavBar::NavBar(RecordNavigation& navigation, QWidget* parent) : QWidget(parent),
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("navStatus"));
     style::makeHint(status_);
+    status_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(status_);
 
     connect(add_, &QPushButton::clicked, this, &NavBar::addClicked);
@@ -122,6 +130,51 @@ void NavBar::refresh()
                             : QStringLiteral("Record %1 of %2").arg(at + 1).arg(count);
     }
     status_->setText(status);
+    placeStatus(width());
+}
+
+int NavBar::buttonsWidth() const
+{
+    // The row without the status line: the buttons and separators at their smallest.
+    int w = 0, items = 0;
+    for (int i = 0; i < buttonRow_->count(); ++i) {
+        QWidget* widget = buttonRow_->itemAt(i)->widget();
+        if (!widget || widget == status_)
+            continue;
+        w += widget->minimumSizeHint().width() > 0 ? widget->minimumSizeHint().width() : widget->sizeHint().width();
+        ++items;
+    }
+    return w + std::max(0, items - 1) * buttonRow_->spacing();
+}
+
+QSize NavBar::minimumSizeHint() const
+{
+    // The status line moves under the buttons on a narrow window, so only the buttons bound
+    // how narrow the screen may be.
+    const QSize hint = QWidget::minimumSizeHint();
+    return {std::min(hint.width(), buttonsWidth()), hint.height()};
+}
+
+void NavBar::placeStatus(int width)
+{
+    const bool beside = width >= buttonsWidth() + buttonRow_->spacing() * 2 + status_->sizeHint().width();
+    if (beside == (status_->parentWidget() && buttonRow_->indexOf(status_) >= 0))
+        return;
+    auto* rows = static_cast<QVBoxLayout*>(layout());
+    if (beside) {
+        rows->removeWidget(status_);
+        buttonRow_->addWidget(status_);
+    } else {
+        buttonRow_->removeWidget(status_);
+        rows->addWidget(status_);
+    }
+    updateGeometry();
+}
+
+void NavBar::resizeEvent(QResizeEvent* event)
+{
+    placeStatus(event->size().width());
+    QWidget::resizeEvent(event);
 }
 
 } // namespace forms

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 
@@ -30,6 +31,8 @@ public:
     // Enables the buttons and sets the captions to match the bar's flags.
     void refresh();
 
+    QSize minimumSizeHint() const override;
+
 signals:
     void addClicked();
     void editClicked();
@@ -37,8 +40,16 @@ signals:
     void browseClicked();
     void moveClicked(const QString& direction);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    int buttonsWidth() const;
+    // The status line stands right of the buttons when the bar is wide enough, else under them.
+    void placeStatus(int width);
+
     RecordNavigation& navigation_;
+    QHBoxLayout* buttonRow_ = nullptr;
     QPushButton* add_;
     QPushButton* edit_;
     QPushButton* delete_;

@@ -9,6 +9,7 @@
 #include "forms/notices.h"
 #include "forms/screen_style.h"
 #include "forms/seams.h"
+#include "forms/window_fit.h"
 #include "frame/rptform_names.h"
 #include "frame/rptform_progress.h"
 #include "report/layout_library.h"
@@ -27,6 +28,7 @@
 #include <QDir>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace frame {
@@ -49,6 +51,14 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
     return b;
 }
 
+// The criteria scroll when the window is smaller than they need (a small screen), yet a window
+// opens at their whole size wherever the screen has room for it.
+class BodyScroll : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override { return widget() ? widget()->sizeHint() : QScrollArea::sizeHint(); }
+};
+
 } // namespace
 
 RptForm::RptForm(QWidget* parent, data::Workspace* workspace) : forms::Screen(parent, workspace)
@@ -62,9 +72,14 @@ RptForm::RptForm(QWidget* parent, data::Workspace* workspace) : forms::Screen(pa
     Label1->setAlignment(Qt::AlignCenter);
     forms::style::makeHeading(Label1);
     layout->addWidget(Label1);
-    body_ = new QWidget(this);
+    auto* scroll = new BodyScroll(this);
+    scroll->setObjectName(QStringLiteral("bodyScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    body_ = new QWidget(scroll);
     body_->setObjectName(QStringLiteral("body"));
-    layout->addWidget(body_, 1);
+    scroll->setWidget(body_);
+    layout->addWidget(scroll, 1);
 }
 
 RptForm::~RptForm()
@@ -75,6 +90,8 @@ RptForm::~RptForm()
 void RptForm::exec()
 {
     setWindowModality(Qt::ApplicationModal);
+    if (!isVisible())
+        forms::fitIntoAvailableArea(this);
     QEventLoop loop;
     connect(this, &RptForm::closed, &loop, &QEventLoop::quit);
     show();

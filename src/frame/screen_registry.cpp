@@ -1,34 +1,14 @@
 #include "frame/screen_registry.h"
 
-#include <QGuiApplication>
+#include "forms/window_fit.h"
+
 #include <QPointer>
-#include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
 #include <memory>
 
 namespace frame {
-
-namespace {
-
-// A screen opens within the available area of its screen: never larger, never partly off it;
-// its fields scroll where the window is smaller than they need.
-void fitIntoAvailableArea(QWidget* window)
-{
-    const QScreen* where = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!where)
-        return;
-    // The frame the window manager adds is not known before the first show; a margin for it.
-    const QRect area = where->availableGeometry().adjusted(0, 0, -8, -32);
-    window->resize(window->size().boundedTo(area.size()));
-    QPoint at = window->pos();
-    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - window->width())));
-    at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - window->height())));
-    window->move(at);
-}
-
-} // namespace
 
 std::function<void(QWidget*)> opener(std::function<QWidget*(QWidget*)> make, OpenAs as)
 {
@@ -43,7 +23,7 @@ std::function<void(QWidget*)> opener(std::function<QWidget*(QWidget*)> make, Ope
             if (as == OpenAs::Modal)
                 screen->setWindowModality(Qt::ApplicationModal);
             screen->setAttribute(Qt::WA_DeleteOnClose);
-            fitIntoAvailableArea(screen);
+            forms::fitIntoAvailableArea(screen);
             *shown = screen;
         }
         if (screen->isMinimized())

@@ -4,10 +4,13 @@
 // leaves a picture of the main window in the temporary folder.
 
 #include "app/subsystems.h"
+#include "assets/asset_tables.h"
+#include "assets/sign_record_screen.h"
 #include "data/cursor.h"
 #include "data/paths.h"
 #include "data/runtime.h"
 #include "data/table_catalog.h"
+#include "data/workspace.h"
 #include "dbf/table_file.h"
 #include "forms/entry_screen.h"
 #include "forms/screen.h"
@@ -41,6 +44,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -224,9 +228,11 @@ TEST_F(Shell, AMenuEntryOfAnOpenScreenBringsItsWindowToTheFront)
         w->close();
 }
 
-// Every entry screen opened from its menu entry on an 800x600 screen opens on it, its fields
-// scroll rather than lie over each other, and none of its labels is cut; at 1280x1024 the
-// same holds. Pictures of both go to the shots folder.
+// Every entry screen opened from its menu entry opens within the available area of the
+// screen; at 800x600 (the size it is held to, and the screen ctest runs this on) its fields
+// scroll rather than lie over each other and none of its labels is cut; at 1280x1024 the same
+// holds. The sign record dialog, opened from the sign lists, the same. Pictures of both go to
+// the shots folder.
 TEST_F(Shell, EntryScreensFitAnEightHundredBySixHundredScreen)
 {
     const QString data = dir.filePath("data");
@@ -243,6 +249,19 @@ TEST_F(Shell, EntryScreensFitAnEightHundredBySixHundredScreen)
     window.show();
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     ASSERT_LE(area.width(), 800) << "the test platform's screen";
+    const QSize small(800, 600);
+    auto checkAt = [&](QWidget& screen, const QString& name) {
+        EXPECT_TRUE(area.contains(screen.frameGeometry()))
+            << "opens at " << screen.width() << "x" << screen.height() << " within " << area.width() << "x" << area.height();
+        for (const QSize size : {small, QSize(1280, 1024)}) {
+            screen.resize(size);
+            QApplication::processEvents();
+            EXPECT_EQ(screen.size(), size) << "nothing holds the window larger";
+            testsupport::expectNoOverlappingControls(screen);
+            testsupport::expectLabelsUnclipped(screen);
+            testsupport::savePicture(screen, dir.path(), QStringLiteral("%1-%2x%3").arg(name).arg(size.width()).arg(size.height()));
+        }
+    };
     for (const char* id : {"hxroad", "hxtown", "rdclass", "rdtype", "oh1"}) {
         SCOPED_TRACE(id);
         window.screenAction(QString::fromLatin1(id))->trigger();
@@ -253,19 +272,27 @@ TEST_F(Shell, EntryScreensFitAnEightHundredBySixHundredScreen)
                     screen = w;
         ASSERT_TRUE(screen && screen != &window);
         QApplication::processEvents();
-        EXPECT_TRUE(area.contains(screen->frameGeometry().topLeft())) << "the window opens on the screen";
-        std::printf("%s opens at %dx%d\n", id, screen->width(), screen->height());
-        testsupport::expectNoOverlappingControls(*screen);
-        testsupport::expectLabelsUnclipped(*screen);
-        testsupport::savePicture(*screen, dir.path(), QStringLiteral("%1-800x600").arg(QString::fromLatin1(id)));
-        screen->resize(1280, 1024);
-        QApplication::processEvents();
-        testsupport::expectNoOverlappingControls(*screen);
-        testsupport::expectLabelsUnclipped(*screen);
-        testsupport::savePicture(*screen, dir.path(), QStringLiteral("%1-1280x1024").arg(QString::fromLatin1(id)));
+        checkAt(*screen, QString::fromLatin1(id));
         screen->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+
+    SCOPED_TRACE("SIGNA");
+    // The sign table belongs to another program of the family and is not made at first start.
+    const data::TableSchema signSchema = assets::signSchema();
+    dbf::TableFile::create(QDir(data).filePath("sign.dbf").toStdString(), signSchema.fields);
+    data::Workspace signs(runtime.globals());
+    data::Cursor& sign = signs.openPath("sign2", QDir(data).filePath("sign.dbf"));
+    sign.appendBlank();
+    assets::SignRecordScreen record(signs);
+    bool checked = false;
+    QTimer::singleShot(0, &record, [&] {
+        checkAt(record, QStringLiteral("signa"));
+        checked = true;
+        record.revertAndClose();
+    });
+    record.exec();
+    EXPECT_TRUE(checked);
 }
 
 // Esc closes a screen as its close box does, the close question included; in a cell being

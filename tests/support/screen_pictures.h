@@ -1,7 +1,8 @@
 #pragma once
 // Pictures of screens as a person looks at them, and the checks a picture alone would not
 // catch: every label shows its whole text, and no two visible controls lie over each other.
-// A picture goes under the test's own temporary folder, in "shots".
+// A picture goes under the test's own temporary folder, in "shots", or into the folder the
+// environment variable ROADOFFICE_SHOTS names, for a person to look at after the run.
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -23,7 +24,7 @@ namespace testsupport {
 
 inline QString savePicture(QWidget& widget, const QString& folder, const QString& name)
 {
-    const QString shots = QDir(folder).filePath(QStringLiteral("shots"));
+    const QString shots = qEnvironmentVariable("ROADOFFICE_SHOTS", QDir(folder).filePath(QStringLiteral("shots")));
     QDir().mkpath(shots);
     const QString path = QDir(shots).filePath(name + QStringLiteral(".png"));
     EXPECT_TRUE(widget.grab().save(path)) << path.toStdString();
