@@ -59,6 +59,12 @@ public:
     QSize sizeHint() const override { return widget() ? widget()->sizeHint() : QScrollArea::sizeHint(); }
 };
 
+std::function<void(RptForm&)>& shownHook()
+{
+    static std::function<void(RptForm&)> hook;
+    return hook;
+}
+
 } // namespace
 
 RptForm::RptForm(QWidget* parent, data::Workspace* workspace) : forms::Screen(parent, workspace)
@@ -87,6 +93,11 @@ RptForm::~RptForm()
     releaseGlobals();
 }
 
+void RptForm::setShownHook(std::function<void(RptForm&)> hook)
+{
+    shownHook() = std::move(hook);
+}
+
 void RptForm::exec()
 {
     setWindowModality(Qt::ApplicationModal);
@@ -95,6 +106,8 @@ void RptForm::exec()
     QEventLoop loop;
     connect(this, &RptForm::closed, &loop, &QEventLoop::quit);
     show();
+    if (shownHook())
+        shownHook()(*this);
     if (isVisible())
         loop.exec();
 }

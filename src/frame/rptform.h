@@ -26,6 +26,7 @@
 #include "report/report_source.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QCloseEvent;
@@ -43,6 +44,9 @@ public:
 
     // Shows the screen modal and returns when it closes.
     void exec();
+    // Tests: called with each screen once exec() has shown it, before it waits for the screen
+    // to close (the program leaves it unset), so that a test can work the screen and close it.
+    static void setShownHook(std::function<void(RptForm&)> hook);
 
     // ---- the members the screens use ----
     QLabel* Label1 = nullptr;

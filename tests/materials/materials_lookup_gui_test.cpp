@@ -6,13 +6,7 @@
 
 #include "materials_fixture.h"
 
-#include "forms/pick_list_dialog.h"
-#include "forms/pick_list_runner.h"
-#include "forms/screen.h"
-#include "frame/nrxmpop.h"
-
-#include "support/application.h"
-#include "support/screen_pictures.h"
+#include "support/lookup_gui_fixture.h"
 
 #include <QApplication>
 #include <QFile>
@@ -27,38 +21,15 @@
 namespace materials::test {
 namespace {
 
-// A screen of the family over one table (or over criteria variables, for names without a
-// point), with a line edit per binding; the shared dispatcher serves its lookups.
-class RecordScreen : public forms::Screen {
-public:
-    RecordScreen(const QString& table, const QStringList& bindings)
-    {
-        if (!table.isEmpty())
-            declareTable({table, table, QString(), QString()});
-        auto* layout = new QVBoxLayout(this);
-        for (const QString& b : bindings) {
-            auto* edit = new QLineEdit(this);
-            edit->setObjectName(b.section(QLatin1Char('.'), -1).toUpper());
-            layout->addWidget(edit);
-            bind(edit, b.contains(QLatin1Char('.')) || table.isEmpty() ? b : table + QLatin1Char('.') + b);
-        }
-        setDispatcher([](forms::LookupContext& c) { frame::nrxmpop().run(c); });
-        resize(420, 40 + 34 * int(bindings.size()));
-    }
-    QLineEdit* edit(const QString& field) const { return findChild<QLineEdit*>(field.toUpper()); }
-};
+using RecordScreen = testsupport::LookupTestScreen;
+using testsupport::button;
+using testsupport::kEsc;
 
-// What the user does in each list that comes up, in order: double-click a row (>= 0), press
-// Esc (kEsc), or click a "Sort by:" button (button(i)).
-constexpr int kEsc = -1;
-constexpr int button(int index) { return -2 - index; }
-
-class MaterialsLookupGui : public MaterialsFixture {
+class MaterialsLookupGui : public testsupport::LookupGuiFixture<MaterialsFixture> {
 protected:
     void SetUp() override
     {
-        testsupport::application();
-        MaterialsFixture::SetUp();
+        LookupGuiFixture::SetUp();
         inventory();
         setLocation("GARAGE");
         source(costTableSchema(),
@@ -73,80 +44,7 @@ protected:
         source(maintenanceCodeSchema(), {{{"code", txt("BRK1")}, {"intcode", txt("200")}},
                                          {{"code", txt("OIL")}, {"intcode", txt("100")}}});
     }
-    void TearDown() override
-    {
-        forms::setPickListShownHook({});
-        MaterialsFixture::TearDown();
-    }
-
-    // The steps of each list that comes up; each window is pictured as `shot`-<n>.
-    void whenShown(std::vector<std::vector<int>> steps, const QString& shot)
-    {
-        steps_ = std::move(steps);
-        shown_.clear();
-        forms::setPickListShownHook([this, shot](forms::PickListDialog& dialog) {
-            const size_t n = size_t(shown_.size());
-            shown_.append(dialog.objectName());
-            const std::vector<int> actions = n < steps_.size() ? steps_[n] : std::vector<int>{kEsc};
-            QTimer::singleShot(0, &dialog, [this, &dialog, actions, shot, n] {
-                testsupport::expectWholeScreen(dialog, shots(), QStringLiteral("%1-%2").arg(shot).arg(n));
-                // The whole window on the screen (800 pixels wide here), the widest list too.
-                EXPECT_LE(dialog.width(), dialog.screen()->availableGeometry().width()) << dialog.objectName().toStdString();
-                QTableView* view = dialog.view();
-                for (int action : actions) {
-                    if (action >= 0) {
-                        const QModelIndex index = view->model()->index(action, 0);
-                        view->scrollTo(index);
-                        const QPoint at = view->visualRect(index).center();
-                        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-                        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
-                    } else if (action == kEsc) {
-                        QTest::keyClick(view, Qt::Key_Escape);
-                    } else {
-                        auto* b = dialog.findChild<QPushButton*>(QStringLiteral("Sort%1").arg(-2 - action + 1));
-                        ASSERT_NE(b, nullptr);
-                        QTest::mouseClick(b, Qt::LeftButton);
-                    }
-                }
-                QTimer::singleShot(2000, &dialog, [&dialog] { dialog.reject(); });
-            });
-        });
-    }
-    const QStringList& shownLists() const { return shown_; }
     QStringList shownLists_;
-    // The test's own folder, or the one a person names in ROADOFFICE_SHOTS to look at them.
-    QString shots() const { return qEnvironmentVariable("ROADOFFICE_SHOTS", folder()); }
-
-    static void pressIn(RecordScreen& screen, const QString& field, Qt::Key key)
-    {
-        screen.show();
-        QApplication::setActiveWindow(&screen);
-        QLineEdit* edit = screen.edit(field);
-        edit->setFocus(Qt::OtherFocusReason);
-        QApplication::processEvents();
-        ASSERT_EQ(QApplication::focusWidget(), edit);
-        QTest::keyClick(edit, key);
-    }
-    QString valueOf(const QString& binding)
-    {
-        if (!binding.contains(QLatin1Char('.')))
-            return asText(globals().get(binding));
-        return asText(ws().cursor(binding.section(QLatin1Char('.'), 0, 0)).value(binding.section(QLatin1Char('.'), 1)));
-    }
-    // A caller table of the given fields with one blank record; a table the lists read is
-    // already there, and the screen works on its first record.
-    void callerTable(const char* alias, const dbf::FieldList& fields)
-    {
-        if (QFile::exists(tablePath(alias)))
-            return;
-        dbf::TableFile::create(tablePath(alias).toStdString(), fields);
-        data::Cursor c(alias, tablePath(alias), nullptr);
-        c.appendBlank();
-    }
-
-private:
-    std::vector<std::vector<int>> steps_;
-    QStringList shown_;
 };
 
 using F = dbf::FieldDef;

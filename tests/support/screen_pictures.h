@@ -9,14 +9,19 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QTabBar>
+#include <QTableView>
 #include <QTextEdit>
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -80,6 +85,45 @@ inline void expectNoOverlappingControls(QWidget& widget)
                 << controls[i].first->objectName().toStdString() << " and "
                 << controls[j].first->metaObject()->className() << " " << controls[j].first->objectName().toStdString()
                 << " overlap";
+}
+
+// Every column of a list is wide enough for its heading (each line of it) and for the text of
+// every row it shows, so that nothing reads cut short ("YELL..." for "YELLOW"). A column the
+// view hides, or one a list scrolls sideways to, counts all the same.
+inline void expectColumnsReadable(QTableView& view)
+{
+    QAbstractItemModel* model = view.model();
+    if (!model)
+        return;
+    QStyle* style = view.style();
+    // What a cell and a heading keep free beside their text.
+    const int cellMargin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1);
+    QHeaderView* header = view.horizontalHeader();
+    const int headerMargin = 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    QFont headerFont = header->font();
+    headerFont.setBold(true); // at its widest: the heading of a chosen column is bold
+    const QFontMetrics headerMetrics(headerFont);
+    const int rows = std::min(model->rowCount(), 200);
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (view.isColumnHidden(c))
+            continue;
+        const int width = view.columnWidth(c);
+        const QString heading = model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        for (const QString& line : heading.split(QLatin1Char('\n')))
+            EXPECT_LE(headerMetrics.horizontalAdvance(line) + headerMargin, width)
+                << view.window()->objectName().toStdString() << ": heading \"" << line.toStdString() << "\" is cut";
+        for (int r = 0; r < rows; ++r) {
+            const QModelIndex index = model->index(r, c);
+            const QString text = index.data(Qt::DisplayRole).toString();
+            if (text.trimmed().isEmpty())
+                continue;
+            const QVariant fontData = index.data(Qt::FontRole);
+            const QFontMetrics metrics(fontData.isValid() ? fontData.value<QFont>() : view.font());
+            EXPECT_LE(metrics.horizontalAdvance(text.trimmed()) + cellMargin, width)
+                << view.window()->objectName().toStdString() << ": \"" << text.trimmed().toStdString()
+                << "\" in column \"" << heading.toStdString() << "\" is cut";
+        }
+    }
 }
 
 // The picture and both checks.
