@@ -32,8 +32,8 @@ const QSet<QString> kListsBuiltHere = {
     "getname", "getpaytp", "getcrew",  "getrm3cd", "getdwsws", "getzlgm2", "getzlnam", "getzphon",
     "getzuser",
 };
-// The lists of the roadside asset and materials subsystems that the table names: pending
-// until those subsystems register them.
+// The lists of the roadside asset and materials subsystems that the table names, which those
+// subsystems register.
 const QSet<QString> kPendingLists = {
     "getculv", "getbrdg", "getguard", "getsignno", "getsleg",                   // assets
     "geteqp", "getveh", "getmat", "getmtab", "getmatgp", "getinvl", "getvcode", // materials
@@ -507,10 +507,24 @@ TEST_F(Nrxmpop, EveryListItNamesIsBuiltHereOrPending)
 
 TEST_F(Nrxmpop, PendingListsAnswerWithTheNoticeForAMissingList)
 {
-    // Until the asset and material lists exist, the dispatcher names them, and the user is
-    // told that no list serves the field.
+    // A list the dispatcher names that no subsystem has registered (here the asset and
+    // material lists, taken out for this test whatever ran before it) tells the user that no
+    // list serves the field.
     roads::registerRoadLocationPickLists();
     work::registerPickLists();
+    struct PutBack {
+        std::vector<forms::PickListDescription> taken;
+        ~PutBack()
+        {
+            for (forms::PickListDescription& d : taken)
+                forms::PickListRegistry::instance().add(std::move(d));
+        }
+    } putBack;
+    for (const QString& list : kPendingLists)
+        if (const forms::PickListDescription* d = forms::PickListRegistry::instance().find(list)) {
+            putBack.taken.push_back(*d);
+            forms::PickListRegistry::instance().remove(list);
+        }
     for (const char* file : {"mail", "culvert", "sign", "sleg", "guard", "name", "zname", "raw", "vemtab",
                              "rinvloc", "project"})
         createFile(QString::fromLatin1(file));
@@ -522,7 +536,6 @@ TEST_F(Nrxmpop, PendingListsAnswerWithTheNoticeForAMissingList)
         if (!kPendingLists.contains(list))
             continue;
         ++pending;
-        ASSERT_EQ(forms::PickListRegistry::instance().find(list), nullptr) << list.toStdString() << " exists now";
         forms::Notices::instance().clear();
         forms::LookupContext context{ws(), globals(), QString::fromLatin1(r.target), nullptr};
         const auto result = frame::nrxmpop().run(context);
