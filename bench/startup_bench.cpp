@@ -26,10 +26,14 @@
 
 namespace {
 
-// The shipped seed files: $ROADOFFICE_SOURCE_DIR/resources, or this source tree's.
+// The shipped seed files by the program's rule, else this source tree's.
 QString resourcesFolder()
 {
-    return frame::findResourcesFolder(QFileInfo(QString::fromUtf8(__FILE__)).absoluteDir().filePath(QStringLiteral("../resources")));
+    const QString shipped = frame::findResourcesFolder();
+    if (!shipped.isEmpty())
+        return shipped;
+    const QFileInfo source(QFileInfo(QString::fromUtf8(__FILE__)).absoluteDir().filePath(QStringLiteral("../resources")));
+    return source.isDir() ? source.canonicalFilePath() : QString();
 }
 
 void PasswordCheck(benchmark::State& state)

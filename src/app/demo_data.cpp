@@ -25,10 +25,6 @@
 
 #include <cstdio>
 
-#ifndef ROADOFFICE_BUILT_FROM_RESOURCES
-#define ROADOFFICE_BUILT_FROM_RESOURCES ""
-#endif
-
 namespace {
 
 using data::Value;
@@ -216,7 +212,7 @@ int main(int argc, char** argv)
 
     app::registerSubsystems();
 
-    const QString resources = frame::findResourcesFolder(QString::fromUtf8(ROADOFFICE_BUILT_FROM_RESOURCES));
+    const QString resources = frame::findResourcesFolder();
     if (resources.isEmpty())
         fail("the shipped resources folder was not found");
     const auto report = frame::DataFolderSetup(resources).createMissingTables(folder, data::TableCatalog::instance().all());

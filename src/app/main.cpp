@@ -1,6 +1,7 @@
 // The program: records where it started, installs the error log, lets every subsystem
 // register its tables and screens, then runs the start-up (settings, single-instance lock,
-// first-start data folder, access password, application shell) and the event loop.
+// first-start data folder, access password, application shell) and the event loop. With
+// --shipped-data it only says where its shipped data was found.
 
 #include "app/subsystems.h"
 #include "data/paths.h"
@@ -12,18 +13,25 @@
 #include "frame/error_log_guard.h"
 #include "frame/main_window.h"
 #include "frame/startup.h"
+#include "frame/shipped_data_check.h"
 #include "frame/startup_ui.h"
 #include "data/table_catalog.h"
 
 #include <QDate>
 #include <QDir>
+#include <QTextStream>
 
-#ifndef ROADOFFICE_BUILT_FROM_RESOURCES
-#define ROADOFFICE_BUILT_FROM_RESOURCES ""
-#endif
+#include <cstring>
 
 int main(int argc, char** argv)
 {
+    // The headless check of an installation: no display, no settings, no data folder.
+    if (argc == 2 && std::strcmp(argv[1], frame::kShippedDataOption) == 0) {
+        QCoreApplication check(argc, argv);
+        QTextStream out(stdout), err(stderr);
+        return frame::checkShippedData(out, err);
+    }
+
     frame::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(frame::shell::kProductTitle));
     QApplication::setOrganizationName(QString::fromLatin1(frame::shell::kCompany));
@@ -45,7 +53,7 @@ int main(int argc, char** argv)
         currentFolder,
         frame::MachineIdentity::current(),
         QDir::tempPath(),
-        frame::findResourcesFolder(QString::fromUtf8(ROADOFFICE_BUILT_FROM_RESOURCES)),
+        frame::findResourcesFolder(),
         QDate::currentDate(),
     };
     frame::Startup startup(runtime.globals(), environment, data::TableCatalog::instance());

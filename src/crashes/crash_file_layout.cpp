@@ -10,10 +10,6 @@
 #include <QHash>
 #include <QRegularExpression>
 
-#ifndef ROADOFFICE_BUILT_FROM_RESOURCES
-#define ROADOFFICE_BUILT_FROM_RESOURCES ""
-#endif
-
 namespace crashes {
 
 namespace {
@@ -189,7 +185,7 @@ dbf::FieldList CrashFileLayout::workFields() const
 
 QString shippedCrashFileLayout()
 {
-    const QString resources = frame::findResourcesFolder(QString::fromUtf8(ROADOFFICE_BUILT_FROM_RESOURCES));
+    const QString resources = frame::findResourcesFolder();
     if (resources.isEmpty())
         return {};
     return QDir(resources).filePath(QStringLiteral("crashes/impoh1.layout"));

@@ -1,18 +1,12 @@
 #pragma once
-// The folder of the data that ships with the program (seed files of the code tables, report
-// layouts). Looked for, in this order:
-//   1. the folder "resources" under $ROADOFFICE_SOURCE_DIR (a source tree, for tests and
-//      development),
-//   2. "resources" beside the executable,
-//   3. "../share/roadoffice/resources" from the executable's folder (an installed program),
-//   4. `builtFrom`, the resources folder of the source tree the program was built from
-//      (so a program started from its build tree finds them).
-// Empty when none exists.
+// The folder of the data that ships with the program (seed files of the code tables, the help
+// topics, the crash file layout): "resources" by the shipped-data rule (data::shipped). Empty
+// when the program has none.
 
 #include <QString>
 
 namespace frame {
 
-QString findResourcesFolder(const QString& builtFrom = {});
+QString findResourcesFolder();
 
 } // namespace frame

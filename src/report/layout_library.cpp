@@ -1,6 +1,8 @@
 #include "report/layout_library.h"
 
 #include "report/layout_reader.h"
+
+#include "data/shipped_data.h"
 #include "report/report_error.h"
 
 #include <QCoreApplication>
@@ -14,20 +16,12 @@ QString LayoutLibrary::defaultFolder()
     const QString fromEnv = qEnvironmentVariable("ROADOFFICE_REPORTS");
     if (!fromEnv.isEmpty())
         return fromEnv;
-    if (QCoreApplication::instance()) {
-        QDir dir(QCoreApplication::applicationDirPath());
-        for (int up = 0; up < 4; ++up) {
-            if (dir.exists(QStringLiteral("reports")))
-                return dir.filePath(QStringLiteral("reports"));
-            if (!dir.cdUp())
-                break;
-        }
-    }
-#ifdef ROADOFFICE_LAYOUT_DIR
-    return QStringLiteral(ROADOFFICE_LAYOUT_DIR);
-#else
-    return QStringLiteral("reports");
-#endif
+    const QString kReports = QString::fromLatin1(data::shipped::kReports);
+    const QString shipped = data::shipped::folder(kReports);
+    if (!shipped.isEmpty())
+        return shipped;
+    // None shipped: the place beside the executable, so that "not found" names a real place.
+    return QDir(QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath()).filePath(kReports);
 }
 
 LayoutLibrary& LayoutLibrary::instance()

@@ -14,8 +14,8 @@ public:
     // The extension of layout files, with its point.
     static QString extension() { return QStringLiteral(".json"); }
 
-    // The program's layout folder: $ROADOFFICE_REPORTS when set, else "reports" beside the
-    // executable or one of its parents, else the source tree's "reports" folder.
+    // The program's layout folder: $ROADOFFICE_REPORTS when set, else the shipped "reports"
+    // folder (data::shipped), else the place beside the executable where it would be.
     static QString defaultFolder();
     // The library the screens use; its folder is defaultFolder() unless set.
     static LayoutLibrary& instance();
