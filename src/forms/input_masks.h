@@ -4,6 +4,10 @@
 // UpperCaseMask ("!" pictures) turns every typed letter to a capital as it is typed, one
 // character for one and only within the tables' code page, so a code keeps its width.
 //
+// PhoneMask ("999-999-9999") takes digits and puts the dashes in, which are stored with the
+// number; it accepts every stage of typing, so what stands in the field when the user leaves it
+// is what is stored.
+//
 // NumberMask ("9,999,999.99", "999.9999", "999") takes a sign, digits and one decimal point,
 // as many whole digits and decimals as the mask has; the commas of a grouped mask are for
 // showing only, so a shown "1,250.00" may be left as it is or typed over, and the commas are
@@ -20,6 +24,15 @@ class UpperCaseMask : public QValidator {
 public:
     using QValidator::QValidator;
     State validate(QString& input, int& pos) const override;
+};
+
+class PhoneMask : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override;
+    // The digits of `text` (at most ten) laid into "999-999-9999", as far as they go:
+    // "5551234" -> "555-123-4". Empty when there are no digits.
+    static QString format(const QString& text);
 };
 
 class NumberMask : public QValidator {

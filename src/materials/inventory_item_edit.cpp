@@ -6,6 +6,7 @@
 #include "data/data_error.h"
 #include "data/globals.h"
 #include "data/text_tidy.h"
+#include "data/workspace.h"
 #include "dbf/table_file.h"
 #include "frame/markers.h"
 
@@ -56,6 +57,8 @@ InventoryItemEdit::InventoryItemEdit(data::Cursor& items, const data::Globals& g
         items_.appendBlank();
         items_.setValue(QStringLiteral("acode"), data::Value::text(QStringLiteral("Y")));
         items_.setValue(kLocation, data::Value::text(globals_.text(QStringLiteral("cfinvloc"))), true);
+        for (int f = 0; f < int(items_.fields().size()); ++f)
+            started_.push_back(items_.value(f));
     }
     record_ = items_.recno();
 }
@@ -69,7 +72,41 @@ InventoryItemEdit::~InventoryItemEdit()
 
 bool InventoryItemEdit::hasChanges() const
 {
-    return !finished_ && (isNewItem() || items_.hasPendingChanges());
+    if (finished_)
+        return false;
+    if (!isNewItem())
+        return items_.hasPendingChanges();
+    for (int f = 0; f < int(started_.size()); ++f)
+        if (!(items_.value(f) == started_[size_t(f)]))
+            return true;
+    return false;
+}
+
+bool InventoryItemEdit::fillVendor(const data::Workspace& caller)
+{
+    const data::Decimal number = items_.value(QStringLiteral("supnum")).asNumber();
+    if (number.isZero())
+        return false;
+    for (const QString& alias : {QStringLiteral("name"), QStringLiteral("name2")}) {
+        if (!text(items_, QStringLiteral("supname")).trimmed().isEmpty())
+            return false;
+        const data::Cursor* held = caller.find(alias);
+        if (!held)
+            continue;
+        // A cursor of its own on the caller's vendor file, so the caller's stays where it is.
+        data::Cursor vendors(QStringLiteral("vendfind"), held->path(), nullptr, false, true);
+        vendors.setHideDeleted(true);
+        for (vendors.goTop(); !vendors.eof(); vendors.skip()) {
+            if (!(vendors.value(QStringLiteral("vendorno")).asNumber() == number))
+                continue;
+            // Cut to the item's widths, as the vendor lists' own fills are.
+            items_.setValue(QStringLiteral("supname"), vendors.value(QStringLiteral("supnam")), true);
+            items_.setValue(QStringLiteral("phone"), vendors.value(QStringLiteral("hphone")), true);
+            items_.setValue(QStringLiteral("code"), vendors.value(QStringLiteral("account")), true);
+            return true;
+        }
+    }
+    return false;
 }
 
 void InventoryItemEdit::justifyItemNumber()

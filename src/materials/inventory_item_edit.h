@@ -10,12 +10,16 @@
 // The save is forced: a field another user changed meanwhile is kept unless this user changed
 // it too, in which case the last to save wins.
 
+#include "data/value.h"
+
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 namespace data {
 class Cursor;
 class Globals;
+class Workspace;
 } // namespace data
 
 namespace materials {
@@ -41,13 +45,20 @@ public:
 
     data::Cursor& items() const { return items_; }
     bool isNewItem() const { return start_ == Start::NewItem; }
-    // Whether anything of the edit is not saved yet (a new item always is).
+    // Whether anything of the edit is not saved yet: for a new item, anything beyond the blank
+    // record it started as (active, at the user's location).
     bool hasChanges() const;
 
     // Under the marker `rightj`, the item number as stored right-justified; otherwise as typed.
     void justifyItemNumber();
     // Whether another active item already holds the edited item number and location.
     bool pairTaken() const;
+
+    // The vendor's name, phone and budget account from the vendor table, when the name is
+    // blank and a vendor number is there: from the vendor table the screen's caller holds open
+    // as `name`, or else as `name2`. The vendor is found by its number whatever order that
+    // table stands in, and the caller's table is not moved. True when the item was filled.
+    bool fillVendor(const data::Workspace& caller);
 
     enum class Outcome { Saved, NoItemNumber, ItemExists, InUse, Failed };
     // Saves the edit; on anything but Saved the buffer stays as the user left it and
@@ -64,6 +75,7 @@ private:
     Start start_;
     int64_t record_ = 0; // the edited record's number; negative while a new item is unsaved
     bool finished_ = false;
+    std::vector<data::Value> started_; // a new item's values as it was added
 };
 
 } // namespace materials

@@ -6,6 +6,7 @@
 #include "materials/materials_picklists.h"
 
 #include "materials/fuel_price.h"
+#include "materials/inventory_item_editing.h"
 
 #include "data/cursor.h"
 #include "data/globals.h"
@@ -166,6 +167,7 @@ forms::PickListDescription inventoryList(const char* name, Order order, const ch
         button("Shelf/Bin", "loc2", "getmatsb"),
         button("Supplier", "supname", "getmatsp"),
     };
+    addItemEditing(d);
     return d;
 }
 

@@ -1,5 +1,7 @@
 #include "materials/materials_registration.h"
 
+#include "materials/inventory_item_editing.h"
+#include "materials/inventory_item_screen.h"
 #include "materials/materials_picklists.h"
 #include "materials/materials_tables.h"
 
@@ -9,6 +11,7 @@ void registerMaterialsEquipmentInventory()
 {
     registerTables();
     registerPickLists();
+    setInventoryItemEditor(InventoryItemScreen::editItem);
 }
 
 } // namespace materials

@@ -7,20 +7,10 @@
 
 #include "forms/input_masks.h"
 
-#include <QValidator>
-
 namespace roads {
 
 using forms::NumberMask;
+using forms::PhoneMask;
 using forms::UpperCaseMask;
-
-class PhoneMask : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int& pos) const override;
-    // The digits of `text` (at most ten) laid into "999-999-9999", as far as they go:
-    // "5551234" -> "555-123-4". Empty when there are no digits.
-    static QString format(const QString& text);
-};
 
 } // namespace roads
