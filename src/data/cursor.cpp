@@ -1,8 +1,11 @@
 #include "data/cursor.h"
 
+#include "data/change_buffer.h"
 #include "data/data_error.h"
 #include "data/expression.h"
 #include "data/field_value.h"
+#include "data/order_index.h"
+#include "data/order_key.h"
 #include "data/workspace.h"
 #include "dbf/dbf_error.h"
 #include "dbf/field_codec.h"
@@ -65,176 +68,23 @@ int64_t sequenceOf(int64_t r)
     return r > 0 ? r : (int64_t(1) << 62) - r;
 }
 
-struct Entry {
-    Value key;
-    int64_t recno;
-};
-
-// One order: its entries sorted by key (ties in record order). Changes go to an unsorted tail
-// and leave tombstones in the sorted part, so that a run of appends or edits costs nothing
-// until the order is next walked, when the tail is merged in.
+// One order as this cursor walks it: the table's shared index over the committed records,
+// with this cursor's pending records laid over it (their keys in `overlay`, the merged record
+// sequence in `laid`) while it has any.
 struct Order {
     OrderDef def;
-    std::shared_ptr<const Expression> key, condition;
-    bool built = false;
-    std::optional<Value::Type> keyType;
+    std::optional<OrderKey> key;       // parsed when the order is first chosen
+    std::shared_ptr<OrderIndex> index; // taken when the order is first walked or sought
 
-    std::vector<Entry> sorted;
-    size_t tombstones = 0;
-    std::vector<int32_t> positive;               // recno -> index in sorted, -1 when absent
-    std::unordered_map<int64_t, int32_t> negative;
-    std::vector<Entry> tail;
-    std::unordered_map<int64_t, size_t> tailIndex;
+    uint64_t indexSeen = 0, changesSeen = 0;
+    bool overlaid = false;             // whether `laid` is the sequence, not the index
+    KeyList overlay;
+    std::unordered_map<int64_t, size_t> overlayAt; // recno -> entry of overlay
+    std::vector<int64_t> laid;
+    std::vector<int32_t> laidPositive;
+    std::unordered_map<int64_t, int32_t> laidNegative;
 
-    int compareEntries(const Entry& a, const Entry& b) const
-    {
-        int c = compareValues(a.key, b.key, true);
-        if (def.descending)
-            c = -c;
-        if (c != 0)
-            return c;
-        const int64_t x = sequenceOf(a.recno), y = sequenceOf(b.recno);
-        return (x > y) - (x < y);
-    }
-
-    void reset()
-    {
-        built = false;
-        keyType.reset();
-        sorted.clear();
-        tombstones = 0;
-        positive.clear();
-        negative.clear();
-        tail.clear();
-        tailIndex.clear();
-    }
-
-    int32_t sortedIndex(int64_t r) const
-    {
-        if (r > 0)
-            return size_t(r) < positive.size() ? positive[size_t(r)] : -1;
-        auto it = negative.find(r);
-        return it == negative.end() ? -1 : it->second;
-    }
-
-    void setIndex(int64_t r, int32_t i)
-    {
-        if (r > 0) {
-            if (size_t(r) >= positive.size())
-                positive.resize(std::max(size_t(r) + 1, positive.size() * 2), -1);
-            positive[size_t(r)] = i;
-        } else if (i < 0) {
-            negative.erase(r);
-        } else {
-            negative[r] = i;
-        }
-    }
-
-    const Value* keyOf(int64_t r) const
-    {
-        auto t = tailIndex.find(r);
-        if (t != tailIndex.end())
-            return &tail[t->second].key;
-        const int32_t i = sortedIndex(r);
-        return i >= 0 ? &sorted[size_t(i)].key : nullptr;
-    }
-
-    void checkType(const Value& key) const
-    {
-        if (keyType && *keyType != key.type())
-            fail(Kind::TypeMismatch, QStringLiteral("The key \"%1\" of order %2 gives values of different types")
-                                         .arg(def.key, def.tag));
-    }
-
-    void add(int64_t r, Value k)
-    {
-        checkType(k);
-        if (!keyType)
-            keyType = k.type();
-        tailIndex[r] = tail.size();
-        tail.push_back(Entry{std::move(k), r});
-    }
-
-    void remove(int64_t r)
-    {
-        auto t = tailIndex.find(r);
-        if (t != tailIndex.end()) {
-            const size_t i = t->second;
-            tailIndex.erase(t);
-            if (i + 1 != tail.size()) {
-                tail[i] = std::move(tail.back());
-                tailIndex[tail[i].recno] = i;
-            }
-            tail.pop_back();
-            return;
-        }
-        const int32_t i = sortedIndex(r);
-        if (i < 0)
-            return;
-        sorted[size_t(i)].recno = 0;
-        ++tombstones;
-        setIndex(r, -1);
-    }
-
-    void renumber(int64_t from, int64_t to)
-    {
-        auto t = tailIndex.find(from);
-        if (t != tailIndex.end()) {
-            const size_t i = t->second;
-            tailIndex.erase(t);
-            tail[i].recno = to;
-            tailIndex[to] = i;
-            return;
-        }
-        const int32_t i = sortedIndex(from);
-        if (i < 0)
-            return;
-        sorted[size_t(i)].recno = to;
-        setIndex(from, -1);
-        setIndex(to, i);
-    }
-
-    bool dirty() const { return !tail.empty() || tombstones != 0; }
-
-    void merge()
-    {
-        if (!dirty())
-            return;
-        auto less = [this](const Entry& a, const Entry& b) { return compareEntries(a, b) < 0; };
-        std::sort(tail.begin(), tail.end(), less);
-        std::vector<Entry> out;
-        out.reserve(sorted.size() - tombstones + tail.size());
-        size_t i = 0, j = 0;
-        while (i < sorted.size() || j < tail.size()) {
-            if (i < sorted.size() && sorted[i].recno == 0) {
-                ++i;
-                continue;
-            }
-            if (j >= tail.size() || (i < sorted.size() && !less(tail[j], sorted[i])))
-                out.push_back(std::move(sorted[i++]));
-            else
-                out.push_back(std::move(tail[j++]));
-        }
-        sorted = std::move(out);
-        tail.clear();
-        tailIndex.clear();
-        tombstones = 0;
-        positive.assign(positive.size(), -1);
-        negative.clear();
-        for (size_t k = 0; k < sorted.size(); ++k)
-            setIndex(sorted[k].recno, int32_t(k));
-    }
-};
-
-// A change held in the buffer: the bytes first read, the bytes as edited, and memo texts
-// that go to the memo file at commit.
-struct Pending {
-    QByteArray original;
-    QByteArray current;
-    std::map<int, QByteArray> memos;         // field -> encoded text
-    std::map<int, QByteArray> memoOriginals; // field -> text as first read, every memo field
-    bool isNew = false;
-    int64_t previous = 0; // for a new record: the record that was current before the append
+    explicit Order(OrderDef d) : def(std::move(d)), overlay(def.descending) {}
 };
 
 // Unlocks what it locked on every path out.
@@ -263,7 +113,7 @@ private:
 
 } // namespace
 
-struct Cursor::Impl {
+struct Cursor::Impl : KeySource {
     Cursor* self = nullptr;
     QString alias;
     QString pathText;
@@ -280,9 +130,7 @@ struct Cursor::Impl {
 
     // buffering
     Buffering buffering = Buffering::None;
-    std::map<int64_t, Pending> pending;
-    std::vector<int64_t> newRecords; // negative, in the order appended
-    int64_t nextNew = -1;
+    ChangeBuffer changes;
 
     // position
     int64_t cur = 0; // 0 when there is no current record
@@ -321,9 +169,13 @@ struct Cursor::Impl {
     // `scratch` until the next read).
     const char* bytesOf(int64_t r)
     {
-        auto p = pending.find(r);
-        if (p != pending.end())
-            return p->second.current.constData();
+        if (const PendingRecord* p = changes.find(r))
+            return p->current.constData();
+        return fileBytes(r);
+    }
+
+    const char* fileBytes(int64_t r)
+    {
         if (scratchRecno != r) {
             scratchRecno = 0;
             file->readRecord(uint32_t(r), scratch.data());
@@ -334,9 +186,8 @@ struct Cursor::Impl {
 
     QByteArray freshBytes(int64_t r)
     {
-        auto p = pending.find(r);
-        if (p != pending.end())
-            return p->second.current;
+        if (const PendingRecord* p = changes.find(r))
+            return p->current;
         QByteArray out(recordLength, Qt::Uninitialized);
         file->readRecord(uint32_t(r), out.data());
         return out;
@@ -397,32 +248,47 @@ struct Cursor::Impl {
         }
     }
 
-    // Key of record r in order o, or nullopt when the order's condition excludes it.
-    std::optional<Value> evalKey(Order& o, int64_t r, const char* bytes)
+    // ---------------------------------------------------------------- keys (KeySource)
+
+    const char* committedRecord(uint32_t r) override
+    {
+        const char* b = fileBytes(r);
+        if (!changes.has(r) && deletedFlags.get(r) == kUnknown)
+            deletedFlags.set(r, b[0] == '*');
+        return b;
+    }
+
+    bool appendKey(const OrderKey& key, int64_t r, const char* bytes, std::string& out) override
     {
         try {
-            return evalKeyOrThrow(o, r, bytes);
+            if (key.condition()) {
+                Probe probe(this, r, bytes);
+                const Value in = key.condition()->evaluate(context());
+                if (in.type() != Value::Type::Logical)
+                    fail(Kind::TypeMismatch, QStringLiteral("The condition \"%1\" of order %2 is not a logical expression")
+                                                 .arg(key.def().forCondition, key.def().tag));
+                if (!in.asLogical())
+                    return false;
+            }
+            appendKeyIgnoringCondition(key, r, bytes, out);
+            return true;
         } catch (const DataError& e) {
             if (e.kind() != Kind::NoValue)
                 throw;
             noteValueProblem(r, e);
-            return std::nullopt;
+            return false;
         }
     }
 
-    std::optional<Value> evalKeyOrThrow(Order& o, int64_t r, const char* bytes)
+    // Throws DataError(NoValue) for a key that needs a number the record does not hold.
+    void appendKeyIgnoringCondition(const OrderKey& key, int64_t r, const char* bytes, std::string& out)
     {
+        if (key.appendDirect(out, bytes))
+            return;
         Probe probe(this, r, bytes);
-        const EvalContext c = context();
-        if (o.condition) {
-            const Value in = o.condition->evaluate(c);
-            if (in.type() != Value::Type::Logical)
-                fail(Kind::TypeMismatch, QStringLiteral("The condition \"%1\" of order %2 is not a logical expression")
-                                             .arg(o.def.forCondition, o.def.tag));
-            if (!in.asLogical())
-                return std::nullopt;
-        }
-        return o.key->evaluate(c);
+        const Value v = key.expression()->evaluate(context());
+        key.checkType(v);
+        key.appendValue(out, v);
     }
 
     // ---------------------------------------------------------------- visibility
@@ -466,13 +332,13 @@ struct Cursor::Impl {
         filterFlags.reserve(fileCount);
         const bool needFilter = bool(filter);
         for (uint32_t r = 1; r <= fileCount; ++r) {
-            if (pending.count(r))
+            if (changes.has(r))
                 continue;
             if (deletedFlags.get(r) != kUnknown && (!needFilter || filterFlags.get(r) != kUnknown))
                 continue;
             computeFlags(r, bytesOf(r));
         }
-        for (auto& [r, p] : pending)
+        for (auto& [r, p] : changes.records())
             computeFlags(r, p.current.constData());
         flagsComplete = true;
     }
@@ -489,61 +355,117 @@ struct Cursor::Impl {
 
     Order& order(int i) { return orders[size_t(i)]; }
 
-    void build(Order& o)
+    // Parses the order's key when it is first chosen: a key that does not parse is refused then.
+    void prepareKey(Order& o)
     {
-        if (o.built)
-            return;
         if (!o.key)
-            o.key = Expression::parse(o.def.key);
-        if (!o.def.forCondition.trimmed().isEmpty() && !o.condition)
-            o.condition = Expression::parse(o.def.forCondition);
-        o.reset();
-        o.tail.reserve(fileCount + newRecords.size());
-        try {
-            for (uint32_t r = 1; r <= fileCount; ++r) {
-                const char* b = bytesOf(r);
-                if (deletedFlags.get(r) == kUnknown)
-                    deletedFlags.set(r, b[0] == '*');
-                if (auto k = evalKey(o, r, b))
-                    o.add(r, std::move(*k));
-            }
-            for (int64_t r : newRecords)
-                if (auto k = evalKey(o, r, pending.at(r).current.constData()))
-                    o.add(r, std::move(*k));
-        } catch (...) {
-            o.reset();
-            throw;
+            o.key.emplace(o.def, fields, *cp);
+    }
+
+    // The order's index, built over the committed records when first walked, with what the
+    // file gained since taken in.
+    OrderIndex& indexOf(Order& o)
+    {
+        prepareKey(o);
+        if (!o.index)
+            o.index = OrderIndex::shared(pathText, *o.key);
+        OrderIndex& ix = *o.index;
+        if (ix.built() && ix.coverage() > fileCount) {
+            syncCount(); // another cursor of the program has seen records appended
+            if (ix.coverage() > fileCount)
+                ix.reset();
         }
-        o.positive.assign(fileCount + 1, -1);
-        o.built = true;
-        o.merge();
+        if (!ix.built())
+            ix.build(*this, fileCount);
+        else if (ix.coverage() < fileCount)
+            ix.absorb(*this, fileCount);
+        ix.merge();
+        return ix;
+    }
+
+    // Lays this cursor's pending records over the index: their keys as edited, the index's
+    // entries of the same records left out.
+    void layOver(Order& o)
+    {
+        OrderIndex& ix = *o.index;
+        if (o.indexSeen == ix.version() && o.changesSeen == changes.version())
+            return;
+        viewValid = false;
+        o.indexSeen = ix.version();
+        o.changesSeen = changes.version();
+        o.overlaid = false;
+        o.overlay.clear();
+        o.overlayAt.clear();
+        o.laid.clear();
+        o.laidPositive.clear();
+        o.laidNegative.clear();
+        if (changes.empty())
+            return;
+        std::string& arena = o.overlay.arena();
+        for (auto& [r, p] : changes.records()) {
+            const size_t at = arena.size();
+            if (appendKey(ix.key(), r, p.current.constData(), arena))
+                o.overlay.addFromArena(r, at);
+            else
+                arena.resize(at);
+        }
+        const bool hidesIndexed = std::any_of(changes.records().begin(), changes.records().end(),
+                                              [&ix](const auto& rp) { return ix.indexOf(rp.first) >= 0; });
+        if (o.overlay.size() == 0 && !hidesIndexed)
+            return;
+        o.overlay.sort();
+        const KeyList& sorted = ix.sorted();
+        const auto& over = o.overlay.entries();
+        o.laid.reserve(sorted.size() + over.size());
+        size_t i = 0, j = 0;
+        while (i < sorted.size() || j < over.size()) {
+            if (i < sorted.size() && changes.has(sorted.at(i).recno)) {
+                ++i;
+                continue;
+            }
+            const bool takeIndexed
+                = j >= over.size() || (i < sorted.size() && o.overlay.compare(over[j], sorted, sorted.at(i)) >= 0);
+            if (takeIndexed)
+                o.laid.push_back(sorted.at(i++).recno);
+            else
+                o.laid.push_back(over[j++].recno);
+        }
+        for (size_t k = 0; k < over.size(); ++k)
+            o.overlayAt[over[k].recno] = k;
+        o.laidPositive.assign(size_t(fileCount) + 1, -1);
+        for (size_t k = 0; k < o.laid.size(); ++k) {
+            const int64_t r = o.laid[k];
+            if (r > 0 && size_t(r) < o.laidPositive.size())
+                o.laidPositive[size_t(r)] = int32_t(k);
+            else
+                o.laidNegative[r] = int32_t(k);
+        }
+        o.overlaid = true;
     }
 
     void ensureSequence()
     {
-        if (active >= 0) {
-            Order& o = order(active);
-            if (!o.built)
-                build(o);
-            if (o.dirty()) {
-                o.merge();
-                viewValid = false;
-            }
-        }
+        if (active < 0)
+            return;
+        Order& o = order(active);
+        indexOf(o);
+        layOver(o);
     }
 
     int64_t sequenceSize()
     {
         if (active < 0)
-            return int64_t(fileCount) + int64_t(newRecords.size());
-        return int64_t(order(active).sorted.size());
+            return int64_t(fileCount) + int64_t(changes.newRecords().size());
+        const Order& o = order(active);
+        return o.overlaid ? int64_t(o.laid.size()) : int64_t(o.index->size());
     }
 
     int64_t sequenceAt(int64_t i)
     {
         if (active < 0)
-            return i < int64_t(fileCount) ? i + 1 : newRecords[size_t(i - fileCount)];
-        return order(active).sorted[size_t(i)].recno;
+            return i < int64_t(fileCount) ? i + 1 : changes.newRecords()[size_t(i - fileCount)];
+        const Order& o = order(active);
+        return o.overlaid ? o.laid[size_t(i)] : o.index->recnoAt(size_t(i));
     }
 
     int64_t sequenceIndexOf(int64_t r)
@@ -551,10 +473,29 @@ struct Cursor::Impl {
         if (active < 0) {
             if (r > 0)
                 return r <= int64_t(fileCount) ? r - 1 : -1;
-            auto it = std::find(newRecords.begin(), newRecords.end(), r);
-            return it == newRecords.end() ? -1 : int64_t(fileCount) + (it - newRecords.begin());
+            const auto& added = changes.newRecords();
+            auto it = std::find(added.begin(), added.end(), r);
+            return it == added.end() ? -1 : int64_t(fileCount) + (it - added.begin());
         }
-        return order(active).sortedIndex(r);
+        const Order& o = order(active);
+        if (!o.overlaid)
+            return o.index->indexOf(r);
+        if (r > 0 && size_t(r) < o.laidPositive.size())
+            return o.laidPositive[size_t(r)];
+        auto it = o.laidNegative.find(r);
+        return it == o.laidNegative.end() ? -1 : it->second;
+    }
+
+    // The key bytes of the record at sequence position i of the active order.
+    std::string_view sequenceKey(int64_t i)
+    {
+        const Order& o = order(active);
+        if (!o.overlaid)
+            return o.index->keyAt(size_t(i));
+        const int64_t r = o.laid[size_t(i)];
+        if (auto it = o.overlayAt.find(r); it != o.overlayAt.end())
+            return o.overlay.key(o.overlay.at(it->second));
+        return *o.index->keyOf(r);
     }
 
     // Where a walk forwards from record r starts: after r, or, for a record the order leaves
@@ -564,20 +505,33 @@ struct Cursor::Impl {
         if (active < 0)
             return sequenceSize();
         Order& o = order(active);
-        Value k;
+        std::string key;
         try {
-            Probe probe(this, r, bytesOf(r));
-            k = o.key->evaluate(context());
+            appendKeyIgnoringCondition(o.index->key(), r, bytesOf(r), key);
         } catch (const DataError&) {
             return sequenceSize();
         }
-        const Entry probe{std::move(k), r};
-        auto it = std::lower_bound(o.sorted.begin(), o.sorted.end(), probe,
-                                   [&o](const Entry& a, const Entry& b) { return o.compareEntries(a, b) < 0; });
-        return it - o.sorted.begin();
+        const int64_t at = sequenceOf(r);
+        int64_t lo = 0, hi = sequenceSize();
+        while (lo < hi) {
+            const int64_t mid = lo + (hi - lo) / 2;
+            int c = KeyList::compareBytes(sequenceKey(mid), key);
+            if (o.def.descending)
+                c = -c;
+            if (c == 0) {
+                const int64_t x = sequenceOf(sequenceAt(mid));
+                c = (x > at) - (x < at);
+            }
+            if (c < 0)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return lo;
     }
 
-    // Our own change to record r (bytes as they now stand): flags and orders follow it.
+    // Our own change to record r (bytes as they now stand): flags and orders follow it. A
+    // committed record goes into the shared orders; a pending one stays this cursor's own.
     void recordChanged(int64_t r, const char* bytes)
     {
         bool viewChanged = false;
@@ -593,19 +547,12 @@ struct Cursor::Impl {
                 filterFlags.set(r, f);
             }
         }
-        for (Order& o : orders) {
-            if (!o.built)
-                continue;
-            std::optional<Value> k = evalKey(o, r, bytes);
-            const Value* old = o.keyOf(r);
-            if (k && old && *k == *old)
-                continue;
-            if (k)
-                o.checkType(*k);
-            o.remove(r);
-            if (k)
-                o.add(r, std::move(*k));
-            viewChanged = true;
+        if (changes.has(r)) {
+            changes.touch();
+        } else {
+            for (Order& o : orders)
+                if (o.index)
+                    o.index->update(*this, r, bytes);
         }
         if (viewChanged)
             viewValid = false;
@@ -616,10 +563,6 @@ struct Cursor::Impl {
         deletedFlags.set(r, bytes[0] == '*');
         if (filter)
             filterFlags.set(r, evalFilter(r, bytes) ? 1 : 0);
-        for (Order& o : orders)
-            if (o.built)
-                if (auto k = evalKey(o, r, bytes))
-                    o.add(r, std::move(*k));
         viewValid = false;
     }
 
@@ -627,14 +570,12 @@ struct Cursor::Impl {
     {
         deletedFlags.set(r, kUnknown);
         filterFlags.set(r, kUnknown);
-        for (Order& o : orders)
-            if (o.built)
-                o.remove(r);
-        newRecords.erase(std::remove(newRecords.begin(), newRecords.end(), r), newRecords.end());
+        changes.forgetNew(r);
         viewValid = false;
     }
 
-    // Takes in records [fileCount+1, upTo] that the file gained.
+    // Takes in records [fileCount+1, upTo] that the file gained. The orders take them in when
+    // next walked.
     void absorb(uint32_t upTo)
     {
         if (upTo <= fileCount)
@@ -642,8 +583,7 @@ struct Cursor::Impl {
         const uint32_t from = fileCount + 1;
         fileCount = upTo;
         scratchRecno = 0;
-        const bool anyOrder = std::any_of(orders.begin(), orders.end(), [](const Order& o) { return o.built; });
-        if (anyOrder || flagsComplete) {
+        if (flagsComplete) {
             for (uint32_t r = from; r <= upTo; ++r)
                 recordAdded(r, bytesOf(r));
         }
@@ -664,7 +604,8 @@ struct Cursor::Impl {
         // The file lost records (packed or replaced by another program): start afresh.
         fileCount = c;
         for (Order& o : orders)
-            o.reset();
+            if (o.index && o.index->coverage() > c)
+                o.index->reset();
         invalidateFlags();
         if (cur > int64_t(c))
             setEof(false);
@@ -713,9 +654,8 @@ struct Cursor::Impl {
 
     void positionOn(int64_t r)
     {
-        auto p = pending.find(r);
-        if (p != pending.end()) {
-            curBytes = p->second.current;
+        if (const PendingRecord* p = changes.find(r)) {
+            curBytes = p->current;
         } else {
             if (scratchRecno == r)
                 std::memcpy(curBytes.data(), scratch.constData(), size_t(recordLength));
@@ -741,7 +681,7 @@ struct Cursor::Impl {
 
     void leaveRecord()
     {
-        if (buffering != Buffering::Row || eof || cur == 0 || !pending.count(cur))
+        if (buffering != Buffering::Row || eof || cur == 0 || !changes.has(cur))
             return;
         if (!commitRecords({cur}, false))
             fail(Kind::InUse, QStringLiteral("%1: record %2 is in use by another user; the change was not saved")
@@ -883,12 +823,11 @@ struct Cursor::Impl {
         }
     }
 
-    Pending& pendingFor(int64_t r)
+    PendingRecord& pendingFor(int64_t r)
     {
-        auto it = pending.find(r);
-        if (it != pending.end())
-            return it->second;
-        Pending p;
+        if (PendingRecord* found = changes.find(r))
+            return *found;
+        PendingRecord p;
         p.original = curBytes;
         p.current = curBytes;
         // Every memo as it stands, so that the commit sees another user's change to any of
@@ -902,7 +841,7 @@ struct Cursor::Impl {
                         // unreadable: its block number alone is compared
                     }
                 }
-        return pending.emplace(r, std::move(p)).first->second;
+        return changes.add(r, std::move(p));
     }
 
     // Writes record r at once: under its lock, over the bytes the file holds now, so that
@@ -926,7 +865,7 @@ struct Cursor::Impl {
     }
 
     // The memo texts of a pending record to write with it; an emptied memo just loses its block.
-    dbf::TableFile::MemoWrites memoWrites(const Pending& p, QByteArray& record) const
+    dbf::TableFile::MemoWrites memoWrites(const PendingRecord& p, QByteArray& record) const
     {
         dbf::TableFile::MemoWrites out;
         for (const auto& [field, text] : p.memos) {
@@ -934,36 +873,6 @@ struct Cursor::Impl {
                 dbf::codec::writeMemoBlock(record.data(), fields[size_t(field)], 0);
             else
                 out.emplace_back(field, text);
-        }
-        return out;
-    }
-
-    QString describeChanges(const QByteArray& a, const QByteArray& b) const
-    {
-        QStringList names;
-        if (a.size() > 0 && b.size() > 0 && a[0] != b[0])
-            names << QStringLiteral("deletion mark");
-        for (const dbf::FieldDef& f : fields)
-            if (f.offset + f.length <= a.size() && f.offset + f.length <= b.size()
-                && std::memcmp(a.constData() + f.offset, b.constData() + f.offset, size_t(f.length)) != 0)
-                names << QString::fromStdString(f.name).toLower();
-        return names.join(QStringLiteral(", "));
-    }
-
-    bool changedSomething(const Pending& p) const { return p.isNew || !p.memos.empty() || p.current != p.original; }
-
-    // The record to write: what the file holds now, with the fields this user changed.
-    QByteArray merged(const QByteArray& now, Pending& p)
-    {
-        QByteArray out = now;
-        if (p.current[0] != p.original[0])
-            out[0] = p.current[0];
-        for (size_t i = 0; i < fields.size(); ++i) {
-            const dbf::FieldDef& f = fields[i];
-            if (fieldvalue::isMemo(f))
-                continue;
-            if (std::memcmp(p.current.constData() + f.offset, p.original.constData() + f.offset, size_t(f.length)) != 0)
-                std::memcpy(out.data() + f.offset, p.current.constData() + f.offset, size_t(f.length));
         }
         return out;
     }
@@ -1005,11 +914,11 @@ struct Cursor::Impl {
         releasePrepared();
         std::vector<int64_t> existing, added;
         for (int64_t r : records) {
-            auto it = pending.find(r);
-            if (it == pending.end())
+            const PendingRecord* p = changes.find(r);
+            if (!p)
                 continue;
-            if (!changedSomething(it->second)) {
-                pending.erase(it);
+            if (!ChangeBuffer::changedSomething(*p)) {
+                changes.erase(r);
                 continue;
             }
             (r > 0 ? existing : added).push_back(r);
@@ -1055,10 +964,10 @@ struct Cursor::Impl {
         for (size_t i = 0; i < prepared.existing.size(); ++i) {
             const int64_t r = prepared.existing[i];
             const QByteArray& now = prepared.now[i];
-            Pending& p = pending.at(r);
+            PendingRecord& p = changes.at(r);
             QString changed;
             if (now != p.original)
-                changed = describeChanges(p.original, now);
+                changed = ChangeBuffer::describeChanges(p.original, now, fields);
             for (auto& [field, before] : p.memoOriginals)
                 if (changed.isEmpty() && memoBytes(now.constData(), field) != before)
                     changed = QString::fromStdString(fields[size_t(field)].name).toLower();
@@ -1079,8 +988,8 @@ struct Cursor::Impl {
             const std::vector<int64_t>& existing = prepared.existing;
             std::vector<QByteArray> written(existing.size());
             for (size_t i = 0; i < existing.size(); ++i) {
-                Pending& p = pending.at(existing[i]);
-                written[i] = merged(prepared.now[i], p);
+                PendingRecord& p = changes.at(existing[i]);
+                written[i] = ChangeBuffer::merged(prepared.now[i], p, fields);
                 file->writeRecord(uint32_t(existing[i]), written[i].data(), memoWrites(p, written[i]));
             }
             for (uint32_t r : prepared.locked)
@@ -1089,19 +998,19 @@ struct Cursor::Impl {
             scratchRecno = 0;
             for (size_t i = 0; i < existing.size(); ++i) {
                 const int64_t r = existing[i];
-                pending.erase(r);
+                changes.erase(r);
                 if (cur == r)
                     curBytes = written[i];
                 recordChanged(r, written[i].constData());
             }
             for (int64_t r : prepared.added) {
-                Pending& p = pending.at(r);
+                PendingRecord& p = changes.at(r);
                 QByteArray out = p.current;
                 const uint32_t recno = file->appendRecord(out.data(), memoWrites(p, out));
                 if (recno > fileCount + 1)
                     absorb(recno - 1); // others appended meanwhile
                 fileCount = std::max(fileCount, recno);
-                pending.erase(r);
+                changes.erase(r);
                 renumber(r, recno);
                 if (cur == recno)
                     curBytes = out;
@@ -1124,15 +1033,12 @@ struct Cursor::Impl {
 
     void renumber(int64_t from, int64_t to)
     {
-        newRecords.erase(std::remove(newRecords.begin(), newRecords.end(), from), newRecords.end());
+        changes.forgetNew(from);
         deletedFlags.set(to, deletedFlags.get(from));
         filterFlags.set(to, filterFlags.get(from));
         deletedFlags.set(from, kUnknown);
         filterFlags.set(from, kUnknown);
-        for (Order& o : orders)
-            if (o.built)
-                o.renumber(from, to);
-        for (auto& [r, p] : pending)
+        for (auto& [r, p] : changes.records())
             if (p.previous == from)
                 p.previous = to;
         if (cur == from)
@@ -1147,18 +1053,18 @@ struct Cursor::Impl {
         int64_t target = cur;
         bool moved = false;
         for (int64_t r : records) {
-            auto it = pending.find(r);
-            if (it == pending.end())
+            PendingRecord* found = changes.find(r);
+            if (!found)
                 continue;
-            Pending p = std::move(it->second);
-            pending.erase(it);
+            PendingRecord p = std::move(*found);
+            changes.erase(r);
             if (p.isNew) {
                 recordDropped(r);
                 if (target == r) {
                     target = p.previous;
                     moved = true;
                 }
-                for (auto& [other, q] : pending)
+                for (auto& [other, q] : changes.records())
                     if (q.previous == r)
                         q.previous = p.previous;
             } else {
@@ -1168,7 +1074,7 @@ struct Cursor::Impl {
             }
         }
         if (moved) {
-            if (target != 0 && (target > 0 ? target <= int64_t(fileCount) : pending.count(target) > 0))
+            if (target != 0 && (target > 0 ? target <= int64_t(fileCount) : changes.has(target)))
                 positionOn(target);
             else
                 setEof(false);
@@ -1187,19 +1093,13 @@ struct Cursor::Impl {
             writeNow(r, [on](QByteArray& rec) { dbf::codec::setDeleted(rec.data(), on); });
             return;
         }
-        Pending& p = pendingFor(r);
+        PendingRecord& p = pendingFor(r);
         dbf::codec::setDeleted(p.current.data(), on);
         curBytes = p.current;
         recordChanged(r, p.current.constData());
     }
 
-    std::vector<int64_t> pendingRecords() const
-    {
-        std::vector<int64_t> out;
-        for (const auto& [r, p] : pending)
-            out.push_back(r);
-        return out;
-    }
+    std::vector<int64_t> pendingRecords() const { return changes.numbers(); }
 
     // ---------------------------------------------------------------- values
 
@@ -1215,10 +1115,9 @@ struct Cursor::Impl {
 
     Value memoValue(const char* record, int64_t r, int field)
     {
-        auto p = pending.find(r);
-        if (p != pending.end()) {
-            auto m = p->second.memos.find(field);
-            if (m != p->second.memos.end())
+        if (const PendingRecord* p = changes.find(r)) {
+            auto m = p->memos.find(field);
+            if (m != p->memos.end())
                 return decodeMemo(field, m->second);
         }
         return decodeMemo(field, memoBytes(record, field));
@@ -1269,9 +1168,7 @@ Cursor::Cursor(const QString& alias, const QString& path, const TableSchema* sch
     d->fileCount = d->file->recordCount();
     if (schema)
         for (const OrderDef& o : schema->orders) {
-            Order order;
-            order.def = o;
-            d->orders.push_back(std::move(order));
+            d->orders.emplace_back(o);
         }
     d->first(true);
 }
@@ -1319,7 +1216,7 @@ void Cursor::goBottom()
 void Cursor::skip(int64_t n)
 {
     if (n == 0) {
-        if (!d->eof && d->cur > 0 && !d->pending.count(d->cur)) {
+        if (!d->eof && d->cur > 0 && !d->changes.has(d->cur)) {
             d->scratchRecno = 0;
             d->positionOn(d->cur);
         }
@@ -1337,7 +1234,7 @@ bool Cursor::go(int64_t r)
     d->leaveRecord();
     if (r > int64_t(d->fileCount))
         d->syncCount();
-    if ((r > 0 && r <= int64_t(d->fileCount)) || (r < 0 && d->pending.count(r))) {
+    if ((r > 0 && r <= int64_t(d->fileCount)) || (r < 0 && d->changes.has(r))) {
         d->scratchRecno = 0;
         d->positionOn(r);
         return true;
@@ -1396,8 +1293,8 @@ void Cursor::setOrder(const QString& tag)
     }
     for (size_t i = 0; i < d->orders.size(); ++i) {
         if (d->orders[i].def.tag.compare(t, Qt::CaseInsensitive) == 0) {
-            d->syncCount();
-            d->build(d->orders[i]);
+            // Built when first walked or sought: choosing an order reads no record.
+            d->prepareKey(d->orders[i]);
             if (d->active != int(i)) {
                 d->active = int(i);
                 d->viewValid = false;
@@ -1415,23 +1312,49 @@ QString Cursor::order() const
 
 void Cursor::addOrder(const OrderDef& def)
 {
-    Order o;
-    o.def = def;
-    o.key = Expression::parse(def.key);
-    if (!def.forCondition.trimmed().isEmpty())
-        o.condition = Expression::parse(def.forCondition);
+    Order o(def);
+    d->prepareKey(o);
     for (size_t i = 0; i < d->orders.size(); ++i) {
         if (d->orders[i].def.tag.compare(def.tag, Qt::CaseInsensitive) == 0) {
             d->orders[i] = std::move(o);
-            if (d->active == int(i)) {
-                d->build(d->orders[i]);
+            if (d->active == int(i))
                 d->viewValid = false;
-            }
             return;
         }
     }
     d->orders.push_back(std::move(o));
 }
+
+namespace {
+
+const char* typeWord(Value::Type t)
+{
+    static const char* const words[] = {"null", "text", "number", "date", "logical", "date-time"};
+    return words[int(t)];
+}
+
+// <0, 0, >0 between two texts in code-page bytes by the language's rules: padded with blanks
+// when exact, else over the right-hand length.
+int compareKeyText(std::string_view a, std::string_view b, bool exact)
+{
+    auto head = [](std::string_view x, std::string_view y, size_t n) {
+        const int c = n ? std::memcmp(x.data(), y.data(), n) : 0;
+        return (c > 0) - (c < 0);
+    };
+    if (!exact && a.size() >= b.size())
+        return head(a, b, b.size());
+    const size_t n = std::min(a.size(), b.size());
+    if (const int c = head(a, b, n))
+        return c;
+    const std::string_view rest = a.size() > n ? a.substr(n) : b.substr(n);
+    const int sign = a.size() > n ? 1 : -1;
+    for (char ch : rest)
+        if (ch != ' ')
+            return static_cast<unsigned char>(ch) < 0x20 ? -sign : sign;
+    return 0;
+}
+
+} // namespace
 
 bool Cursor::seek(const Value& key, bool soft, bool exact)
 {
@@ -1441,21 +1364,49 @@ bool Cursor::seek(const Value& key, bool soft, bool exact)
     d->syncCount();
     d->ensureSequence();
     Order& o = d->order(d->active);
+    const OrderKey& k = o.index->key();
+    const int64_t n = d->sequenceSize();
+    Value probe = key;
+    if (n > 0 && k.keyType() && *k.keyType() != probe.type()) {
+        if (*k.keyType() == Value::Type::DateTime && probe.type() == Value::Type::Date)
+            probe = Value::dateTime(key.asDate().isNull() ? QDateTime() : QDateTime(key.asDate(), QTime(0, 0)));
+        else
+            fail(Kind::TypeMismatch, QStringLiteral("Comparison: cannot combine a %1 with a %2")
+                                         .arg(QLatin1String(typeWord(*k.keyType())), QLatin1String(typeWord(key.type()))));
+    }
+    std::string wanted, text;
+    k.probeOf(probe, wanted);
+    const bool isText = probe.type() == Value::Type::Text;
+    auto compareAt = [&](int64_t i) {
+        const std::string_view stored = d->sequenceKey(i);
+        if (!isText) {
+            const int c = KeyList::compareBytes(stored, wanted);
+            return (c > 0) - (c < 0);
+        }
+        k.textOf(stored, text);
+        return compareKeyText(text, wanted, exact);
+    };
     const int sign = o.def.descending ? -1 : 1;
-    auto& s = o.sorted;
-    auto it = std::lower_bound(s.begin(), s.end(), key, [&](const Entry& e, const Value& k) {
-        return compareValues(e.key, k, exact) * sign < 0;
-    });
-    for (auto i = it; i != s.end() && compareValues(i->key, key, exact) == 0; ++i) {
-        if (d->visible(i->recno)) {
-            d->positionOn(i->recno);
+    int64_t lo = 0, hi = n;
+    while (lo < hi) {
+        const int64_t mid = lo + (hi - lo) / 2;
+        if (compareAt(mid) * sign < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    for (int64_t i = lo; i < n && compareAt(i) == 0; ++i) {
+        const int64_t r = d->sequenceAt(i);
+        if (d->visible(r)) {
+            d->positionOn(r);
             return true;
         }
     }
     if (soft) {
-        for (auto i = it; i != s.end(); ++i) {
-            if (d->visible(i->recno)) {
-                d->positionOn(i->recno);
+        for (int64_t i = lo; i < n; ++i) {
+            const int64_t r = d->sequenceAt(i);
+            if (d->visible(r)) {
+                d->positionOn(r);
                 return false;
             }
         }
@@ -1580,7 +1531,7 @@ void Cursor::setValue(int field, const Value& v, bool truncateText)
                 d->writeNow(r, [](QByteArray&) {}, {{field, text}});
             return;
         }
-        Pending& p = d->pendingFor(r);
+        PendingRecord& p = d->pendingFor(r);
         p.memos[field] = text;
         return;
     }
@@ -1592,7 +1543,7 @@ void Cursor::setValue(int field, const Value& v, bool truncateText)
         });
         return;
     }
-    Pending& p = d->pendingFor(r);
+    PendingRecord& p = d->pendingFor(r);
     std::memcpy(p.current.data() + f.offset, edited.constData() + f.offset, size_t(f.length));
     d->curBytes = p.current;
     d->recordChanged(r, p.current.constData());
@@ -1625,7 +1576,7 @@ void Cursor::setBuffering(Buffering mode)
 {
     if (mode == d->buffering)
         return;
-    if (!d->pending.empty())
+    if (!d->changes.empty())
         fail(Kind::InUse, QStringLiteral("%1 has changes that are neither committed nor reverted").arg(d->alias));
     d->buffering = mode;
 }
@@ -1643,14 +1594,13 @@ void Cursor::appendBlank()
         d->positionOn(r);
         return;
     }
-    const int64_t r = d->nextNew--;
-    Pending p;
+    const int64_t r = d->changes.takeNewNumber();
+    PendingRecord p;
     p.original = d->blank;
     p.current = d->blank;
     p.isNew = true;
     p.previous = d->eof ? 0 : d->cur;
-    d->pending.emplace(r, std::move(p));
-    d->newRecords.push_back(r);
+    d->changes.add(r, std::move(p));
     d->recordAdded(r, d->blank.constData());
     d->positionOn(r);
 }
@@ -1662,14 +1612,14 @@ bool Cursor::isModified() const
 {
     if (d->eof || d->cur == 0)
         return false;
-    auto it = d->pending.find(d->cur);
-    return it != d->pending.end() && d->changedSomething(it->second);
+    const PendingRecord* p = d->changes.find(d->cur);
+    return p && ChangeBuffer::changedSomething(*p);
 }
 
 bool Cursor::hasPendingChanges() const
 {
-    for (const auto& [r, p] : d->pending)
-        if (d->changedSomething(p))
+    for (const auto& [r, p] : d->changes.records())
+        if (ChangeBuffer::changedSomething(p))
             return true;
     return false;
 }
@@ -1679,13 +1629,13 @@ Value Cursor::originalValue(int field) const
     d->checkField(field);
     if (d->eof || d->cur == 0)
         return value(field);
-    auto it = d->pending.find(d->cur);
-    if (it == d->pending.end())
+    const PendingRecord* p = d->changes.find(d->cur);
+    if (!p)
         return value(field);
     const dbf::FieldDef& f = d->fields[size_t(field)];
-    const char* rec = it->second.original.constData();
+    const char* rec = p->original.constData();
     if (fieldvalue::isMemo(f)) {
-        if (it->second.isNew)
+        if (p->isNew)
             return fieldvalue::blank(f);
         return d->decodeMemo(field, d->memoBytes(rec, field));
     }
@@ -1757,7 +1707,7 @@ void Cursor::refresh()
     d->scratchRecno = 0;
     d->syncCount();
     d->invalidateFlags();
-    if (!d->eof && d->cur > 0 && !d->pending.count(d->cur)) {
+    if (!d->eof && d->cur > 0 && !d->changes.has(d->cur)) {
         if (d->cur <= int64_t(d->fileCount))
             d->positionOn(d->cur);
         else
@@ -1775,12 +1725,12 @@ bool Cursor::changedByOthers()
         return true;
     QByteArray now(d->recordLength, Qt::Uninitialized);
     d->file->readRecord(uint32_t(d->cur), now.data());
-    auto p = d->pending.find(d->cur);
-    if (p == d->pending.end())
+    const PendingRecord* p = d->changes.find(d->cur);
+    if (!p)
         return now != d->curBytes;
-    if (now != p->second.original)
+    if (now != p->original)
         return true;
-    for (const auto& [field, before] : p->second.memoOriginals)
+    for (const auto& [field, before] : p->memoOriginals)
         if (d->memoBytes(now.constData(), field) != before)
             return true;
     return false;
