@@ -6,7 +6,6 @@
 #include "assets/sign_rules.h"
 
 #include "data/cursor.h"
-#include "data/data_error.h"
 #include "data/globals.h"
 #include "data/paths.h"
 #include "data/workspace.h"
@@ -14,11 +13,9 @@
 #include "forms/input_masks.h"
 #include "forms/lookup_context.h"
 #include "forms/notices.h"
-#include "forms/seams.h"
 #include "frame/markers.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -102,7 +99,8 @@ QString fieldOf(const QString& binding) { return binding.section(QLatin1Char('.'
 
 } // namespace
 
-SignRecordScreen::SignRecordScreen(data::Workspace& workspace, QWidget* parent) : frame::RptForm(parent, &workspace)
+SignRecordScreen::SignRecordScreen(data::Workspace& workspace, QWidget* parent)
+    : frame::RecordDialog(workspace, kAlias, QStringLiteral("sign"), parent)
 {
     setObjectName(QStringLiteral("signa"));
     setWindowTitle(QStringLiteral("SIGNA"));
@@ -170,21 +168,13 @@ SignRecordScreen::SignRecordScreen(data::Workspace& workspace, QWidget* parent) 
     grid->setColumnStretch(2, 1);
     grid->setColumnStretch(5, 1);
 
-    auto* buttons = new QHBoxLayout;
-    auto* save = new QPushButton(QStringLiteral("End Edit/SAVE"), this);
-    save->setObjectName(QStringLiteral("cmdsave"));
-    auto* revert = new QPushButton(QStringLiteral("End Edit/REVERT"), this);
-    revert->setObjectName(QStringLiteral("cmdrevert"));
+    QHBoxLayout* buttons = buttonRow();
     auto* map = new QPushButton(QStringLiteral("Display on Google Maps"), this);
     map->setObjectName(QStringLiteral("cmdmap"));
-    for (QPushButton* b : {save, revert, map}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
+    map->setAutoDefault(false);
+    buttons->addWidget(map);
     buttons->addStretch(1);
     column->addLayout(buttons);
-    connect(save, &QPushButton::clicked, this, [this] { saveAndClose(); });
-    connect(revert, &QPushButton::clicked, this, [this] { revertAndClose(); });
     connect(map, &QPushButton::clicked, this, [this] { viewgoo2(this->workspace(), globals()); });
 
     status_ = new QLabel(this);
@@ -195,113 +185,7 @@ SignRecordScreen::SignRecordScreen(data::Workspace& workspace, QWidget* parent) 
     setDispatcher([](forms::LookupContext& c) { nrxbpop3().run(c); });
 }
 
-SignRecordScreen::~SignRecordScreen()
-{
-    // However the screen goes, nothing stays half-buffered on the caller's sign table.
-    if (buffered_) {
-        if (data::Cursor* s = sign(); s && s->hasPendingChanges())
-            s->revertAll();
-        settleBuffering();
-    }
-}
-
-data::Cursor* SignRecordScreen::sign() const
-{
-    return workspace().isOpen(kAlias) ? &workspace().cursor(kAlias) : nullptr;
-}
-
-void SignRecordScreen::takeBuffering()
-{
-    data::Cursor* s = sign();
-    if (!s || buffered_ || outcome_ != Outcome::Editing)
-        return;
-    s->setBuffering(data::Buffering::Table);
-    buffered_ = true;
-}
-
-void SignRecordScreen::settleBuffering()
-{
-    data::Cursor* s = sign();
-    if (s && buffered_ && !s->hasPendingChanges())
-        s->setBuffering(data::Buffering::None);
-    buffered_ = false;
-}
-
-void SignRecordScreen::setKeepEdit(bool value)
-{
-    if (globals().has(QStringLiteral("keepedit")))
-        globals().set(QStringLiteral("keepedit"), data::Value::logical(value));
-}
-
-bool SignRecordScreen::saveAndClose()
-{
-    data::Cursor* s = sign();
-    if (!s)
-        return false;
-    if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused) && !bindingOf(focused).isEmpty())
-        writeBack(focused); // what is typed in the field left last counts
-    QString refusal;
-    try {
-        if (!s->commitAll(true))
-            refusal = QStringLiteral("The sign was not saved: another user is saving it right now. Your changes are kept; "
-                                     "press End Edit/SAVE again.");
-    } catch (const dbf::EngineError& e) {
-        refusal = QStringLiteral("The sign was not saved: %1. Your changes are kept.").arg(QString::fromStdString(e.what()));
-    }
-    if (!refusal.isEmpty()) {
-        forms::Notices::instance().show(refusal);
-        forms::Seams::current().message(this, refusal, windowTitle(), forms::MessageIcon::Stop, forms::MessageButtons::Ok);
-        return false;
-    }
-    setKeepEdit(true);
-    outcome_ = Outcome::Saved;
-    settleBuffering();
-    close();
-    return true;
-}
-
-void SignRecordScreen::revertAndClose()
-{
-    if (data::Cursor* s = sign())
-        s->revertAll();
-    setKeepEdit(false);
-    outcome_ = Outcome::Reverted;
-    settleBuffering();
-    close();
-}
-
-bool SignRecordScreen::event(QEvent* event)
-{
-    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show)
-        takeBuffering();
-    return frame::RptForm::event(event);
-}
-
-void SignRecordScreen::closeEvent(QCloseEvent* event)
-{
-    if (outcome_ == Outcome::Editing) {
-        data::Cursor* s = sign();
-        if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused) && !bindingOf(focused).isEmpty())
-            writeBack(focused);
-        if (s && s->hasPendingChanges()) {
-            const forms::MessageAnswer answer =
-                forms::Seams::current().message(this, QStringLiteral("Save the changes to this sign before closing?"),
-                                                windowTitle(), forms::MessageIcon::Question,
-                                                forms::MessageButtons::YesNoCancel);
-            if (answer == forms::MessageAnswer::Cancel || (answer == forms::MessageAnswer::Yes && !saveAndClose())) {
-                event->ignore();
-                return;
-            }
-            if (answer == forms::MessageAnswer::Yes)
-                return; // saveAndClose closed the screen
-            revertAndClose();
-            return;
-        }
-        settleBuffering();
-        outcome_ = Outcome::Reverted;
-    }
-    frame::RptForm::closeEvent(event);
-}
+SignRecordScreen::~SignRecordScreen() = default;
 
 bool SignRecordScreen::eventFilter(QObject* watched, QEvent* event)
 {
@@ -310,7 +194,7 @@ bool SignRecordScreen::eventFilter(QObject* watched, QEvent* event)
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         // A lookup list or a message taking the focus is not the user leaving the field.
         if (control && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
-            && outcome_ == Outcome::Editing) {
+            && outcome() == Outcome::Editing) {
             if (writeBack(control))
                 leaving(fieldOf(bindingOf(control)));
         }

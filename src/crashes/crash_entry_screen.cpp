@@ -454,15 +454,14 @@ void CrashEntryScreen::addClicked()
     // A value refused as typed is not stored with the record: the user sees why first.
     if (focused && fieldOf_.contains(focused) && !leaveField(focused))
         return;
-    const bool wasEditing = navigation().editing();
     EntryScreen::addClicked();
-    // Forms of a report count from 1: a new record is the report's first form until the user
-    // says otherwise (the next forms come from Duplicate Record).
+}
+
+void CrashEntryScreen::afterAppend()
+{
     data::Cursor* c = navigation().cursor();
-    if (!wasEditing && navigation().adding() && c && !c->eof()) {
+    if (!duplicating_ && c && !c->eof())
         c->setValue(QStringLiteral("hpreccnt"), data::Value::number(int64_t(1)));
-        redraw();
-    }
 }
 
 void CrashEntryScreen::lookupKey()
@@ -496,7 +495,9 @@ void CrashEntryScreen::duplicateRecord()
     if (!c)
         return;
     const DuplicateResult result = duplicateForm(*c, [this] {
+        duplicating_ = true;
         navigation().add();
+        duplicating_ = false;
         return navigation().adding();
     });
     if (!result.problem.isEmpty())

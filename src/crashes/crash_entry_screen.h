@@ -65,6 +65,9 @@ public:
 
 protected:
     void afterLoad() override;
+    // Forms of a report count from 1: a record begun with Add is the report's first form until
+    // the user says otherwise (the next forms come from Duplicate Record, which numbers its own).
+    void afterAppend() override;
     void fieldCommitted(QWidget* control) override;
     void changeEvent(QEvent* event) override;
     QString closeQuestion() const override;
@@ -94,6 +97,7 @@ private:
     QHash<QWidget*, const CrashField*> fieldOf_;
     QHash<QString, QWidget*> controlOf_;
     bool inLeavingRule_ = false;
+    bool duplicating_ = false;
 };
 
 } // namespace crashes

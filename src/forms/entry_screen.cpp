@@ -12,7 +12,6 @@
 #include "data/cursor.h"
 
 #include <QScrollArea>
-#include <QStackedWidget>
 #include "data/data_error.h"
 #include "data/workspace.h"
 #include "dbf/dbf_error.h"
@@ -32,6 +31,7 @@ EntryScreen::EntryScreen(const QString& table, QWidget* parent, data::Workspace*
 {
     setLookupRequiresTextBox(true);
     navigation_ = new RecordNavigation(this->workspace(), table, this);
+    navigation_->setSteps(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 12, 16, 12);
@@ -74,7 +74,16 @@ EntryScreen::EntryScreen(const QString& table, QWidget* parent, data::Workspace*
     connect(navigation_, &RecordNavigation::positionCursor, this, [this] { positioncursor(); });
 }
 
-EntryScreen::~EntryScreen() = default;
+EntryScreen::~EntryScreen()
+{
+    // The steps are this screen's own: the bar goes on without them while the screen goes.
+    navigation_->setSteps(nullptr);
+}
+
+QStringList EntryScreen::storedTogether() const
+{
+    return {navigation_->table(), navigation_->gridTable()};
+}
 
 void EntryScreen::setHeading(const QString& text)
 {
@@ -122,27 +131,10 @@ void EntryScreen::positioncursor()
 void EntryScreen::addClicked()
 {
     // What is typed in the focused field counts before the record is stored.
-    if (QWidget* focused = focusWidget())
-        writeBack(focused);
-    if (navigation_->editing() && refusedInputBlocksStore())
+    if (navigation_->editing() && !takeTypedInput())
         return;
     navigation_->add();
     redraw();
-}
-
-bool EntryScreen::refusedInputBlocksStore()
-{
-    QString why;
-    QWidget* refused = refusedInput(&why);
-    if (!refused)
-        return false;
-    Notices::instance().show(why);
-    // The field's page comes to the front, so the user sees what to mend.
-    for (QWidget* w = refused->parentWidget(); w && w != this; w = w->parentWidget())
-        if (auto* pages = qobject_cast<QStackedWidget*>(w->parentWidget()))
-            pages->setCurrentWidget(w);
-    refused->setFocus(Qt::OtherFocusReason);
-    return true;
 }
 
 void EntryScreen::editClicked()
@@ -195,11 +187,7 @@ void EntryScreen::browse()
         PickListSession session(d, context);
         PickListDialog dialog(session, this);
         if (dialog.exec() == QDialog::Accepted && dialog.outcome() == PickListDialog::Outcome::HandedBack) {
-            const int64_t chosen = session.cursor().recno();
-            if (c->go(chosen)) {
-                navigation_->setAtTop(false);
-                navigation_->setAtEnd(false);
-            }
+            navigation_->showRecord(session.cursor().recno());
         }
     } catch (const dbf::EngineError& e) {
         Notices::instance().show(QString::fromStdString(e.what()));

@@ -30,10 +30,18 @@
 // screen opens maximised when the `maxk` marker exists. Screens without lookups call
 // setLookupEnabled(false) so that F5 does nothing in any mode.
 //
+// What a screen adds to Add, Store and Revert it gives as steps (record_steps.h), which the
+// navigation bar runs: beforeAppend() and afterAppend() around a new record (clearing a filter,
+// a first value), storedTogether() for a companion table stored and reverted with the record,
+// beforeStore() for a check that may refuse the store or for numbering, afterStore() and
+// afterRevert() for what only an unstored record held. Before any step, what is typed in the
+// focused field is taken; a value its field refuses stops the store, the field keeps the focus.
+//
 // Closing in edit or add mode asks closeQuestion() (Yes, No, Cancel, under the window title):
 // Yes stores as Add does, and a refused store keeps the screen open in edit mode with its notice;
 // No reverts as Edit does, so a new record goes again; Cancel keeps the screen and what was typed.
 
+#include "forms/record_steps.h"
 #include "forms/screen.h"
 
 class QLabel;
@@ -44,7 +52,7 @@ class NavBar;
 class RecordNavigation;
 class Resizable;
 
-class EntryScreen : public Screen {
+class EntryScreen : public Screen, protected RecordSteps {
     Q_OBJECT
 public:
     // `table`: the alias of the bar's table, one of the declared tables.
@@ -82,9 +90,9 @@ public:
     bool settleBeforeClose();
 
 protected:
-    // True, with the refusal shown again and the focus on its field, while a typed value that
-    // was refused is still in its box: a store then writes nothing over it.
-    bool refusedInputBlocksStore();
+    // ---- the steps (record_steps.h); by default the bar's and the grid table go together ----
+    QStringList storedTogether() const override;
+
     // Asked when the screen closes in edit or add mode; screens name what they hold.
     virtual QString closeQuestion() const;
     bool lookupAllowed() const override;

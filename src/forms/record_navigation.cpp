@@ -3,25 +3,33 @@
 #include "forms/notices.h"
 
 #include "data/cursor.h"
-#include "data/data_error.h"
 #include "data/workspace.h"
-#include "dbf/dbf_error.h"
 #include "dbf/engine_error.h"
 #include "dbf/table_file.h"
 
 namespace forms {
 
-namespace {
+// Without a screen's steps the bar stores its own table with the grid table.
+class RecordNavigation::OwnSteps : public RecordSteps {
+public:
+    explicit OwnSteps(const RecordNavigation& bar) : bar_(bar) {}
+    QStringList storedTogether() const override { return {bar_.table(), bar_.gridTable()}; }
 
-const QString kInUse = QStringLiteral("This record is in use by another user; it was not stored. Store again or revert.");
-const QString kChanged =
-    QStringLiteral("Another user changed this record meanwhile; your changes were not stored. Revert to see theirs.");
-
-} // namespace
+private:
+    const RecordNavigation& bar_;
+};
 
 RecordNavigation::RecordNavigation(data::Workspace& workspace, const QString& table, QObject* parent)
-    : QObject(parent), workspace_(workspace), table_(table)
+    : QObject(parent), workspace_(workspace), ownSteps_(std::make_unique<OwnSteps>(*this)), steps_(ownSteps_.get()),
+      table_(table)
 {
+}
+
+RecordNavigation::~RecordNavigation() = default;
+
+void RecordNavigation::setSteps(RecordSteps* steps)
+{
+    steps_ = steps ? steps : ownSteps_.get();
 }
 
 data::Cursor* RecordNavigation::cursor() const
@@ -66,39 +74,17 @@ StoreResult RecordNavigation::storeTable(const QString& alias)
 
 StoreResult RecordNavigation::storeTables(const QStringList& aliases)
 {
-    std::vector<data::Cursor*> cursors;
-    for (const QString& alias : aliases)
-        if (data::Cursor* c = alias.isEmpty() ? nullptr : workspace_.find(alias))
-            cursors.push_back(c);
-    // All or nothing: every table is locked and checked before the first one is written.
-    try {
-        if (!data::commitTogether(cursors))
-            return {false, kInUse};
-    } catch (const data::DataError& e) {
-        if (e.kind() == data::DataError::Kind::Conflict)
-            return {false, kChanged};
-        if (e.kind() == data::DataError::Kind::InUse)
-            return {false, kInUse};
-        return {false, QString::fromStdString(e.what())};
-    } catch (const dbf::DbfError& e) {
-        if (e.kind() == dbf::DbfError::Kind::InUse)
-            return {false, kInUse};
-        return {false, QString::fromStdString(e.what())};
-    }
-    return {};
+    return RecordStore::storeTables(workspace_, aliases);
 }
 
 StoreResult RecordNavigation::store()
 {
-    return storeTables({table_, gridTable_});
+    return RecordStore(workspace_, *steps_).store();
 }
 
 void RecordNavigation::revertChanges()
 {
-    for (const QString& alias : {table_, gridTable_}) {
-        if (data::Cursor* c = alias.isEmpty() ? nullptr : workspace_.find(alias))
-            c->revertAll();
-    }
+    RecordStore(workspace_, *steps_).revert();
     const QString back = revertTable_.isEmpty() ? table_ : revertTable_;
     if (back.isEmpty() || !workspace_.isOpen(back))
         return;
@@ -173,14 +159,35 @@ bool RecordNavigation::deleteCurrent()
     return true;
 }
 
+bool RecordNavigation::showRecord(int64_t recno)
+{
+    data::Cursor* c = cursor();
+    if (!c || !c->go(recno) || c->eof())
+        return false;
+    atTop_ = false;
+    atEnd_ = false;
+    navigationRefresh();
+    return true;
+}
+
+void RecordNavigation::enterView()
+{
+    editing_ = false;
+    adding_ = false;
+    atTop_ = false;
+    buttonRefresh();
+    navigationRefresh();
+}
+
 void RecordNavigation::add()
 {
     if (!editing_) {
-        if (!append())
+        if (!steps_->beforeAppend() || !append())
             return;
         editing_ = true;
         adding_ = true;
         atTop_ = false;
+        steps_->afterAppend();
         buttonRefresh();
         navigationRefresh();
         emit positionCursor();
@@ -188,14 +195,12 @@ void RecordNavigation::add()
     }
     const StoreResult r = store();
     if (!r.ok) {
-        Notices::instance().show(r.message);
+        // A step that said no has told the user why already.
+        if (!r.message.isEmpty())
+            Notices::instance().show(r.message);
         return;
     }
-    editing_ = false;
-    adding_ = false;
-    atTop_ = false;
-    buttonRefresh();
-    navigationRefresh();
+    enterView();
 }
 
 void RecordNavigation::edit()

@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QStackedWidget>
 #include <QTextEdit>
 
 namespace forms {
@@ -251,6 +252,29 @@ void Screen::keepRefusedInput(QWidget* control, const QString& why)
 void Screen::clearRefusedInput(QWidget* control)
 {
     std::erase_if(refused_, [control](const auto& r) { return !r.first || r.first == control; });
+}
+
+bool Screen::refusedInputBlocksStore()
+{
+    QString why;
+    QWidget* refused = refusedInput(&why);
+    if (!refused)
+        return false;
+    Notices::instance().show(why);
+    // The field's page comes to the front, so the user sees what to mend.
+    for (QWidget* w = refused->parentWidget(); w && w != this; w = w->parentWidget())
+        if (auto* pages = qobject_cast<QStackedWidget*>(w->parentWidget()))
+            pages->setCurrentWidget(w);
+    refused->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+bool Screen::takeTypedInput()
+{
+    QWidget* focused = focusWidget();
+    if (focused && isAncestorOf(focused) && !writeBack(focused))
+        return false; // the notice says why; the field shows what is stored
+    return !refusedInputBlocksStore();
 }
 
 QWidget* Screen::refusedInput(QString* why) const

@@ -134,6 +134,12 @@ protected:
     // typed (refusedInput() reports it until it is mended or redrawn) / no longer does.
     void keepRefusedInput(QWidget* control, const QString& why);
     void clearRefusedInput(QWidget* control);
+    // True, with the refusal shown again and the focus on its field (its page in front), while a
+    // typed value that was refused is still in its box: a store then writes nothing over it.
+    bool refusedInputBlocksStore();
+    // Before a store: what is typed in the focused field of this screen counts. False when that
+    // value or another field's is refused (told, the focus on the field): nothing may be stored.
+    bool takeTypedInput();
     // After the user committed a control's change (left it, clicked, picked) and it was stored:
     // what a screen does when a field is left, such as filling others.
     virtual void fieldCommitted(QWidget* control) { Q_UNUSED(control); }

@@ -232,51 +232,11 @@ void RoadSectionScreen::moveClicked(const QString& direction)
 
 void RoadSectionScreen::addClicked()
 {
-    data::Cursor* c = navigation().cursor();
-    if (!c)
+    // A truck percentage above 100 is refused before it is read, as leaving the field does.
+    if (navigation().editing() && focusWidget() == truckPct_ && refuseTruckPercentOverLimit())
         return;
-    if (navigation().editing()) {
-        // What is being typed counts, unless the field refuses it.
-        if (QWidget* focused = focusWidget()) {
-            if (focused == truckPct_ && refuseTruckPercentOverLimit())
-                return;
-            if (!writeBack(focused))
-                return;
-        }
-        if (refusedInputBlocksStore())
-            return;
-        grid_->finishEditing();
-        selectRoadTable();
-        headrec_ = c->eof() ? 0 : c->recno();
-        if (!storeScreenTables()) {
-            redraw(); // still editing: the notice says why, and nothing typed is lost
-            return;
-        }
-        navigation().setEditing(false);
-        navigation().setAdding(false);
-        navigation().setAtTop(false);
-        navigation().buttonRefresh();
-        navigation().navigationRefresh();
-        redraw();
-        return;
-    }
-
-    // A new section: the filter goes (the order stays), and the store's road row follows.
     selectRoadTable();
-    c->clearFilter();
-    // savefilt: the store's road row keeps the filter the browse dialog last left; a new
-    // section only takes the filter off this screen's table, so the store is not written here.
-    if (!navigation().append()) {
-        forms::Notices::instance().show(kReturning);
-        redraw();
-        return;
-    }
-    navigation().setEditing(true);
-    navigation().setAdding(true);
-    navigation().setAtTop(false);
-    navigation().buttonRefresh();
-    navigation().navigationRefresh();
-    positioncursor();
+    EntryScreen::addClicked();
 }
 
 void RoadSectionScreen::editClicked()
@@ -284,8 +244,8 @@ void RoadSectionScreen::editClicked()
     data::Cursor* c = navigation().cursor();
     if (!c)
         return;
+    selectRoadTable();
     if (!navigation().editing()) {
-        selectRoadTable();
         if (c->eof())
             return; // nothing to edit past the end
         headrec_ = c->recno();
@@ -295,21 +255,88 @@ void RoadSectionScreen::editClicked()
             detrec_ = history_->firstRow().value_or(0);
         }
         selectRoadTable();
-        navigation().edit(); // remembers this record for the revert, then positioncursor()
     } else {
-        revertScreenTables();
-        selectRoadTable();
-        navigation().edit(); // back to the remembered record in view mode, then positioncursor()
+        grid_->cancelEditing();
         detrec_ = 0;
     }
+    // Edit remembers this record for the revert; Edit in edit mode reverts through the steps
+    // and goes back to it. Then positioncursor().
+    EntryScreen::editClicked();
     headrec_ = c->eof() ? 0 : c->recno();
     redraw();
+}
+
+// ---- the steps the bar runs ----
+
+bool RoadSectionScreen::beforeAppend()
+{
+    // A new section: the filter goes (the order stays). savefilt: the store's road row keeps
+    // the filter the browse dialog last left, so the store is not written here.
+    selectRoadTable();
+    data::Cursor* c = navigation().cursor();
+    if (!c)
+        return false;
+    c->clearFilter();
+    if (c->readOnly()) {
+        forms::Notices::instance().show(kReturning);
+        return false;
+    }
+    return true;
+}
+
+QStringList RoadSectionScreen::storedTogether() const
+{
+    // The section, its history and its GPS defaults go in together or not at all.
+    return {kRdmast, kRdhist, kGpsDefaults};
+}
+
+bool RoadSectionScreen::beforeStore()
+{
+    data::Cursor* c = navigation().cursor();
+    if (!c)
+        return false;
+    grid_->finishEditing();
+    selectRoadTable();
+    // A section is never stored without its number.
+    return c->eof() || currentSectionNumber() != 0 || numberCurrentSection();
+}
+
+void RoadSectionScreen::afterStore()
+{
+    unstoredNewSection_ = 0;
+    data::Cursor* c = navigation().cursor();
+    headrec_ = c && !c->eof() ? c->recno() : 0;
+}
+
+void RoadSectionScreen::afterRevert()
+{
+    if (unstoredNewSection_ == 0)
+        return;
+    // The new section was written when it was numbered: its number stays out of use.
+    data::Cursor* c = navigation().cursor();
+    const int64_t recno = unstoredNewSection_;
+    unstoredNewSection_ = 0;
+    if (!c)
+        return;
+    try {
+        if (c->go(recno) && !c->eof()) {
+            c->deleteRecord();
+            if (c->buffering() != data::Buffering::None && !c->commitAll()) {
+                c->revertAll();
+                forms::Notices::instance().show(
+                    QStringLiteral("The new road section could not be removed: the file is in use by another user"));
+            }
+        }
+    } catch (const std::exception& e) {
+        c->revertAll();
+        forms::Notices::instance().show(QStringLiteral("The new road section could not be removed: %1").arg(messageOf(e)));
+    }
 }
 
 void RoadSectionScreen::browse()
 {
     selectRoadTable();
-    navigation().setAtEnd(false);
+    navigation().expectOutsideMove();
     data::Cursor* c = navigation().cursor();
     if (!c) return;
     const int64_t before = c->recno();
@@ -389,50 +416,16 @@ bool RoadSectionScreen::numberCurrentSection()
 
 bool RoadSectionScreen::storeScreenTables()
 {
-    data::Cursor* c = navigation().cursor();
-    if (!c)
-        return false;
-    // A section is never stored without its number.
-    if (!c->eof() && currentSectionNumber() == 0 && !numberCurrentSection())
-        return false;
-    // The section, its history and its GPS defaults go in together or not at all.
-    const forms::StoreResult r = navigation().storeTables({kRdmast, kRdhist, kGpsDefaults});
-    if (!r.ok) {
+    const forms::StoreResult r = forms::RecordStore(workspace(), *this).store();
+    if (!r.ok && !r.message.isEmpty())
         forms::Notices::instance().show(r.message);
-        return false;
-    }
-    unstoredNewSection_ = 0;
-    return true;
+    return r.ok;
 }
 
 void RoadSectionScreen::revertScreenTables()
 {
     grid_->cancelEditing();
-    for (const QString& alias : {kRdmast, kRdhist, kGpsDefaults}) {
-        if (data::Cursor* t = workspace().find(alias))
-            t->revertAll();
-    }
-    if (unstoredNewSection_ == 0)
-        return;
-    // The new section was written when it was numbered: its number stays out of use.
-    data::Cursor* c = navigation().cursor();
-    const int64_t recno = unstoredNewSection_;
-    unstoredNewSection_ = 0;
-    if (!c)
-        return;
-    try {
-        if (c->go(recno) && !c->eof()) {
-            c->deleteRecord();
-            if (c->buffering() != data::Buffering::None && !c->commitAll()) {
-                c->revertAll();
-                forms::Notices::instance().show(
-                    QStringLiteral("The new road section could not be removed: the file is in use by another user"));
-            }
-        }
-    } catch (const std::exception& e) {
-        c->revertAll();
-        forms::Notices::instance().show(QStringLiteral("The new road section could not be removed: %1").arg(messageOf(e)));
-    }
+    forms::RecordStore(workspace(), *this).revert();
 }
 
 // ---- the truck percentage ----
@@ -550,12 +543,8 @@ void RoadSectionScreen::gridpop1(int entry)
     }
     // From view mode Edit takes up the copy; from edit mode it ends the edit on the source.
     editClicked();
-    if (wasEditing && c->go(source) && !c->eof()) {
-        navigation().setAtTop(false);
-        navigation().setAtEnd(false);
+    if (wasEditing && navigation().showRecord(source))
         headrec_ = source;
-        navigation().navigationRefresh();
-    }
     currec_ = currentSectionNumber();
     redraw();
 }

@@ -100,6 +100,12 @@ protected:
     virtual int popUpMenu(const QStringList& entries, const QList<bool>& enabled, const QPoint& globalPos);
 
     void afterLoad() override;
+    // The steps the navigation bar runs around Add, Store and Revert.
+    bool beforeAppend() override;
+    QStringList storedTogether() const override;
+    bool beforeStore() override;
+    void afterStore() override;
+    void afterRevert() override;
     QString lookupTargetOf(QWidget* focused) const override;
     bool isLookupControl(QWidget* focused) const override;
     void afterLookup(QWidget* focused) override;
@@ -125,11 +131,11 @@ private:
     bool refuseTruckPercentOverLimit();
     // Numbers the current section when its number is 0; false with a notice when it cannot.
     bool numberCurrentSection();
-    // Stores the pending changes of the road table and the history table; false with a notice
-    // when refused.
+    // The store steps at once, without leaving the mode (the history grid's row actions, the
+    // duplicate); false with a notice when refused.
     bool storeScreenTables();
-    // Reverts this screen's own tables; a new section that was numbered and never stored is
-    // marked deleted.
+    // Reverts this screen's own tables through the steps; a new section that was numbered and
+    // never stored is marked deleted.
     void revertScreenTables();
     void refreshHistory();
     void keepDisplayOnly();

@@ -117,12 +117,10 @@ TownScreen::TownScreen(QWidget* parent, data::Workspace* workspace)
     resize(860, 560);
 }
 
-void TownScreen::addClicked()
+bool TownScreen::beforeStore()
 {
     data::Cursor* town = navigation().cursor();
-    if (navigation().editing() && town && !town->eof()) {
-        if (QWidget* focused = focusWidget())
-            writeBack(focused);
+    if (town && !town->eof()) {
         const QString code = town->value(QStringLiteral("unit")).asText();
         // Codes are not unique in the table: only a code newly typed into this record is checked,
         // so that a township sharing its code (two blank codes too) still stores its other fields.
@@ -135,10 +133,10 @@ void TownScreen::addClicked()
                     .arg(code.trimmed().isEmpty() ? QStringLiteral("(blank)") : code.trimmed(), holder));
             if (auto* unit = findChild<QLineEdit*>(QStringLiteral("UNIT1")))
                 unit->setFocus(Qt::OtherFocusReason);
-            return;
+            return false;
         }
     }
-    forms::EntryScreen::addClicked();
+    return true;
 }
 
 QString TownScreen::codeHolder(const QString& code, int64_t except) const

@@ -16,16 +16,16 @@ public:
     inline static const QString kCityStatus = QStringLiteral("Press F10 or RIGHT MOUSE CLICK to select");
 
     void positioncursor() override;
-    // Storing refuses a township code another township already holds: the road sections, the
-    // crash records and the reports find a township by its code, so a second one would be
-    // ambiguous. The screen stays in edit mode with a notice.
-    void addClicked() override;
 
     // The township holding `code` (compared in capitals, blanks ignored) other than record
     // `except`, as "ABC HARMONY TOWNSHIP"; empty when there is none.
     QString codeHolder(const QString& code, int64_t except) const;
 
 protected:
+    // Storing refuses a township code another township already holds: the road sections, the
+    // crash records and the reports find a township by its code, so a second one would be
+    // ambiguous. The screen stays in edit mode with a notice.
+    bool beforeStore() override;
     QString closeQuestion() const override;
 };
 
