@@ -114,6 +114,8 @@ public:
         r_.outcome = ImportResult::Outcome::Failed;
         r_.failure = what;
     }
+    // A step the table engine refused: `what` holds %1 for the engine's own words.
+    void fail(const QString& what, const dbf::EngineError& e) { fail(what.arg(QString::fromStdString(e.what()))); }
 
     void faults(int line, const QStringList& reasons)
     {
@@ -172,8 +174,8 @@ void padStoredCodes(dbf::TableFile& crash, const std::vector<const FieldDef*>& c
             }
             crash.unlockRecord(r);
         }
-    } catch (const dbf::DbfError& e) {
-        run.fail(QStringLiteral("Rewriting the crash codes with leading zeros failed (%1).").arg(QString::fromStdString(e.what())));
+    } catch (const dbf::EngineError& e) {
+        run.fail(QStringLiteral("Rewriting the crash codes with leading zeros failed (%1)."), e);
     }
 }
 
@@ -190,7 +192,7 @@ void keepSecondFormLines(std::unique_ptr<dbf::TableFile>& work, const QString& p
         work = dbf::TableFile::open(path.toStdString(), dbf::OpenMode::Exclusive);
         if (count > 0)
             work->appendRecords(records.constData(), count);
-    } catch (const dbf::DbfError& e) {
+    } catch (const dbf::EngineError& e) {
         frame::logError(kLogKind, QStringLiteral("The import work table could not keep the second forms (%1).")
                                       .arg(QString::fromStdString(e.what())));
     }
@@ -243,6 +245,12 @@ ImportResult CrashImport::run(const QString& fileName, const ImportRanges& range
     ImportResult result;
     Run run(result, progress_);
     const QString typed = fileName.trimmed();
+    // A failure that ends the import before any crash record is appended is logged at once.
+    auto stopWith = [&](const QString& what, const dbf::EngineError& e) {
+        run.fail(what, e);
+        frame::logError(kLogKind, result.failure);
+        return result;
+    };
 
     // 1. the crash file
     const QString source = typed.isEmpty() ? QString() : data::paths::toFileSystem(typed);
@@ -277,10 +285,8 @@ ImportResult CrashImport::run(const QString& fileName, const ImportRanges& range
         crash = dbf::TableFile::open(crashPath.toStdString(), dbf::OpenMode::Shared);
         if (crash->readOnly())
             throw dbf::DbfError(dbf::DbfError::Kind::ReadOnly, crash->displayName(), crash->readOnlyReason());
-    } catch (const dbf::DbfError& e) {
-        run.fail(QStringLiteral("The crash table could not be opened for the import (%1).").arg(QString::fromStdString(e.what())));
-        frame::logError(kLogKind, result.failure);
-        return result;
+    } catch (const dbf::EngineError& e) {
+        return stopWith(QStringLiteral("The crash table could not be opened for the import (%1)."), e);
     }
 
     // 4. the work table, made afresh and held exclusively
@@ -290,15 +296,13 @@ ImportResult CrashImport::run(const QString& fileName, const ImportRanges& range
         dbf::TableFile::drop(workPath.toStdString());
         dbf::TableFile::create(workPath.toStdString(), layout->workFields());
         work = dbf::TableFile::open(workPath.toStdString(), dbf::OpenMode::Exclusive);
-    } catch (const dbf::DbfError& e) {
-        if (e.kind() == dbf::DbfError::Kind::InUse || QFileInfo::exists(workPath)) {
-            result.outcome = ImportResult::Outcome::WorkTableInUse;
-            result.failure = QStringLiteral("The import work table impoh1 is in use: another user is importing "
-                                            "crash records. Try again when that import has finished.");
-        } else {
-            run.fail(QStringLiteral("The import work table could not be made (%1).").arg(QString::fromStdString(e.what())));
-            frame::logError(kLogKind, result.failure);
-        }
+    } catch (const dbf::EngineError& e) {
+        const auto* busy = dynamic_cast<const dbf::DbfError*>(&e);
+        if (!(busy && busy->kind() == dbf::DbfError::Kind::InUse) && !QFileInfo::exists(workPath))
+            return stopWith(QStringLiteral("The import work table could not be made (%1)."), e);
+        result.outcome = ImportResult::Outcome::WorkTableInUse;
+        result.failure = QStringLiteral("The import work table impoh1 is in use: another user is importing "
+                                        "crash records. Try again when that import has finished.");
         return result;
     }
     if (work->readOnly()) {
@@ -357,10 +361,8 @@ ImportResult CrashImport::run(const QString& fileName, const ImportRanges& range
         }
         if (inBlock > 0)
             work->appendRecords(block.constData(), uint32_t(inBlock));
-    } catch (const dbf::DbfError& e) {
-        run.fail(QStringLiteral("The import work table could not be written (%1).").arg(QString::fromStdString(e.what())));
-        frame::logError(kLogKind, result.failure);
-        return result;
+    } catch (const dbf::EngineError& e) {
+        return stopWith(QStringLiteral("The import work table could not be written (%1)."), e);
     }
     if (lines.failed()) {
         run.fail(QStringLiteral("The crash file %1 could not be read to its end (%2).")
@@ -456,8 +458,9 @@ ImportResult CrashImport::run(const QString& fileName, const ImportRanges& range
                 }
             }
         }
-    } catch (const dbf::DbfError& e) {
-        run.fail(QStringLiteral("Appending to the crash table failed (%1).").arg(QString::fromStdString(e.what())));
+    } catch (const dbf::EngineError& e) {
+        // Logged with the whole outcome below, the records appended so far counted.
+        run.fail(QStringLiteral("Appending to the crash table failed (%1)."), e);
     }
     appends.release();
 

@@ -132,15 +132,14 @@ private:
     {
         try {
             return e.evaluate(ctx_);
-        } catch (const data::DataError& err) {
-            if (err.kind() != data::DataError::Kind::NoValue)
+        } catch (const dbf::EngineError& err) {
+            const auto* missing = dynamic_cast<const data::DataError*>(&err);
+            if (!missing || missing->kind() != data::DataError::Kind::NoValue)
                 dataFault(where, QStringLiteral("%1: %2").arg(e.text(), QString::fromStdString(err.what())));
-            unreadable_.note(err);
+            unreadable_.note(*missing);
             if (unreadable)
                 *unreadable = true;
             return {};
-        } catch (const dbf::EngineError& err) {
-            dataFault(where, QString::fromStdString(err.what()));
         }
     }
 
