@@ -544,6 +544,8 @@ TEST_F(ItemsFromTheLists, AddNewInventoryItemWritesOneRecordOnlyOnceSaved)
             EXPECT_EQ(records(), 4); // not in the table while it is edited
             type(s, "tagnum", "gravel");
             type(s, "desc", "Crushed gravel");
+            type(s, "loc", "NORTH"); // out of the list's rows: still the item being edited
+            list.repaint();
             QTest::mouseClick(s.findChild<QPushButton*>(saveIt ? "cmdsave" : "cmdrevert"), Qt::LeftButton);
         });
         QTest::mouseClick(add, Qt::LeftButton);
@@ -555,7 +557,7 @@ TEST_F(ItemsFromTheLists, AddNewInventoryItemWritesOneRecordOnlyOnceSaved)
     }
     EXPECT_EQ(screensSeen_, 2);
     EXPECT_EQ(trimmed(stored(5, "tagnum")), "GRAVEL");
-    EXPECT_EQ(trimmed(stored(5, "loc")), "GARAGE");
+    EXPECT_EQ(trimmed(stored(5, "loc")), "NORTH");
     EXPECT_EQ(trimmed(stored(5, "acode")), "Y");
     EXPECT_EQ(trimmed(stored(5, "desc")), "Crushed gravel");
 }
