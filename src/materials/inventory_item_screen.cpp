@@ -10,10 +10,8 @@
 #include "forms/input_masks.h"
 #include "forms/lookup_context.h"
 #include "forms/notices.h"
-#include "forms/seams.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -22,7 +20,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -132,7 +129,7 @@ QString maskText(const FieldSpec& f)
 
 InventoryItemScreen::InventoryItemScreen(data::Workspace& workspace, data::Cursor& items,
                                          InventoryItemEdit::Start start, QWidget* parent)
-    : frame::RptForm(parent, &workspace)
+    : frame::RecordDialog(workspace, kAlias, QStringLiteral("inventory item"), parent)
 {
     setObjectName(QStringLiteral("raw3"));
     setWindowTitle(QStringLiteral("RAW3"));
@@ -310,19 +307,9 @@ void InventoryItemScreen::buildFields()
 
     // The buttons and the status line stay in sight when the fields must scroll.
     auto* outer = static_cast<QVBoxLayout*>(layout());
-    auto* buttons = new QHBoxLayout;
-    auto* save = new QPushButton(QStringLiteral("End Edit/SAVE"), this);
-    save->setObjectName(QStringLiteral("cmdsave"));
-    auto* revert = new QPushButton(QStringLiteral("End Edit/REVERT"), this);
-    revert->setObjectName(QStringLiteral("cmdrevert"));
-    for (QPushButton* b : {save, revert}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
+    QHBoxLayout* buttons = buttonRow();
     buttons->addStretch(1);
     outer->addLayout(buttons);
-    connect(save, &QPushButton::clicked, this, [this] { saveAndClose(); });
-    connect(revert, &QPushButton::clicked, this, [this] { revertAndClose(); });
 
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("status"));
@@ -342,101 +329,48 @@ void InventoryItemScreen::tell(const QString& text)
     forms::Notices::instance().show(text);
 }
 
-void InventoryItemScreen::setKeepEdit(bool value)
+bool InventoryItemScreen::beforeStore()
 {
-    if (globals().has(QStringLiteral("keepedit")))
-        globals().set(QStringLiteral("keepedit"), data::Value::logical(value));
-}
-
-bool InventoryItemScreen::takeFocusedInput()
-{
-    QWidget* focused = QApplication::focusWidget();
-    if (!focused || !isAncestorOf(focused) || bindingOf(focused).isEmpty())
-        return true;
-    return writeBack(focused);
-}
-
-bool InventoryItemScreen::save()
-{
-    if (!takeFocusedInput())
-        return false;
+    // An item number typed and saved at once is stored as leaving its field would store it.
     edit_->justifyItemNumber();
-    QString why;
-    const InventoryItemEdit::Outcome saved = edit_->save(&why);
-    switch (saved) {
-    case InventoryItemEdit::Outcome::Saved:
-        setKeepEdit(true);
-        outcome_ = Outcome::Saved;
-        return true;
-    case InventoryItemEdit::Outcome::NoItemNumber:
-    case InventoryItemEdit::Outcome::ItemExists:
-        redraw();
-        tell(why);
-        if (QWidget* number = boundControl(kAlias + QStringLiteral(".tagnum")))
-            number->setFocus(Qt::OtherFocusReason);
-        return false;
-    case InventoryItemEdit::Outcome::InUse:
-    case InventoryItemEdit::Outcome::Failed: {
-        const QString text = saved == InventoryItemEdit::Outcome::InUse
-                                 ? why
-                                 : QStringLiteral("The inventory item was not saved: %1. Your changes are kept.").arg(why);
-        tell(text);
-        forms::Seams::current().message(this, text, windowTitle(), forms::MessageIcon::Stop, forms::MessageButtons::Ok);
-        return false;
-    }
-    }
-    return false;
-}
-
-void InventoryItemScreen::revert()
-{
-    edit_->revert();
-    setKeepEdit(false);
-    outcome_ = Outcome::Reverted;
-}
-
-bool InventoryItemScreen::saveAndClose()
-{
-    if (outcome_ != Outcome::Editing || !save())
-        return false;
-    close();
     return true;
 }
 
-void InventoryItemScreen::revertAndClose()
+forms::StoreResult InventoryItemScreen::commitRecord()
 {
-    if (outcome_ == Outcome::Editing)
-        revert();
-    close();
+    using Refusal = forms::StoreResult::Refusal;
+    QString why;
+    switch (edit_->save(&why)) {
+    case InventoryItemEdit::Outcome::Saved:
+        return {};
+    case InventoryItemEdit::Outcome::NoItemNumber:
+    case InventoryItemEdit::Outcome::ItemExists:
+        redraw();
+        if (QWidget* number = boundControl(kAlias + QStringLiteral(".tagnum")))
+            number->setFocus(Qt::OtherFocusReason);
+        return {false, why, Refusal::Rule};
+    case InventoryItemEdit::Outcome::InUse:
+        return {false, why, Refusal::InUse};
+    case InventoryItemEdit::Outcome::Failed:
+        break;
+    }
+    return {false, why, Refusal::Failed};
 }
 
-void InventoryItemScreen::closeEvent(QCloseEvent* event)
+void InventoryItemScreen::afterRevert()
 {
-    if (outcome_ == Outcome::Editing) {
-        takeFocusedInput();
-        if (edit_->hasChanges()) {
-            const forms::MessageAnswer answer = forms::Seams::current().message(
-                this, QStringLiteral("Save the changes to this inventory item before closing?"), windowTitle(),
-                forms::MessageIcon::Question, forms::MessageButtons::YesNoCancel);
-            if (answer == forms::MessageAnswer::Cancel || (answer == forms::MessageAnswer::Yes && !save())) {
-                event->ignore();
-                return;
-            }
-            if (answer != forms::MessageAnswer::Yes)
-                revert();
-        } else {
-            // Nothing to lose: the edit ends without a word, `keepedit` as it was.
-            edit_->revert();
-            outcome_ = Outcome::Reverted;
-        }
-    }
-    frame::RptForm::closeEvent(event);
+    edit_->revert();
+}
+
+bool InventoryItemScreen::hasUnsavedChanges() const
+{
+    return edit_->hasChanges();
 }
 
 bool InventoryItemScreen::eventFilter(QObject* watched, QEvent* event)
 {
     auto* control = qobject_cast<QWidget*>(watched);
-    if (control && outcome_ == Outcome::Editing) {
+    if (control && outcome() == Outcome::Editing) {
         const auto reason = event->type() == QEvent::FocusOut || event->type() == QEvent::FocusIn
                                 ? static_cast<QFocusEvent*>(event)->reason()
                                 : Qt::OtherFocusReason;
@@ -450,7 +384,7 @@ bool InventoryItemScreen::eventFilter(QObject* watched, QEvent* event)
                 if (auto* edit = qobject_cast<QLineEdit*>(control); edit && control->property("grouped").toBool()) {
                     // Shown through its mask again once the line edit has finished with it.
                     QTimer::singleShot(0, edit, [this, edit, field] {
-                        if (!edit->hasFocus() && outcome_ == Outcome::Editing)
+                        if (!edit->hasFocus() && outcome() == Outcome::Editing)
                             edit->setText(groupedNumber(field));
                     });
                 }
@@ -461,7 +395,7 @@ bool InventoryItemScreen::eventFilter(QObject* watched, QEvent* event)
             enteringMaintenanceCode();
         }
     }
-    return frame::RptForm::eventFilter(watched, event);
+    return frame::RecordDialog::eventFilter(watched, event);
 }
 
 void InventoryItemScreen::leaving(QWidget* control, const QString& field)
@@ -479,7 +413,7 @@ void InventoryItemScreen::leaving(QWidget* control, const QString& field)
                 const QString partner = kAlias + (field == QLatin1String("loc") ? QStringLiteral(".tagnum")
                                                                                  : QStringLiteral(".loc"));
                 QTimer::singleShot(0, control, [this, control, partner] {
-                    if (outcome_ != Outcome::Editing || !isVisible())
+                    if (outcome() != Outcome::Editing || !isVisible())
                         return;
                     if (QWidget* now = QApplication::focusWidget(); now && now == boundControl(partner))
                         return;
@@ -503,7 +437,7 @@ void InventoryItemScreen::enteringMaintenanceCode()
     // it away again before the list would open.
     QTimer::singleShot(0, this, [this] {
         QWidget* code = boundControl(kAlias + QStringLiteral(".vcode"));
-        if (outcome_ != Outcome::Editing || !code || !code->hasFocus()
+        if (outcome() != Outcome::Editing || !code || !code->hasFocus()
             || !edit_->items().value(QStringLiteral("vcode")).asText().trimmed().isEmpty())
             return;
         const QString target = kAlias + QStringLiteral(".vcode");

@@ -21,13 +21,12 @@
 
 #include "materials/inventory_item_edit.h"
 
-#include "frame/rptform.h"
+#include "frame/record_dialog.h"
 
 #include <QString>
 #include <memory>
 
 class QLabel;
-class QPushButton;
 
 namespace data {
 class Cursor;
@@ -39,7 +38,7 @@ struct LookupContext;
 
 namespace materials {
 
-class InventoryItemScreen : public frame::RptForm {
+class InventoryItemScreen : public frame::RecordDialog {
     Q_OBJECT
 public:
     // `items` is the inventory list's table, open in `workspace` as `rawpop`; its current
@@ -48,15 +47,7 @@ public:
                         QWidget* parent = nullptr);
     ~InventoryItemScreen() override;
 
-    enum class Outcome { Editing, Saved, Reverted };
-    Outcome outcome() const { return outcome_; }
     const InventoryItemEdit& edit() const { return *edit_; }
-
-    // "End Edit/SAVE": true when saved and closed; false (still open, the edit kept) when the
-    // save was refused or failed, with the reason told.
-    bool saveAndClose();
-    // "End Edit/REVERT".
-    void revertAndClose();
 
     QLabel* statusLine() const { return status_; }
 
@@ -68,16 +59,15 @@ public:
     inline static const QString kAlias = QStringLiteral("rawpop");
 
 protected:
+    // The save and revert steps of the record dialog, on the edit.
+    bool beforeStore() override;
+    forms::StoreResult commitRecord() override;
+    void afterRevert() override;
+    bool hasUnsavedChanges() const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildFields();
-    bool save();
-    void revert();
-    void setKeepEdit(bool value);
-    // What is typed in the focused field counts; false when it was refused.
-    bool takeFocusedInput();
     void leaving(QWidget* control, const QString& field);
     void enteringMaintenanceCode();
     void showStatusOf(QWidget* focused);
@@ -86,7 +76,6 @@ private:
     QString groupedNumber(const QString& field) const;
 
     std::unique_ptr<InventoryItemEdit> edit_;
-    Outcome outcome_ = Outcome::Editing;
     QLabel* status_ = nullptr;
 };
 

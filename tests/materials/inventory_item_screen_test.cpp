@@ -242,7 +242,7 @@ TEST_F(InventoryItemScreenTest, ASaveTheTableRefusesKeepsTheScreenOpenWithTheEdi
     EXPECT_TRUE(s.isVisible());
     EXPECT_EQ(s.outcome(), InventoryItemScreen::Outcome::Editing);
     ASSERT_EQ(seams_->messages.size(), 1);
-    EXPECT_TRUE(seams_->messages.first().contains("nothing was saved"));
+    EXPECT_TRUE(seams_->messages.first().contains("The inventory item was not saved"));
     EXPECT_EQ(forms::Notices::instance().last(), seams_->messages.first().section('|', 1));
     EXPECT_EQ(control(s, "desc")->text(), "MINE");
     EXPECT_EQ(trimmed(stored(1, "desc")), "Culvert pipe 12 in");
