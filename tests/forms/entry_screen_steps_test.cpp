@@ -1,7 +1,8 @@
 // The steps an entry screen adds to the bar's Add, Store and Revert, driven through the bar's
 // buttons: their order, a companion table stored and reverted with the record, a step that
-// refuses the store (nothing stored, the screen still in edit mode with what was typed) and one
-// that refuses the append.
+// refuses the store (nothing stored, the screen still in edit mode with what was typed), one
+// that refuses the append, and a typed value its field refuses stopping the store before any
+// step.
 
 #include "forms_fixture.h"
 #include "test_screens.h"
@@ -140,6 +141,31 @@ TEST_F(EntryScreenSteps, ARefusingStepStoresNothingAndTheScreenKeepsWhatWasTyped
     EXPECT_FALSE(screen.navigation().editing());
     EXPECT_EQ(workspace().cursor(QStringLiteral("town")).recordCount(), 4);
     EXPECT_EQ(screen.unit->text().trimmed(), QStringLiteral("AMS"));
+}
+
+TEST_F(EntryScreenSteps, AValueTheFieldRefusesStopsTheStoreBeforeAnyStep)
+{
+    StepTownScreen screen;
+    screen.setValidator(QStringLiteral("town.unit"), [](const QString& typed) {
+        return typed.trimmed() == QLatin1String("ZZZ") ? QStringLiteral("ZZZ is kept for tests") : QString();
+    });
+    showActive(screen);
+    clickEdit(screen);
+    screen.tname->setFocus(Qt::OtherFocusReason);
+    screen.tname->selectAll();
+    QTest::keyClicks(screen.tname, QStringLiteral("Renamed Township"));
+    screen.unit->setFocus(Qt::OtherFocusReason);
+    screen.unit->selectAll();
+    QTest::keyClicks(screen.unit, QStringLiteral("ZZZ")); // still in its box when Add is pressed
+    Notices::instance().clear();
+    clickAdd(screen);
+    EXPECT_TRUE(screen.steps.isEmpty());
+    EXPECT_EQ(Notices::instance().last(), QStringLiteral("ZZZ is kept for tests"));
+    EXPECT_TRUE(screen.navigation().editing());
+    EXPECT_EQ(screen.tname->text(), QStringLiteral("Renamed Township")); // the other field's typing stays
+    data::Cursor fresh(QStringLiteral("check"), tablePath(QStringLiteral("town")), nullptr);
+    ASSERT_TRUE(fresh.go(3));
+    EXPECT_EQ(trimmed(fresh.value(QStringLiteral("tname"))), QStringLiteral("Ames Township")); // nothing stored
 }
 
 } // namespace
