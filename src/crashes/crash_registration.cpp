@@ -34,16 +34,16 @@ void registerCrashRecords()
     registry.add({QStringLiteral("oh1sel"), QStringLiteral("Crash Reports"),
                   frame::opener([](QWidget* parent) -> QWidget* { return new CrashReportScreen(parent); },
                                 frame::OpenAs::Modal),
-                  crashes, true});
+                  crashes, true, /*report=*/true});
     // Modal for the same reason.
     registry.add({QStringLiteral("oh1sel2"), QStringLiteral("Crash Graphs"),
                   frame::opener([](QWidget* parent) -> QWidget* { return new CrashGraphScreen(parent); },
                                 frame::OpenAs::Modal),
-                  crashes});
+                  crashes, false, /*report=*/true});
     // A window of its own: it charts the summary table, whatever else is open.
     registry.add({QStringLiteral("oh1sum"), QStringLiteral("Day of Week Graph"),
                   frame::opener([](QWidget* parent) -> QWidget* { return new DayOfWeekGraphScreen(parent); }),
-                  crashes});
+                  crashes, false, /*report=*/true});
 }
 
 } // namespace crashes

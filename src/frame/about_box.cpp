@@ -1,10 +1,10 @@
 #include "frame/about_box.h"
 
+#include "forms/seams.h"
 #include "frame/app_shell_icon.h"
 #include "frame/app_shell_settings.h"
 
 #include <QCommandLinkButton>
-#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -22,7 +22,7 @@ QDate releaseDate()
     return QLocale::c().toDate(QString::fromLatin1(__DATE__).simplified(), QStringLiteral("MMM d yyyy"));
 }
 
-AboutBox::AboutBox(const QString& owner, QWidget* parent) : QDialog(parent)
+AboutBox::AboutBox(const QString& owner, const MakerContact& maker, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QString::fromLatin1(shell::kAboutBox));
     setWindowTitle(QStringLiteral("About %1").arg(QString::fromLatin1(shell::kProductTitle)));
@@ -39,13 +39,18 @@ AboutBox::AboutBox(const QString& owner, QWidget* parent) : QDialog(parent)
 
     auto* web = new QCommandLinkButton(QString::fromLatin1(kWebSiteCaption), this);
     web->setObjectName(QStringLiteral("cmdWebSite"));
-    connect(web, &QPushButton::clicked, this,
-            [] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(shell::kMakerWebSite))); });
+    const QUrl address = QUrl::fromUserInput(maker.webAddress.trimmed());
+    web->setToolTip(address.toString());
+    connect(web, &QPushButton::clicked, this, [this, address] {
+        if (!forms::Seams::current().openWebAddress(address))
+            forms::Seams::current().message(this, QStringLiteral("No web browser could be started for %1.").arg(address.toString()),
+                                            windowTitle(), forms::MessageIcon::Warning, forms::MessageButtons::Ok);
+    });
 
-    auto* phone = new QLabel(QStringLiteral("Phone ") + QString::fromLatin1(shell::kMakerPhone), this);
+    auto* phone = new QLabel(QStringLiteral("Phone ") + maker.phone.trimmed(), this);
     phone->setObjectName(QStringLiteral("lblPhone"));
     phone->setTextFormat(Qt::PlainText);
-    auto* fax = new QLabel(QStringLiteral("Fax      ") + QString::fromLatin1(shell::kMakerFax), this);
+    auto* fax = new QLabel(QStringLiteral("Fax      ") + maker.fax.trimmed(), this);
     fax->setObjectName(QStringLiteral("lblFax"));
     fax->setTextFormat(Qt::PlainText);
 
@@ -73,6 +78,10 @@ AboutBox::AboutBox(const QString& owner, QWidget* parent) : QDialog(parent)
     layout->addLayout(details);
     layout->addWidget(buttons);
     layout->setContentsMargins(20, 16, 20, 12);
+    // A detail the settings leave blank is not shown at all, rather than made up.
+    web->setVisible(address.isValid() && !maker.webAddress.trimmed().isEmpty());
+    phone->setVisible(!maker.phone.trimmed().isEmpty());
+    fax->setVisible(!maker.fax.trimmed().isEmpty());
     setMinimumWidth(400);
 }
 

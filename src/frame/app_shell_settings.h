@@ -1,7 +1,7 @@
 #pragma once
 // The application object's settings: the product's title and maker, the names of its menus,
-// toolbars and start form (the object names tests find them by), and the maker's contact
-// details shown in the about box.
+// toolbars and start form (the object names tests find them by). The maker's contact details
+// on the about box are settings (settings_catalog.h).
 
 namespace frame::shell {
 
@@ -16,9 +16,5 @@ inline constexpr const char* kNavigationToolbar = "app_navtoolbar";
 inline constexpr const char* kStartForm = "app_favoritepicker";
 inline constexpr const char* kAboutBox = "app_aboutbox";
 inline constexpr const char* kErrorLogViewer = "app_errorlogviewer";
-
-inline constexpr const char* kMakerPhone = "(555) 010-4700";
-inline constexpr const char* kMakerFax = "(555) 010-4701";
-inline constexpr const char* kMakerWebSite = "https://www.example.com/";
 
 } // namespace frame::shell

@@ -22,7 +22,7 @@ void registerFrame()
     registry.addGroup({system, QStringLiteral("&System"), QStringLiteral("System"), 90});
     registry.add({QStringLiteral("sysvars"), QStringLiteral("System Variables"),
                   opener([](QWidget* parent) -> QWidget* { return new SystemVariablesScreen(parent); }), system});
-    registry.add({QStringLiteral("filestat"), QStringLiteral("Table Listing"), {}, system});
+    registry.add({QStringLiteral("filestat"), QStringLiteral("Table Listing"), {}, system, false, /*report=*/true});
     registry.add({QStringLiteral("tabexport"), QStringLiteral("Table Export"), {}, system});
     registerReportScreens();
 }

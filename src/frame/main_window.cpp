@@ -16,7 +16,9 @@
 #include "frame/help_topics.h"
 #include "frame/help_viewer.h"
 #include "frame/password_change_dialog.h"
+#include "frame/screen_picker.h"
 #include "frame/screen_registry.h"
+#include "frame/settings_catalog.h"
 #include "frame/settings_file.h"
 
 #include <QAction>
@@ -24,6 +26,7 @@
 #include <QCloseEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -62,8 +65,23 @@ void MainWindow::buildShell()
     built_ = true;
     buildMenus();
     buildToolbars();
-    auto* start = new StartForm(screenActions_, globals_.text(QStringLiteral("cfcompany")), this);
-    setCentralWidget(start);
+    // The start form, and over it, inside the main window, the new/open dialog and the report
+    // picker.
+    pages_ = new QStackedWidget(this);
+    pages_->setObjectName(QStringLiteral("shellPages"));
+    startForm_ = new StartForm(screenActions_, globals_.text(QStringLiteral("cfcompany")), pages_);
+    pages_->addWidget(startForm_);
+    for (ScreenPicker::Offers offers : {ScreenPicker::Offers::Screens, ScreenPicker::Offers::Reports}) {
+        auto* picker = new ScreenPicker(offers, pages_);
+        pages_->addWidget(picker);
+        connect(picker, &ScreenPicker::openRequested, this, [this](const QString& id) {
+            showStartPage();
+            openScreen(id);
+        });
+        connect(picker, &ScreenPicker::closeRequested, this, &MainWindow::showStartPage);
+        (offers == ScreenPicker::Offers::Screens ? newOpen_ : reportPicker_) = picker;
+    }
+    setCentralWidget(pages_);
     HelpService::instance().setDisplay([this](int requested, const std::vector<HelpTopic>& topics) {
         auto* viewer = findChild<HelpViewer*>(QString(), Qt::FindDirectChildrenOnly);
         if (!viewer) {
@@ -86,6 +104,13 @@ void MainWindow::buildMenus()
 
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("menuFile"));
+    QAction* open = file->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), QStringLiteral("&Open..."), this,
+                                    [this] { showPage(newOpen_); });
+    open->setObjectName(QStringLiteral("actNewOpen"));
+    open->setShortcut(QKeySequence::Open);
+    QAction* reports = file->addAction(QStringLiteral("&Reports..."), this, [this] { showPage(reportPicker_); });
+    reports->setObjectName(QStringLiteral("actReportPicker"));
+    file->addSeparator();
     QAction* password = file->addAction(QStringLiteral("Set Access &Password..."), this, &MainWindow::setAccessPassword);
     password->setObjectName(QStringLiteral("actSetPassword"));
     file->addSeparator();
@@ -115,6 +140,7 @@ void MainWindow::buildMenus()
     QMenu* go = bar->addMenu(QStringLiteral("&Go"));
     go->setObjectName(QString::fromLatin1(shell::kGoMenu));
     startPage_ = go->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), QStringLiteral("&Start Page"), this, [this] {
+        showStartPage();
         showNormal();
         raise();
         activateWindow();
@@ -180,6 +206,23 @@ void MainWindow::buildToolbars()
     nav->addAction(navPrevious_);
     nav->addAction(navNext_);
     nav->addAction(navLast_);
+}
+
+void MainWindow::showPage(QWidget* page)
+{
+    if (!pages_ || !page)
+        return;
+    pages_->setCurrentWidget(page);
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+}
+
+void MainWindow::showStartPage()
+{
+    if (pages_)
+        pages_->setCurrentWidget(startForm_);
 }
 
 void MainWindow::updateNavigation()
@@ -249,7 +292,10 @@ void MainWindow::showHelpTopic(int topic)
 
 void MainWindow::showAbout()
 {
-    AboutBox box(globals_.text(QStringLiteral("cfcompany")), this);
+    const MakerContact maker{globals_.text(QString::fromLatin1(kMakerWebSetting)),
+                             globals_.text(QString::fromLatin1(kMakerPhoneSetting)),
+                             globals_.text(QString::fromLatin1(kMakerFaxSetting))};
+    AboutBox box(globals_.text(QStringLiteral("cfcompany")), maker, this);
     box.exec();
 }
 

@@ -2,7 +2,8 @@
 // The main window. Start-up creates it bare (the product's title, the status bar showing the
 // notices) so that `getmain` can dress it; the application object then builds the shell on
 // it: the main menu nrxhv9_main with the navigation menu nrxhv9_go, the standard and
-// navigation toolbars and the start form. A menu entry for a top-level screen is enabled only
+// navigation toolbars and the start form, with the new/open dialog and the report picker as
+// pages over the start form. A menu entry for a top-level screen is enabled only
 // when that screen is registered.
 
 #include <QMainWindow>
@@ -10,6 +11,7 @@
 
 class QAction;
 class QMenu;
+class QStackedWidget;
 
 namespace data { class Globals; }
 
@@ -35,6 +37,13 @@ public:
     void showErrorLog();
     void setAccessPassword();
 
+    // The new/open dialog or the report picker, inside the window over the start form.
+    void showPage(QWidget* page);
+    void showStartPage();
+    QWidget* newOpenDialog() const { return newOpen_; }
+    QWidget* reportPicker() const { return reportPicker_; }
+    QWidget* startForm() const { return startForm_; }
+
 protected:
     // Exit asks every open screen first; on a Cancel, or a screen that keeps itself open,
     // the program and every screen stay as they were.
@@ -48,6 +57,10 @@ private:
     data::Globals& globals_;
     bool built_ = false;
     std::map<QString, QAction*> screenActions_;
+    QStackedWidget* pages_ = nullptr;
+    QWidget* startForm_ = nullptr;
+    QWidget* newOpen_ = nullptr;
+    QWidget* reportPicker_ = nullptr;
     QAction* startPage_ = nullptr;
     QAction* help_ = nullptr;
     QAction* exit_ = nullptr;

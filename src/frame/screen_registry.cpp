@@ -50,6 +50,7 @@ void ScreenRegistry::add(ScreenEntry entry)
     if (entry.group.isEmpty()) {
         entry.group = same->group;
         entry.toolbar = same->toolbar;
+        entry.report = same->report;
     }
     if (entry.caption.isEmpty())
         entry.caption = same->caption;

@@ -20,6 +20,9 @@ struct ScreenEntry {
     std::function<void(QWidget* parent)> open;
     QString group;     // key of the menu group the entry is listed in
     bool toolbar = false; // also on the standard toolbar, for every day's work
+    // A report, graph or listing: offered by the report picker; every other screen by the
+    // new/open dialog.
+    bool report = false;
 };
 
 // A menu of the main window and its box on the start form.
@@ -45,8 +48,8 @@ class ScreenRegistry {
 public:
     static ScreenRegistry& instance();
     // Replaces an entry of the same id. A later entry that names no group or caption keeps the
-    // earlier one's place in the menus and its caption, so a screen built later only adds its
-    // `open`.
+    // earlier one's place in the menus (toolbar and report picker included) and its caption,
+    // so a screen built later only adds its `open`.
     void add(ScreenEntry entry);
     void addGroup(MenuGroup group);        // replaces a group of the same key
 

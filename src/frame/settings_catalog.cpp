@@ -33,6 +33,10 @@ std::vector<SettingDef> makeDefinitions()
         text("cfaddr2", 0, {}, "owner address, second line"),
         text("cfphone", 40, {}, "owner phone"),
         text("cffax", 40, {}, "owner fax"),
+        // The maker's contact details on the about box; blank hides each.
+        text(kMakerWebSetting, 0, {}, "the maker's web address, opened from the about box"),
+        text(kMakerPhoneSetting, 40, {}, "the maker's phone number on the about box"),
+        text(kMakerFaxSetting, 40, {}, "the maker's fax number on the about box"),
         // Start-up sets it to today whatever the file holds.
         {QStringLiteral("cfsysdate"), Value::Type::Date, 8, Value::date(QDate()), QStringLiteral("the application's current date")},
         // All blanks: every location.

@@ -30,6 +30,10 @@ void applySettingDefaults(data::Globals& globals);
 
 // The setting that keeps the access password's salted hash (empty: no password set).
 inline constexpr const char* kPasswordSetting = "cfpwhash";
+// The maker's web address, phone and fax shown on the about box (blank: not shown).
+inline constexpr const char* kMakerWebSetting = "cfmakerweb";
+inline constexpr const char* kMakerPhoneSetting = "cfmakerphone";
+inline constexpr const char* kMakerFaxSetting = "cfmakerfax";
 // The text of cfmatp/cfeqpp that selects the cost-table lists.
 inline constexpr const char* kCostTableSource = "Cost Table File";
 

@@ -42,15 +42,17 @@ void registerRoadNetwork()
     registry.add({QStringLiteral("rdtype"), QStringLiteral("Surface Types"),
                   window([](QWidget* p) -> QWidget* { return new forms::CodeTableScreen(rdtypeForm(), p); }), roads});
     registry.add({QStringLiteral("selrdmast"), QStringLiteral("Road Section Report"),
-                  modal([](QWidget* p) -> QWidget* { return new RoadSelectionScreen(p); }), reports});
+                  modal([](QWidget* p) -> QWidget* { return new RoadSelectionScreen(p); }), reports, false,
+                  /*report=*/true});
     registry.add({QStringLiteral("seltown"), QStringLiteral("Township Report"),
-                  modal([](QWidget* p) -> QWidget* { return new TownSelectionScreen(p); }), reports});
+                  modal([](QWidget* p) -> QWidget* { return new TownSelectionScreen(p); }), reports, false,
+                  /*report=*/true});
     registry.add({QStringLiteral("selclass"), QStringLiteral("Road Class Report"),
                   modal([](QWidget* p) -> QWidget* { return new frame::CodeTableSelection(selclassReport(), p); }),
-                  reports});
+                  reports, false, /*report=*/true});
     registry.add({QStringLiteral("seltype"), QStringLiteral("Surface Type Report"),
                   modal([](QWidget* p) -> QWidget* { return new frame::CodeTableSelection(seltypeReport(), p); }),
-                  reports});
+                  reports, false, /*report=*/true});
 }
 
 } // namespace roads

@@ -43,11 +43,14 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QStackedWidget>
 #include <QToolBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -102,7 +105,7 @@ TEST_F(Shell, MenusOfferEveryTopLevelScreenEnabledOnceItIsRegistered)
     EXPECT_TRUE(runtime.globals().has("pdffilename")) << "report screens find pdffilename";
 
     // The start form mirrors the menus: a button per entry, enabled as its entry is.
-    QWidget* start = window.centralWidget();
+    QWidget* start = window.startForm();
     ASSERT_NE(start, nullptr);
     EXPECT_EQ(start->objectName(), "app_favoritepicker");
     auto* town = start->findChild<QToolButton*>("fav_hxtown");
@@ -226,6 +229,87 @@ TEST_F(Shell, AMenuEntryOfAnOpenScreenBringsItsWindowToTheFront)
     EXPECT_EQ(shown("TOWN").size(), 1);
     for (QWidget* w : shown("TOWN"))
         w->close();
+}
+
+// The captions a picker lists that can be chosen, and those it lists disabled.
+std::pair<QStringList, QStringList> pickerCaptions(QWidget* picker)
+{
+    QStringList enabled, disabled;
+    auto* list = picker->findChild<QTreeWidget*>("lstScreens");
+    for (int g = 0; g < list->topLevelItemCount(); ++g)
+        for (int i = 0; i < list->topLevelItem(g)->childCount(); ++i) {
+            QTreeWidgetItem* item = list->topLevelItem(g)->child(i);
+            (item->flags() & Qt::ItemIsSelectable ? enabled : disabled) << item->text(0);
+        }
+    return {enabled, disabled};
+}
+
+// File, Open shows the new/open dialog and File, Reports the report picker, as pages inside
+// the main window; both list what the screen registry declares (every screen to work in, every
+// report, graph and listing), and choosing one opens it as its menu entry does.
+TEST_F(Shell, TheNewOpenDialogAndTheReportPickerListTheRegistryInsideTheMainWindow)
+{
+    QStringList opened;
+    for (const char* id : {"hxtown", "oh1sel"}) {
+        const QString screen = QString::fromLatin1(id);
+        frame::ScreenRegistry::instance().add({screen, {}, [&opened, screen](QWidget*) { opened << screen; }, {}});
+    }
+    frame::MainWindow window(runtime.globals());
+    window.buildShell();
+    window.show();
+    auto* pages = window.findChild<QStackedWidget*>("shellPages");
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(window.centralWidget(), pages);
+
+    QStringList screens, reports, unbuilt;
+    for (const frame::ScreenEntry& e : frame::ScreenRegistry::instance().all())
+        (e.open ? (e.report ? reports : screens) : unbuilt) << e.caption;
+    EXPECT_TRUE(screens.contains("Road Sections") && screens.contains("Crash Entry") && screens.contains("System Variables"));
+    EXPECT_TRUE(reports.contains("Crash Reports") && reports.contains("Table Listing") && reports.contains("Township Report"));
+
+    menuNamed(window, "menuFile")->findChild<QAction*>("actNewOpen")->trigger();
+    QWidget* newOpen = window.newOpenDialog();
+    EXPECT_EQ(newOpen->objectName(), "app_newopen");
+    EXPECT_EQ(pages->currentWidget(), newOpen);
+    EXPECT_FALSE(newOpen->isWindow()) << "inside the main window";
+    QApplication::processEvents();
+    testsupport::expectWholeScreen(window, dir.path(), "newopen");
+    auto [offered, disabled] = pickerCaptions(newOpen);
+    std::sort(offered.begin(), offered.end());
+    std::sort(screens.begin(), screens.end());
+    EXPECT_EQ(offered, screens);
+    // A screen not built yet is listed and cannot be chosen.
+    for (const QString& caption : disabled)
+        EXPECT_TRUE(unbuilt.contains(caption)) << caption.toStdString();
+    auto* list = newOpen->findChild<QTreeWidget*>("lstScreens");
+    for (QTreeWidgetItem* item : list->findItems("Townships", Qt::MatchExactly | Qt::MatchRecursive))
+        list->setCurrentItem(item);
+    newOpen->findChild<QPushButton*>("cmdOpen")->click();
+    EXPECT_EQ(opened, QStringList{"hxtown"});
+    EXPECT_EQ(pages->currentWidget(), window.startForm()) << "choosing a screen closes the dialog";
+
+    menuNamed(window, "menuFile")->findChild<QAction*>("actReportPicker")->trigger();
+    QWidget* picker = window.reportPicker();
+    EXPECT_EQ(picker->objectName(), "app_reportpicker");
+    EXPECT_EQ(pages->currentWidget(), picker);
+    QApplication::processEvents();
+    testsupport::expectWholeScreen(window, dir.path(), "reportpicker");
+    auto [listed, none] = pickerCaptions(picker);
+    std::sort(listed.begin(), listed.end());
+    std::sort(reports.begin(), reports.end());
+    EXPECT_EQ(listed, reports);
+    auto* reportList = picker->findChild<QTreeWidget*>("lstScreens");
+    for (QTreeWidgetItem* item : reportList->findItems("Crash Reports", Qt::MatchExactly | Qt::MatchRecursive))
+        reportList->setCurrentItem(item);
+    window.activateWindow();
+    reportList->setFocus();
+    QTest::keyClick(reportList, Qt::Key_Return);
+    EXPECT_EQ(opened, (QStringList{"hxtown", "oh1sel"}));
+    // Esc goes back to the start form without opening anything.
+    menuNamed(window, "menuFile")->findChild<QAction*>("actReportPicker")->trigger();
+    QTest::keyClick(reportList, Qt::Key_Escape);
+    EXPECT_EQ(pages->currentWidget(), window.startForm());
+    EXPECT_EQ(opened.size(), 2);
 }
 
 // Every entry screen opened from its menu entry opens within the available area of the
@@ -356,15 +440,16 @@ TEST_F(Shell, ToolbarsCarryStartPageScreensAndRecordNavigation)
 
 TEST_F(Shell, AboutBoxShowsTheMakerAndTheOwnerReadOnly)
 {
-    frame::AboutBox box("Orvel County Engineer");
+    frame::AboutBox box("Orvel County Engineer", {"https://maker.test/support", "(614) 555-0100", "(614) 555-0101"});
     EXPECT_EQ(box.objectName(), "app_aboutbox");
     auto* web = box.findChild<QCommandLinkButton*>("cmdWebSite");
     ASSERT_NE(web, nullptr);
     EXPECT_EQ(web->text(), "Go To Halvorn, Inc. Web Site");
-    EXPECT_TRUE(box.findChild<QLabel*>("lblPhone")->text().startsWith("Phone "));
+    web->click();
+    EXPECT_EQ(seams->openedAddresses, QList<QUrl>{QUrl("https://maker.test/support")});
+    EXPECT_EQ(box.findChild<QLabel*>("lblPhone")->text(), "Phone (614) 555-0100");
     const QString fax = box.findChild<QLabel*>("lblFax")->text();
-    EXPECT_TRUE(fax.startsWith("Fax" + QString(6, ' '))) << fax.toStdString();
-    EXPECT_NE(fax.at(9), u' ') << "exactly six blanks";
+    EXPECT_EQ(fax, "Fax" + QString(6, ' ') + "(614) 555-0101") << "exactly six blanks";
     bool releaseCaption = false;
     for (QLabel* l : box.findChildren<QLabel*>())
         releaseCaption |= l->text() == "Release Date";
@@ -375,6 +460,35 @@ TEST_F(Shell, AboutBoxShowsTheMakerAndTheOwnerReadOnly)
     ASSERT_NE(company, nullptr);
     EXPECT_EQ(company->text(), "Orvel County Engineer");
     EXPECT_TRUE(company->isReadOnly());
+}
+
+// The maker's details come from the settings; one left blank is not shown, and a browser
+// that does not start is told.
+TEST_F(Shell, AboutBoxTakesTheMakersDetailsFromTheSettingsAndHidesBlankOnes)
+{
+    runtime.globals().set("cfmakerweb", Value::text("maker.test"));
+    runtime.globals().set("cfmakerphone", Value::text("(614) 555-0100"));
+    frame::MainWindow window(runtime.globals());
+    window.buildShell();
+    QTimer::singleShot(0, &window, [&] {
+        auto* box = window.findChild<frame::AboutBox*>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->findChild<QCommandLinkButton*>("cmdWebSite")->isVisible());
+        EXPECT_TRUE(box->findChild<QLabel*>("lblPhone")->isVisible());
+        EXPECT_FALSE(box->findChild<QLabel*>("lblFax")->isVisible()) << "no fax number is set";
+        seams->viewerStarts = false;
+        box->findChild<QCommandLinkButton*>("cmdWebSite")->click();
+        EXPECT_EQ(seams->openedAddresses, QList<QUrl>{QUrl("http://maker.test")});
+        ASSERT_EQ(seams->messages.size(), 1);
+        EXPECT_TRUE(seams->messages[0].contains("No web browser could be started")) << seams->messages[0].toStdString();
+        box->accept();
+    });
+    window.showAbout();
+
+    frame::AboutBox blank("Orvel County Engineer");
+    blank.show();
+    for (const char* name : {"cmdWebSite", "lblPhone", "lblFax"})
+        EXPECT_FALSE(blank.findChild<QWidget*>(name)->isVisible()) << name << " shown without a setting";
 }
 
 // A help table with two topics in the data folder the settings name.

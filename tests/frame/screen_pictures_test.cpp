@@ -139,7 +139,7 @@ TEST_F(Pictures, PasswordScreenShowsItsHeadingWhole)
 
 TEST_F(Pictures, AboutBoxShowsEveryLineWhole)
 {
-    frame::AboutBox box("Orvel County Engineer");
+    frame::AboutBox box("Orvel County Engineer", {"https://maker.test", "(614) 555-0100", "(614) 555-0101"});
     box.show();
     QApplication::processEvents();
     testsupport::savePicture(box, dir.path(), "about_box");
