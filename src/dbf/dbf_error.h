@@ -17,6 +17,7 @@ public:
         InUse,       // a lock could not be had within the retry time
         ReadOnly,    // a write on a table opened read-only
         Invalid,     // a caller's request does not fit the table (bad field, bad record number)
+        DuplicateKey, // a candidate tag of the table's index already holds the key
     };
 
     DbfError(Kind kind, std::string file, const std::string& what)

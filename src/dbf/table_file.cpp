@@ -1,5 +1,6 @@
 #include "dbf/table_file.h"
 
+#include "dbf/compound_index.h"
 #include "dbf/dbf_error.h"
 #include "dbf/field_codec.h"
 #include "dbf/file_names.h"
@@ -21,6 +22,8 @@
 namespace dbf {
 
 namespace fs = std::filesystem;
+
+void (*detail::afterTableWriteHook)() = nullptr;
 
 namespace {
 
@@ -100,6 +103,169 @@ struct TableFile::Impl {
     std::set<uint32_t> lockedRecords;
     bool dateWritten = false;
     std::vector<char> appendBuffer;
+
+    // The structural index kept current with the records, with the key function of each of
+    // its tags (in the index's tag order) and the names they were given for.
+    std::unique_ptr<CompoundIndex> index;
+    std::vector<TagKeyFunction> tagKeys;
+    std::vector<std::string> tagNames;
+    std::vector<std::string> indexNotices;
+
+    struct TagKey {
+        bool in = false; // the FOR condition takes the record in
+        std::string key;
+        bool operator==(const TagKey&) const = default;
+    };
+    using RecordKeys = std::vector<TagKey>;
+
+    bool keepsIndex() const { return index && !tagKeys.empty() && !readOnly; }
+
+    RecordKeys keysOf(const char* record) const {
+        RecordKeys out(tagKeys.size());
+        const std::vector<TagInfo>& tags = index->tags();
+        for (size_t i = 0; i < tagKeys.size(); ++i) {
+            TagKey& k = out[i];
+            k.in = tagKeys[i].key(record, k.key);
+            if (!k.in) {
+                k.key.clear();
+                continue;
+            }
+            const size_t length = size_t(tags[i].keyLength);
+            if (k.key.size() != length) {
+                if (tagKeys[i].keyType != 'C' || k.key.size() > length)
+                    fail(DbfError::Kind::Invalid, "the key of tag " + tags[i].name + " has " + std::to_string(k.key.size())
+                                                      + " bytes where the tag's keys have " + std::to_string(length));
+                k.key.resize(length, ' ');
+            }
+        }
+        return out;
+    }
+
+    // The index file's lock, taken after the table's record or header lock and let go before it.
+    struct IndexLock {
+        Impl* d = nullptr;
+        bool held = false;
+        void take() {
+            if (!d->index->lock(kAppendLockTimeoutMs))
+                d->fail(DbfError::Kind::InUse, "its index file " + d->index->displayName()
+                                                   + " is in use by another user; the record was not written");
+            held = true;
+            std::vector<std::string> names;
+            for (const TagInfo& t : d->index->tags())
+                names.push_back(t.name);
+            if (names != d->tagNames)
+                d->fail(DbfError::Kind::InUse, "another user changed the tags of its index file "
+                                                   + d->index->displayName()
+                                                   + "; open the table again before changing it");
+        }
+        ~IndexLock() {
+            if (!held)
+                return;
+            try {
+                d->index->unlock();
+            } catch (const DbfError&) {
+                // a failed change reports its own failure
+            }
+        }
+    };
+
+    std::string showKey(const std::string& key, char type) const {
+        if (type != 'C')
+            return "";
+        std::string t = key;
+        while (!t.empty() && t.back() == ' ')
+            t.pop_back();
+        return " \"" + t + "\"";
+    }
+
+    // A candidate tag takes each key once: a key another record holds refuses the change
+    // before anything is written.
+    void checkCandidates(const RecordKeys* before, const RecordKeys& after, uint32_t recno) {
+        const std::vector<TagInfo>& tags = index->tags();
+        for (size_t i = 0; i < after.size(); ++i) {
+            if (!tags[i].candidate() || !after[i].in)
+                continue;
+            if (before && (*before)[i].in && (*before)[i].key == after[i].key)
+                continue;
+            const auto holder = index->find(tags[i].name, after[i].key);
+            if (holder && holder->recno != recno)
+                fail(DbfError::Kind::DuplicateKey,
+                     "record " + std::to_string(holder->recno) + " already has the key" + showKey(after[i].key, tagKeys[i].keyType)
+                         + " of tag " + tags[i].name + ", which takes each key once; the record was not written");
+        }
+    }
+
+    // Moves the record's entries in every tag whose key or FOR result changed.
+    void applyKeys(const RecordKeys* before, const RecordKeys& after, uint32_t recno) {
+        if (detail::afterTableWriteHook)
+            detail::afterTableWriteHook();
+        const std::vector<TagInfo>& tags = index->tags();
+        for (size_t i = 0; i < after.size(); ++i) {
+            const TagKey* b = before ? &(*before)[i] : nullptr;
+            const TagKey& a = after[i];
+            if (b && *b == a)
+                continue;
+            if (b && b->in && !index->remove(tags[i].name, b->key, recno) && !tags[i].unique())
+                indexNotices.push_back("Tag " + tags[i].name + " of " + index->displayName() + " did not hold record "
+                                       + std::to_string(recno)
+                                       + " under its old key: the index was out of date; rebuild it to mend it.");
+            if (a.in)
+                index->insert(tags[i].name, a.key, recno);
+        }
+    }
+
+    std::string attachIndex(const TableFile& table, const fs::path& cdx, const TagKeySupplier& keys, bool forReading) {
+        const std::string file = cdx.filename().string();
+        try {
+            index = CompoundIndex::open(cdx, !forReading);
+        } catch (const DbfError& e) {
+            return "opened for reading only because its structural index file (" + file + ") cannot be read: " + e.what();
+        }
+        auto refuse = [&](const TagInfo& tag, const std::string& why) {
+            tagKeys.clear();
+            tagNames.clear();
+            if (!forReading) {
+                try {
+                    index = CompoundIndex::open(cdx, false);
+                } catch (const DbfError&) {
+                    index.reset();
+                }
+            }
+            return "opened for reading only because tag " + tag.name + " of its structural index file (" + file
+                + ") cannot be kept up to date: " + why;
+        };
+        const std::vector<TagInfo> tags = index->tags();
+        for (const TagInfo& tag : tags) {
+            const std::string problem = tag.maintenanceProblem();
+            if (!problem.empty())
+                return refuse(tag, problem);
+            TagKeyFunction f;
+            std::string why;
+            if (!keys(table, tag, f, why) || !f.key)
+                return refuse(tag, why.empty() ? "its key expression cannot be evaluated" : why);
+            if (std::string("CNDIL").find(f.keyType) == std::string::npos)
+                return refuse(tag, "its key type is not one this program can index");
+            index->setKeyType(tag.name, f.keyType);
+            tagKeys.push_back(std::move(f));
+            tagNames.push_back(tag.name);
+        }
+        return {};
+    }
+
+    // Every record's entry of every tag, as the tag should hold them.
+    std::vector<std::vector<IndexEntry>> expectedEntries() {
+        std::vector<std::vector<IndexEntry>> out(tagKeys.size());
+        cache->invalidate();
+        std::vector<char> record(header.recordLength);
+        for (uint32_t r = 1; r <= count; ++r) {
+            cache->read(r, count, record.data());
+            const RecordKeys keys = keysOf(record.data());
+            for (size_t i = 0; i < keys.size(); ++i)
+                if (keys[i].in)
+                    out[i].push_back({keys[i].key, r});
+        }
+        return out;
+    }
 
     uint64_t dataStart() const { return header.headerLength; }
     uint64_t recordOffset(uint32_t recno) const { return dataStart() + uint64_t(recno - 1) * header.recordLength; }
@@ -292,6 +458,11 @@ TableFile::TableFile() : d(std::make_unique<Impl>()) {}
 TableFile::~TableFile() = default;
 
 std::unique_ptr<TableFile> TableFile::open(const fs::path& requested, OpenMode mode, bool readOnly) {
+    return open(requested, mode, readOnly, TagKeySupplier());
+}
+
+std::unique_ptr<TableFile> TableFile::open(const fs::path& requested, OpenMode mode, bool readOnly,
+                                           const TagKeySupplier& keys) {
     const fs::path path = resolveTablePath(requested);
     std::unique_ptr<TableFile> t(new TableFile());
     Impl& d = *t->d;
@@ -342,14 +513,23 @@ std::unique_ptr<TableFile> TableFile::open(const fs::path& requested, OpenMode m
     // Another program's structural index would go stale if we changed records.
     fs::path cdx = detail::companionFile(path, ".cdx");
     fs::path mdx = detail::companionFile(path, ".mdx");
+    fs::path single = detail::companionFile(path, ".idx");
+    if (single.empty())
+        single = detail::companionFile(path, ".ntx");
     std::string indexReason;
-    if (!cdx.empty())
-        indexReason = "opened for reading only because it has a structural index file (" + cdx.filename().string()
-            + ") that this program does not keep up to date";
-    else if (!mdx.empty())
+    if (!mdx.empty())
         indexReason = "opened for reading only because it has a production index file (" + mdx.filename().string()
             + ") that this program does not keep up to date";
-    else if (d.header.tableFlags & 0x01)
+    else if (!single.empty())
+        indexReason = "opened for reading only because it has an index file (" + single.filename().string()
+            + ") that this program does not keep up to date";
+    if (!cdx.empty()) {
+        if (keys && indexReason.empty())
+            indexReason = d.attachIndex(*t, cdx, keys, d.readOnly);
+        else if (indexReason.empty())
+            indexReason = "opened for reading only because it has a structural index file (" + cdx.filename().string()
+                + ") that this program does not keep up to date";
+    } else if (indexReason.empty() && (d.header.tableFlags & 0x01))
         indexReason = "opened for reading only because its header flags a structural index file that this program "
                       "does not keep up to date";
     if (!indexReason.empty()) {
@@ -387,16 +567,32 @@ void TableFile::create(const fs::path& path, const FieldList& fieldsIn, const Cr
         memoPath = path.parent_path() / (path.stem().string() + ".fpt");
     }
 
+    fs::path indexPath;
+    if (!options.indexTags.empty()) {
+        fs::path found = detail::companionFile(path, ".cdx");
+        if (!found.empty())
+            throw DbfError(DbfError::Kind::Invalid, found.string(), "an index file of that name already exists");
+        indexPath = path.parent_path() / (path.stem().string() + ".cdx");
+        header[28] = static_cast<char>(header[28] | 0x01);
+    }
+
     detail::PosixFile file(path, O_RDWR | O_CREAT | O_EXCL);
+    bool memoMade = false;
     try {
         header.append(detail::kEndOfFile);
         file.writeAt(0, header.constData(), static_cast<size_t>(header.size()));
-        if (memo)
+        if (memo) {
             MemoFile::createFpt(memoPath, options.memoBlockSize);
+            memoMade = true;
+        }
+        if (!indexPath.empty())
+            CompoundIndex::create(indexPath, options.indexTags);
     } catch (...) {
         file.close();
         std::error_code ec;
         fs::remove(path, ec);
+        if (memoMade)
+            fs::remove(memoPath, ec);
         throw;
     }
 }
@@ -541,9 +737,31 @@ QByteArray TableFile::readRecord(uint32_t recno) const {
 void TableFile::writeRecord(uint32_t recno, const char* buffer) {
     d->requireWritable();
     d->checkRecno(recno);
+    if (!d->keepsIndex()) {
+        d->file.writeAt(d->recordOffset(recno), buffer, d->header.recordLength);
+        d->cache->update(recno, buffer);
+        d->touchDate();
+        return;
+    }
+    // The old keys come from the record as it stands in the file (the caller holds its
+    // lock), the new ones from the buffer; all are built before anything is written.
+    std::vector<char> old(d->header.recordLength);
+    d->file.readExactAt(d->recordOffset(recno), old.data(), old.size(), "record " + std::to_string(recno));
+    const Impl::RecordKeys before = d->keysOf(old.data());
+    const Impl::RecordKeys after = d->keysOf(buffer);
+    if (before == after) {
+        d->file.writeAt(d->recordOffset(recno), buffer, d->header.recordLength);
+        d->cache->update(recno, buffer);
+        d->touchDate();
+        return;
+    }
+    Impl::IndexLock lock{d.get()};
+    lock.take();
+    d->checkCandidates(&before, after, recno);
     d->file.writeAt(d->recordOffset(recno), buffer, d->header.recordLength);
     d->cache->update(recno, buffer);
     d->touchDate();
+    d->applyKeys(&before, after, recno);
 }
 
 void TableFile::writeRecord(uint32_t recno, char* buffer, const MemoWrites& memos) {
@@ -558,6 +776,7 @@ void TableFile::writeRecord(uint32_t recno, char* buffer, const MemoWrites& memo
 
 uint32_t TableFile::appendRecord(const char* buffer) {
     d->requireWritable();
+    const Impl::RecordKeys keys = d->keepsIndex() ? d->keysOf(buffer) : Impl::RecordKeys();
     if (!d->lockHeader(kAppendLockTimeoutMs))
         d->fail(DbfError::Kind::InUse, "the table is in use by another user; the record was not added");
     struct Unlock {
@@ -586,6 +805,11 @@ uint32_t TableFile::appendRecord(const char* buffer) {
         before[0] = detail::kEndOfFile;
     else
         d->file.readAt(at, before.data(), before.size());
+    Impl::IndexLock indexLock{d.get()};
+    if (d->keepsIndex()) {
+        indexLock.take();
+        d->checkCandidates(nullptr, keys, 0);
+    }
     try {
         d->file.writeAt(at, d->appendBuffer.data(), d->appendBuffer.size());
         d->writeHeaderCount(recno);
@@ -609,6 +833,8 @@ uint32_t TableFile::appendRecord(const char* buffer) {
     d->scanned = Impl::Extent{recno, d->scannedSize - at - length, false};
     if (d->scanned.tail > 1)
         d->scannedSize = UINT64_MAX; // junk beyond the new end: look again next time
+    if (indexLock.held)
+        d->applyKeys(nullptr, keys, recno);
     return recno;
 }
 
@@ -632,6 +858,22 @@ uint32_t TableFile::appendRecords(const char* buffer, uint32_t count) {
     if (count == 1)
         return appendRecord(buffer);
     d->requireWritable();
+    std::vector<Impl::RecordKeys> keys;
+    if (d->keepsIndex()) {
+        for (uint32_t i = 0; i < count; ++i)
+            keys.push_back(d->keysOf(buffer + size_t(i) * d->header.recordLength));
+        // Two records of one batch with the same candidate key are refused as one with a key already held.
+        const std::vector<TagInfo>& tags = d->index->tags();
+        for (size_t t = 0; t < tags.size(); ++t) {
+            if (!tags[t].candidate())
+                continue;
+            std::set<std::string> seen;
+            for (uint32_t i = 0; i < count; ++i)
+                if (keys[i][t].in && !seen.insert(keys[i][t].key).second)
+                    d->fail(DbfError::Kind::DuplicateKey, "two of the new records have the same key of tag " + tags[t].name
+                                                              + ", which takes each key once; the records were not added");
+        }
+    }
     if (!d->lockHeader(kAppendLockTimeoutMs))
         d->fail(DbfError::Kind::InUse, "the table is in use by another user; the records were not added");
     struct Unlock {
@@ -658,6 +900,12 @@ uint32_t TableFile::appendRecords(const char* buffer, uint32_t count) {
     char head[7];
     d->file.readExactAt(1, head, sizeof head, "the header");
     const uint32_t last = first + count - 1;
+    Impl::IndexLock indexLock{d.get()};
+    if (!keys.empty()) {
+        indexLock.take();
+        for (const Impl::RecordKeys& k : keys)
+            d->checkCandidates(nullptr, k, 0);
+    }
     try {
         d->file.writeAt(at, out.data(), out.size());
         d->writeHeaderCount(last);
@@ -674,6 +922,8 @@ uint32_t TableFile::appendRecords(const char* buffer, uint32_t count) {
         throw;
     }
     d->count = last;
+    for (uint32_t i = 0; i < keys.size(); ++i)
+        d->applyKeys(nullptr, keys[i], first + i);
     return first;
 }
 
@@ -753,6 +1003,55 @@ void TableFile::flush() {
     d->file.sync();
     if (d->memo)
         d->memo->flush();
+}
+
+CompoundIndex* TableFile::structuralIndex() const { return d->index.get(); }
+
+void TableFile::rebuildIndex(std::string_view tag) {
+    d->requireWritable();
+    if (!d->keepsIndex())
+        d->fail(DbfError::Kind::Invalid, "the table has no structural index that this program keeps up to date");
+    if (d->mode != OpenMode::Exclusive)
+        d->fail(DbfError::Kind::InUse, "the index can only be rebuilt while the table is opened exclusively");
+    d->refresh(/*repair=*/false);
+    const std::vector<std::vector<IndexEntry>> entries = d->expectedEntries();
+    const std::vector<TagInfo>& tags = d->index->tags();
+    if (tag.empty()) {
+        d->index->rebuildAll(
+            [&](const TagInfo& t) {
+                for (size_t i = 0; i < tags.size(); ++i)
+                    if (tags[i].name == t.name)
+                        return entries[i];
+                return std::vector<IndexEntry>();
+            },
+            d->count);
+        return;
+    }
+    const TagInfo* info = d->index->tag(tag);
+    if (!info)
+        d->fail(DbfError::Kind::Invalid, "its index has no tag " + std::string(tag));
+    d->index->rebuildTag(tag, entries[size_t(info - tags.data())], d->count);
+}
+
+std::optional<TagDifference> TableFile::checkIndex() {
+    if (!d->index || d->tagKeys.empty())
+        d->fail(DbfError::Kind::Invalid, "the table has no structural index that this program keeps up to date");
+    // Under the index lock no writer is between its record write and its index update.
+    Impl::IndexLock lock{d.get()};
+    lock.take();
+    d->refresh(/*repair=*/false);
+    const std::vector<std::vector<IndexEntry>> entries = d->expectedEntries();
+    const std::vector<TagInfo> tags = d->index->tags();
+    for (size_t i = 0; i < tags.size(); ++i)
+        if (auto diff = d->index->compare(tags[i].name, entries[i]))
+            return diff;
+    return std::nullopt;
+}
+
+std::vector<std::string> TableFile::takeIndexNotices() {
+    std::vector<std::string> out;
+    out.swap(d->indexNotices);
+    return out;
 }
 
 } // namespace dbf

@@ -8,11 +8,13 @@
 // 0x7FFFFFFE - n) as open-file-description locks; readers never lock and see what others append.
 
 #include "dbf/codepage.h"
+#include "dbf/compound_index.h"
 #include "dbf/field.h"
 
 #include <QByteArray>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +24,19 @@
 namespace dbf {
 
 class MemoFile;
+class TableFile;
+
+// What the layer above gives for one tag of a table's structural index: the key's result
+// type (C, N, D, I or L) and a function that builds the key of a record from all its bytes
+// (deletion flag first) and returns false when the tag's FOR condition leaves the record
+// out. Text keys shorter than the tag's key length are padded with blanks.
+struct TagKeyFunction {
+    char keyType = 'C';
+    std::function<bool(const char* record, std::string& key)> key;
+};
+// Asked at open for every tag of the table's structural index; returns false with `why` set
+// when it cannot evaluate the tag's expressions, which leaves the table read-only.
+using TagKeySupplier = std::function<bool(const TableFile& table, const TagInfo& tag, TagKeyFunction& keys, std::string& why)>;
 
 enum class OpenMode { Shared, Exclusive };
 
@@ -29,6 +44,8 @@ struct CreateOptions {
     uint8_t version = 0x30;          // 0x30 is the only variant we create
     uint8_t codePageByte = 0x03;     // Windows-1252
     uint32_t memoBlockSize = 64;     // for the companion .fpt
+    // Tags of a structural index (.cdx) created with the table, empty; the header flags it.
+    std::vector<TagDefinition> indexTags;
 };
 
 struct HeaderInfo {
@@ -49,6 +66,13 @@ public:
     // readOnlyReason() says why.
     static std::unique_ptr<TableFile> open(const std::filesystem::path& path, OpenMode mode = OpenMode::Shared,
                                            bool readOnly = false);
+    // The same for a table whose structural index (.cdx) this program keeps current: with a
+    // key function for every tag the table may be written, and every append, edit, delete
+    // and recall updates the tags under the index file's lock. A tag without one, or one
+    // this engine cannot keep (another collation, unknown options), leaves the table
+    // read-only and readOnlyReason() names the tag.
+    static std::unique_ptr<TableFile> open(const std::filesystem::path& path, OpenMode mode, bool readOnly,
+                                           const TagKeySupplier& keys);
     // Creates a new empty table (and its .fpt when a field needs one); fails if it exists.
     // Field offsets are assigned here; names are upper-cased.
     static void create(const std::filesystem::path& path, const FieldList& fields, const CreateOptions& options = {});
@@ -127,10 +151,29 @@ public:
     // Forces written bytes to the disk.
     void flush();
 
+    // The structural index kept current with the table; null when there is none or the
+    // table was opened without key functions.
+    CompoundIndex* structuralIndex() const;
+    // Rebuilds one tag (or, with an empty name, the whole index file) from the records.
+    // Needs the table opened exclusively; a candidate tag whose key two records share is
+    // refused and the file stays as it was.
+    void rebuildIndex(std::string_view tag = {});
+    // Compares every tag with the records; the first difference, or none.
+    std::optional<TagDifference> checkIndex();
+    // What upkeep found on the way and could not mend (a tag that did not hold a record it
+    // should have: it was out of date before this change); each notice is handed out once.
+    std::vector<std::string> takeIndexNotices();
+
 private:
     TableFile();
     struct Impl;
     std::unique_ptr<Impl> d;
 };
+
+namespace detail {
+// Test seam: called after a record reached the table file and before the index is updated,
+// so a test can end the process in that window.
+extern void (*afterTableWriteHook)();
+} // namespace detail
 
 } // namespace dbf
