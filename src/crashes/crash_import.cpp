@@ -8,6 +8,7 @@
 #include "crashes/crash_work_record.h"
 #include "crashes/second_form.h"
 
+#include "data/index_tags.h"
 #include "data/paths.h"
 #include "data/text_compare.h"
 #include "dbf/codepage.h"
@@ -282,7 +283,7 @@ ImportResult CrashImport::run(const QString& fileName, const ImportRanges& range
         if (!QFileInfo(crashPath).isFile())
             throw dbf::DbfError(dbf::DbfError::Kind::Io, QDir::toNativeSeparators(crashPath).toStdString(),
                                 "the crash table is not in the data folder");
-        crash = dbf::TableFile::open(crashPath.toStdString(), dbf::OpenMode::Shared);
+        crash = data::openTableFile(crashPath.toStdString(), dbf::OpenMode::Shared); // its index tags kept current
         if (crash->readOnly())
             throw dbf::DbfError(dbf::DbfError::Kind::ReadOnly, crash->displayName(), crash->readOnlyReason());
     } catch (const dbf::EngineError& e) {

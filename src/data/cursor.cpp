@@ -4,6 +4,7 @@
 #include "data/data_error.h"
 #include "data/expression.h"
 #include "data/field_value.h"
+#include "data/index_tags.h"
 #include "data/order_index.h"
 #include "data/order_key.h"
 #include "data/workspace.h"
@@ -1155,8 +1156,8 @@ Cursor::Cursor(const QString& alias, const QString& path, const TableSchema* sch
     d->alias = alias.trimmed();
     d->pathText = path;
     d->table = QFileInfo(path).completeBaseName().toLower();
-    d->file = dbf::TableFile::open(std::filesystem::path(path.toStdString()),
-                                   exclusive ? dbf::OpenMode::Exclusive : dbf::OpenMode::Shared, readOnly);
+    d->file = openTableFile(std::filesystem::path(path.toStdString()),
+                            exclusive ? dbf::OpenMode::Exclusive : dbf::OpenMode::Shared, readOnly);
     d->fields = d->file->fields();
     for (size_t i = 0; i < d->fields.size(); ++i)
         d->byName.insert(QString::fromStdString(d->fields[i].name).toLower(), int(i));
@@ -1166,10 +1167,9 @@ Cursor::Cursor(const QString& alias, const QString& path, const TableSchema* sch
     d->blank = d->file->blankRecord();
     d->curBytes = d->blank;
     d->fileCount = d->file->recordCount();
-    if (schema)
-        for (const OrderDef& o : schema->orders) {
-            d->orders.emplace_back(o);
-        }
+    // A table's own index tags decide its orders, so that they sort as the other programs do.
+    for (const OrderDef& o : ordersWithTags(schema ? schema->orders : std::vector<OrderDef>(), *d->file))
+        d->orders.emplace_back(o);
     d->first(true);
 }
 

@@ -4,7 +4,9 @@
 #include "data/field_value.h"
 #include "data/record_fields.h"
 
-#include <QtEndian>
+#include "dbf/index_keys.h"
+#include "dbf/text_key.h"
+
 #include <cstring>
 
 namespace data {
@@ -16,14 +18,7 @@ namespace {
 const char* const kKeyFunctions[] = {"UPPER", "DTOS",  "STR",   "LEFT", "SUBSTR", "PADR",    "ALLTRIM",
                                      "TRIM",  "RTRIM", "LTRIM", "IIF",  "EMPTY",  "DELETED"};
 
-constexpr uint8_t kKnownOptions = 0x01 | 0x04 | 0x08 | 0x20 | 0x40; // unique, candidate, FOR, compact, compound
 constexpr int kLongestKey = 240;
-
-bool isMachineCollation(const QByteArray& bytes)
-{
-    const QByteArray name = QByteArray(bytes.constData(), qsizetype(qstrnlen(bytes.constData(), size_t(bytes.size()))));
-    return name.isEmpty() || name == "MACHINE";
-}
 
 // Whether a field's values have a key encoding the other programs agree on.
 QString fieldProblem(const dbf::FieldDef& f)
@@ -79,48 +74,29 @@ QByteArray probeRecord(const dbf::FieldList& fields)
     return record;
 }
 
-// IEEE double, big-endian, ordered as memcmp orders bytes.
-QByteArray doubleKey(double x)
-{
-    if (x == 0.0)
-        x = 0.0; // -0.0 sorts with 0.0
-    uint64_t bits;
-    std::memcpy(&bits, &x, 8);
-    bits = (bits & (uint64_t(1) << 63)) ? ~bits : bits | (uint64_t(1) << 63);
-    QByteArray out(8, Qt::Uninitialized);
-    qToBigEndian(bits, out.data());
-    return out;
-}
-
-QByteArray integerKey(int64_t v)
-{
-    const uint32_t biased = uint32_t(int32_t(v)) + 0x80000000u;
-    QByteArray out(4, Qt::Uninitialized);
-    qToBigEndian(biased, out.data());
-    return out;
-}
-
 } // namespace
 
 TagKey::~TagKey() = default;
 
-std::unique_ptr<TagKey> TagKey::compile(const TagDefinition& tag, const dbf::FieldList& fields,
+std::unique_ptr<TagKey> TagKey::compile(const dbf::TagInfo& tag, const dbf::FieldList& fields,
                                         const dbf::CodePage& codePage, const QString& table, QString* whyNot)
+{
+    auto text = [&](const std::string& bytes) { return codePage.decode(bytes.data(), int(bytes.size())); };
+    return compile(QString::fromStdString(tag.name), text(tag.keyExpression), text(tag.forExpression), tag.keyLength,
+                   fields, codePage, table, whyNot);
+}
+
+std::unique_ptr<TagKey> TagKey::compile(const QString& tag, const QString& key, const QString& forCondition,
+                                        int keyLength, const dbf::FieldList& fields, const dbf::CodePage& codePage,
+                                        const QString& table, QString* whyNot)
 {
     auto refuse = [&](const QString& why) -> std::unique_ptr<TagKey> {
         if (whyNot)
             *whyNot = why;
         return nullptr;
     };
-    if (tag.options & ~kKnownOptions)
-        return refuse(QStringLiteral("its option bits (0x%1) include one this program does not know")
-                          .arg(tag.options, 2, 16, QLatin1Char('0')));
-    if (!isMachineCollation(tag.collation))
-        return refuse(QStringLiteral("it sorts by the collation %1, not in machine order")
-                          .arg(QString::fromLatin1(tag.collation.constData(), qstrnlen(tag.collation.constData(), size_t(tag.collation.size())))));
-
     std::unique_ptr<TagKey> k(new TagKey());
-    k->tag_ = tag;
+    k->name_ = tag;
     k->fields_ = fields;
     k->codePage_ = &codePage;
     k->table_ = table;
@@ -152,12 +128,13 @@ std::unique_ptr<TagKey> TagKey::compile(const TagDefinition& tag, const dbf::Fie
         return {};
     };
 
-    const QString keyText = tag.key.trimmed();
+    const QString keyText = key.trimmed();
+    k->keyText_ = keyText;
     if (keyText.isEmpty())
         return refuse(QStringLiteral("it has no key expression"));
     if (QString why = parse(keyText, "key", k->key_); !why.isEmpty())
         return refuse(why);
-    const QString forText = tag.forCondition.trimmed();
+    const QString forText = forCondition.trimmed();
     if (!forText.isEmpty())
         if (QString why = parse(forText, "FOR condition", k->for_); !why.isEmpty())
             return refuse(why);
@@ -182,9 +159,9 @@ std::unique_ptr<TagKey> TagKey::compile(const TagDefinition& tag, const dbf::Fie
     int expected = 0;
     switch (keyValue.type()) {
     case Value::Type::Text: {
-        k->type_ = TagKeyType::Character;
+        k->type_ = 'C';
         const int width = int(keyValue.asText().size());
-        expected = tag.keyLength > 0 ? tag.keyLength : width;
+        expected = keyLength > 0 ? keyLength : width;
         if (expected < 1)
             return refuse(QStringLiteral("its key \"%1\" gives an empty text").arg(keyText));
         if (expected > kLongestKey)
@@ -199,87 +176,85 @@ std::unique_ptr<TagKey> TagKey::compile(const TagDefinition& tag, const dbf::Fie
         const bool bareInteger = names.size() == 1 && k->key_->functions().isEmpty()
             && keyText.compare(names.front(), Qt::CaseInsensitive) == 0
             && k->fields_[size_t(fieldIndexOf(k->fields_, names.front()))].type == dbf::FieldType::Integer;
-        k->type_ = bareInteger ? TagKeyType::Integer : TagKeyType::Numeric;
-        expected = bareInteger ? 4 : 8;
+        k->type_ = bareInteger ? 'I' : 'N';
+        expected = bareInteger ? dbf::indexkey::kIntegerKeyLength : dbf::indexkey::kNumericKeyLength;
         break;
     }
     case Value::Type::Date:
-        k->type_ = TagKeyType::Date;
-        expected = 8;
+        k->type_ = 'D';
+        expected = dbf::indexkey::kDateKeyLength;
         break;
     case Value::Type::Logical:
-        k->type_ = TagKeyType::Logical;
-        expected = 1;
+        k->type_ = 'L';
+        expected = dbf::indexkey::kLogicalKeyLength;
         break;
     default: return refuse(QStringLiteral("its key \"%1\" gives a value with no index key of its kind").arg(keyText));
     }
-    if (tag.keyLength > 0 && tag.keyLength != expected)
+    if (keyLength > 0 && keyLength != expected)
         return refuse(QStringLiteral("its keys are %1 bytes long where its key \"%2\" gives %3")
-                          .arg(tag.keyLength)
+                          .arg(keyLength)
                           .arg(keyText)
                           .arg(expected));
     k->length_ = expected;
     return k;
 }
 
-QByteArray TagKey::keyOf(const Value& v) const
+void TagKey::keyOf(const Value& v, std::string& key) const
 {
+    key.clear();
     switch (type_) {
-    case TagKeyType::Character: {
+    case 'C':
         if (v.type() != Value::Type::Text)
             break;
-        QByteArray bytes = codePage_->encode(v.asText());
-        if (bytes.size() > length_)
-            bytes.truncate(length_);
-        else if (bytes.size() < length_)
-            bytes.append(length_ - bytes.size(), ' ');
-        return bytes;
-    }
-    case TagKeyType::Numeric:
+        dbf::textkey::appendText(key, v.asText(), size_t(length_), dbf::textkey::Case::AsStored, *codePage_);
+        return;
+    case 'N':
         if (v.type() != Value::Type::Number)
             break;
-        return doubleKey(v.asNumber().toDouble());
-    case TagKeyType::Integer:
+        key = dbf::indexkey::numeric(v.asNumber().toDouble());
+        return;
+    case 'I':
         if (v.type() != Value::Type::Number)
             break;
-        return integerKey(v.asNumber().units());
-    case TagKeyType::Date:
+        key = dbf::indexkey::integer(int32_t(v.asNumber().units()));
+        return;
+    case 'D':
         if (v.type() != Value::Type::Date)
             break;
-        return doubleKey(v.asDate().isNull() ? 0.0 : double(v.asDate().toJulianDay()));
-    case TagKeyType::Logical:
+        key = dbf::indexkey::date(v.asDate());
+        return;
+    case 'L':
         if (v.type() != Value::Type::Logical)
             break;
-        return QByteArray(1, v.asLogical() ? 'T' : 'F');
+        key = dbf::indexkey::logical(v.asLogical());
+        return;
+    default: break;
     }
     throw DataError(DataError::Kind::TypeMismatch,
                     QStringLiteral("Table %1, index tag %2: the key \"%3\" gave a value of another kind than its keys")
-                        .arg(table_, tag_.name, tag_.key)
+                        .arg(table_, name_, keyText_)
                         .toStdString());
 }
 
-TagKey::Entry TagKey::evaluate(const FieldSource& record) const
+bool TagKey::evaluate(const FieldSource& record, std::string& key) const
 {
     EvalContext context;
     context.record = &record;
-    Entry e;
     if (for_) {
         const Value v = for_->evaluate(context);
-        e.included = v.type() == Value::Type::Logical && v.asLogical();
-    } else {
-        e.included = true;
+        // A record the condition leaves out has no key in the tag; its key is not needed.
+        if (v.type() != Value::Type::Logical || !v.asLogical())
+            return false;
     }
-    // A record the condition leaves out has no key in the tag; its key is not needed.
-    if (e.included)
-        e.key = keyOf(key_->evaluate(context));
-    return e;
+    keyOf(key_->evaluate(context), key);
+    return true;
 }
 
-TagKey::Entry TagKey::evaluate(const char* record, int64_t recno) const
+bool TagKey::evaluate(const char* record, int64_t recno, std::string& key) const
 {
     RecordFields source(fields_, *codePage_, table_);
     source.point(record, recno);
-    return evaluate(source);
+    return evaluate(source, key);
 }
 
 } // namespace data

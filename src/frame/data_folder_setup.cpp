@@ -2,6 +2,7 @@
 
 #include "data/cursor.h"
 #include "data/data_error.h"
+#include "data/index_tags.h"
 #include "dbf/dbf_error.h"
 #include "dbf/table_file.h"
 #include "frame/data_folder_seed_file.h"
@@ -65,7 +66,14 @@ DataFolderReport DataFolderSetup::createMissingTables(const QString& folder,
 
         const QString path = QDir(report.folder).filePath(tableFileName(schema.name));
         try {
-            dbf::TableFile::create(path.toStdString(), schema.fields);
+            // The structural index carries the declared orders as tags, so the other programs
+            // of the family find their orders in the tables this program makes.
+            dbf::CreateOptions options;
+            options.indexTags = data::indexTagsOf(schema);
+            dbf::TableFile::create(path.toStdString(), schema.fields, options);
+        } catch (const data::DataError& e) {
+            report.problems << QStringLiteral("Table %1 was not created: %2").arg(schema.name, QString::fromUtf8(e.what()));
+            continue;
         } catch (const dbf::DbfError& e) {
             // Another user may have made it meanwhile.
             if (!tableExists(report.folder, schema.name))

@@ -11,9 +11,7 @@
 
 #include <cstring>
 
-using data::TagDefinition;
 using data::TagKey;
-using data::TagKeyType;
 
 namespace {
 
@@ -51,14 +49,19 @@ std::unique_ptr<TagKey> compile(const QString& key, const QString& forCondition 
                                 QString* why = nullptr)
 {
     static const dbf::FieldList fields = roadFields();
-    TagDefinition t;
-    t.name = QStringLiteral("T1");
-    t.key = key;
-    t.forCondition = forCondition;
-    t.keyLength = keyLength;
     QString ignored;
-    return TagKey::compile(t, fields, dbf::CodePage::windows1252(), QStringLiteral("roads"), why ? why : &ignored);
+    return TagKey::compile(QStringLiteral("T1"), key, forCondition, keyLength, fields, dbf::CodePage::windows1252(),
+                           QStringLiteral("roads"), why ? why : &ignored);
 }
+
+// The key of a record, or "(out)" when the FOR condition leaves it out.
+std::string keyOf(const TagKey& tag, const QByteArray& rec)
+{
+    std::string key;
+    return tag.evaluate(rec.constData(), 1, key) ? key : std::string("(out)");
+}
+
+std::string hexOf(const std::string& s) { return QByteArray::fromStdString(s).toHex(' ').toStdString(); }
 
 QByteArray hex(const char* h) { return QByteArray::fromHex(h); }
 
@@ -105,10 +108,8 @@ TEST(TagKeyFunctions, GiveTheBytesTheOtherProgramsCompute)
         QString why;
         auto tag = compile(QString::fromUtf8(c.key), {}, 0, &why);
         ASSERT_TRUE(tag) << why.toStdString();
-        EXPECT_EQ(tag->keyType(), TagKeyType::Character);
-        const TagKey::Entry e = tag->evaluate(c.on.constData(), 1);
-        EXPECT_TRUE(e.included);
-        EXPECT_EQ(e.key.toHex(' ').toStdString(), c.expected.toHex(' ').toStdString());
+        EXPECT_EQ(tag->keyType(), 'C');
+        EXPECT_EQ(hexOf(keyOf(*tag, c.on)), c.expected.toHex(' ').toStdString());
     }
 }
 
@@ -119,29 +120,29 @@ TEST(TagKeyFunctions, KeyWidthComesFromTheExpressionOrTheTagHeader)
     EXPECT_EQ(compile(QStringLiteral("DTOS(built)+STR(len,7,2)"))->keyLength(), 15);
     auto cut = compile(QStringLiteral("UPPER(name)"), {}, 4);
     ASSERT_TRUE(cut);
-    EXPECT_EQ(cut->evaluate(record(false, "Oakland", "", "", "", 0, 'F').constData(), 1).key, QByteArray("OAKL"));
+    EXPECT_EQ(keyOf(*cut, record(false, "Oakland", "", "", "", 0, 'F')), "OAKL");
     auto padded = compile(QStringLiteral("town"), {}, 6);
-    EXPECT_EQ(padded->evaluate(record(false, "", "ab", "", "", 0, 'F').constData(), 1).key, QByteArray("ab    "));
+    EXPECT_EQ(keyOf(*padded, record(false, "", "ab", "", "", 0, 'F')), "ab    ");
 }
 
 TEST(TagKeyEncodings, NumbersDatesIntegersAndLogicalsAsTheIndexStoresThem)
 {
     // Hand-computed: IEEE doubles big-endian, sign bit flipped for x >= 0, all bits inverted
     // below zero; dates as Julian day numbers (empty: 0.0); integers biased by 2^31.
-    struct Case { const char* key; QByteArray rec; TagKeyType type; QByteArray expected; };
+    struct Case { const char* key; QByteArray rec; char type; QByteArray expected; };
     const Case cases[] = {
-        {"len", record(false, "", "", "1.00", "", 0, 'F'), TagKeyType::Numeric, hex("bff0000000000000")},
-        {"len", record(false, "", "", "1.50", "", 0, 'F'), TagKeyType::Numeric, hex("bff8000000000000")},
-        {"len", record(false, "", "", "-1.00", "", 0, 'F'), TagKeyType::Numeric, hex("400fffffffffffff")},
-        {"len", record(false, "", "", "", "", 0, 'F'), TagKeyType::Numeric, hex("8000000000000000")},
-        {"len", record(false, "", "", "-0.00", "", 0, 'F'), TagKeyType::Numeric, hex("8000000000000000")},
-        {"built", record(false, "", "", "", "20000101", 0, 'F'), TagKeyType::Date, hex("c142b42c80000000")},
-        {"built", record(false, "", "", "", "", 0, 'F'), TagKeyType::Date, hex("8000000000000000")},
-        {"count", record(false, "", "", "", "", 1, 'F'), TagKeyType::Integer, hex("80000001")},
-        {"count", record(false, "", "", "", "", -1, 'F'), TagKeyType::Integer, hex("7fffffff")},
-        {"count + 0", record(false, "", "", "", "", 1, 'F'), TagKeyType::Numeric, hex("bff0000000000000")},
-        {"open", record(false, "", "", "", "", 0, 'T'), TagKeyType::Logical, QByteArray("T")},
-        {"open", record(false, "", "", "", "", 0, ' '), TagKeyType::Logical, QByteArray("F")},
+        {"len", record(false, "", "", "1.00", "", 0, 'F'), 'N', hex("bff0000000000000")},
+        {"len", record(false, "", "", "1.50", "", 0, 'F'), 'N', hex("bff8000000000000")},
+        {"len", record(false, "", "", "-1.00", "", 0, 'F'), 'N', hex("400fffffffffffff")},
+        {"len", record(false, "", "", "", "", 0, 'F'), 'N', hex("8000000000000000")},
+        {"len", record(false, "", "", "-0.00", "", 0, 'F'), 'N', hex("8000000000000000")},
+        {"built", record(false, "", "", "", "20000101", 0, 'F'), 'D', hex("c142b42c80000000")},
+        {"built", record(false, "", "", "", "", 0, 'F'), 'D', hex("8000000000000000")},
+        {"count", record(false, "", "", "", "", 1, 'F'), 'I', hex("80000001")},
+        {"count", record(false, "", "", "", "", -1, 'F'), 'I', hex("7fffffff")},
+        {"count + 0", record(false, "", "", "", "", 1, 'F'), 'N', hex("bff0000000000000")},
+        {"open", record(false, "", "", "", "", 0, 'T'), 'L', QByteArray("T")},
+        {"open", record(false, "", "", "", "", 0, ' '), 'L', QByteArray("F")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -149,7 +150,7 @@ TEST(TagKeyEncodings, NumbersDatesIntegersAndLogicalsAsTheIndexStoresThem)
         ASSERT_TRUE(tag);
         EXPECT_EQ(tag->keyType(), c.type);
         EXPECT_EQ(tag->keyLength(), c.expected.size());
-        EXPECT_EQ(tag->evaluate(c.rec.constData(), 3).key.toHex().toStdString(), c.expected.toHex().toStdString());
+        EXPECT_EQ(hexOf(keyOf(*tag, c.rec)), c.expected.toHex(' ').toStdString());
     }
 }
 
@@ -164,52 +165,35 @@ TEST(TagKeyConditions, ForDecidesMembershipAndOnlyDeletionTagsFollowTheMark)
     const QByteArray kept = record(false, "oak", "AB", "2.00", "", 0, 'F');
     const QByteArray gone = record(true, "oak", "AB", "2.00", "", 0, 'F');
     const QByteArray small = record(false, "oak", "AB", "0.50", "", 0, 'F');
-    EXPECT_TRUE(live->evaluate(kept.constData(), 1).included);
-    EXPECT_EQ(live->evaluate(kept.constData(), 1).key, QByteArray("OAK         "));
-    EXPECT_FALSE(live->evaluate(gone.constData(), 1).included);
-    EXPECT_TRUE(plain->evaluate(gone.constData(), 1).included); // deleted records stay in other tags
-    EXPECT_FALSE(plain->evaluate(small.constData(), 1).included);
+    EXPECT_EQ(keyOf(*live, kept), "OAK         ");
+    EXPECT_EQ(keyOf(*live, gone), "(out)");
+    EXPECT_EQ(keyOf(*plain, gone), "OAK         "); // deleted records stay in other tags
+    EXPECT_EQ(keyOf(*plain, small), "(out)");
 }
 
 TEST(TagKeyRefusals, SayWhyATagCannotBeKeptCurrent)
 {
-    struct Case { const char* key; const char* forCondition; int keyLength; uint8_t options; const char* collation; const char* why; };
+    struct Case { const char* key; const char* forCondition; int keyLength; const char* why; };
     const Case cases[] = {
-        {"LOWER(name)", "", 0, 0x60, "", "LOWER()"},
-        {"DATE()", "", 0, 0x60, "", "DATE()"},
-        {"name + m.cfi", "", 0, 0x60, "", "another table"},
-        {"roads.name", "", 0, 0x60, "", "another table"},
-        {"UPPER(nosuch)", "", 0, 0x60, "", "nosuch, which is no field"},
-        {"name", "town = ", 0, 0x60, "", "not an expression"},
-        {"name", "len", 0, 0x60, "", "not a condition"},
-        {"name + len", "", 0, 0x60, "", "cannot be computed"},
-        {"name", "", 0, 0x70, "", "option bits (0x70)"},
-        {"name", "", 0, 0x62, "", "option bits (0x62)"},
-        {"name", "", 0, 0x60, "GENERAL", "collation GENERAL"},
-        {"len", "", 10, 0x60, "", "10 bytes long"},
-        {"REPLICATE('x', 241)", "", 0, 0x60, "", "REPLICATE()"},
-        {"PADR(name, 241)", "", 0, 0x60, "", "at most 240"},
+        {"LOWER(name)", "", 0, "LOWER()"},
+        {"DATE()", "", 0, "DATE()"},
+        {"name + m.cfi", "", 0, "another table"},
+        {"roads.name", "", 0, "another table"},
+        {"UPPER(nosuch)", "", 0, "nosuch, which is no field"},
+        {"name", "town = ", 0, "not an expression"},
+        {"name", "len", 0, "not a condition"},
+        {"name + len", "", 0, "cannot be computed"},
+        {"len", "", 10, "10 bytes long"},
+        {"SUBSTR(town, 9)", "", 0, "empty text"},
+        {"REPLICATE('x', 241)", "", 0, "REPLICATE()"},
+        {"PADR(name, 241)", "", 0, "at most 240"},
     };
-    static const dbf::FieldList fields = roadFields();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        TagDefinition t;
-        t.name = QStringLiteral("T1");
-        t.key = QString::fromLatin1(c.key);
-        t.forCondition = QString::fromLatin1(c.forCondition);
-        t.keyLength = c.keyLength;
-        t.options = c.options;
-        t.collation = QByteArray(c.collation).leftJustified(8, '\0');
         QString why;
-        EXPECT_FALSE(TagKey::compile(t, fields, dbf::CodePage::windows1252(), QStringLiteral("roads"), &why));
+        EXPECT_FALSE(compile(QString::fromLatin1(c.key), QString::fromLatin1(c.forCondition), c.keyLength, &why));
         EXPECT_TRUE(why.contains(QLatin1String(c.why))) << why.toStdString();
     }
-    // "MACHINE" spelt out is machine order.
-    TagDefinition t;
-    t.key = QStringLiteral("name");
-    t.collation = QByteArray("MACHINE").leftJustified(8, '\0');
-    QString why;
-    EXPECT_TRUE(TagKey::compile(t, fields, dbf::CodePage::windows1252(), QStringLiteral("roads"), &why));
 }
 
 TEST(TagKeyRefusals, FieldsWithoutAKnownKeyEncoding)
@@ -223,10 +207,10 @@ TEST(TagKeyRefusals, FieldsWithoutAKnownKeyEncoding)
         offset += d.length;
     }
     for (const char* key : {"notes", "stamp", "name + opt"}) {
-        TagDefinition t;
-        t.key = QString::fromLatin1(key);
         QString why;
-        EXPECT_FALSE(TagKey::compile(t, f, dbf::CodePage::windows1252(), QStringLiteral("t"), &why)) << key;
+        EXPECT_FALSE(TagKey::compile(QStringLiteral("T1"), QString::fromLatin1(key), {}, 0, f, dbf::CodePage::windows1252(),
+                                     QStringLiteral("t"), &why))
+            << key;
         EXPECT_TRUE(why.contains(QLatin1String("field"))) << why.toStdString();
     }
 }
@@ -237,7 +221,8 @@ TEST(TagKeyValues, AnOverflowMarkerInAKeyFieldIsAnErrorNamingTheRecord)
     ASSERT_TRUE(tag);
     const QByteArray rec = record(false, "", "", "*******", "", 0, 'F');
     try {
-        tag->evaluate(rec.constData(), 12);
+        std::string key;
+        tag->evaluate(rec.constData(), 12, key);
         FAIL() << "no error";
     } catch (const data::DataError& e) {
         EXPECT_EQ(e.kind(), data::DataError::Kind::NoValue);

@@ -14,6 +14,7 @@
 #include "frame/help_topics.h"
 #include "frame/startup.h"
 #include "frame_test_support.h"
+#include "support/index_check.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -143,6 +144,54 @@ TEST_F(FirstStart, ShippedCodeTablesAndHelpHoldTheirRows)
     const auto topics = frame::readHelpTopics(frame::helpTablePath(runtime.globals()));
     ASSERT_EQ(topics.size(), size_t(help.size()));
     EXPECT_EQ(topics.front().id, 1);
+}
+
+// Every table made with declared orders carries them as the tags of its structural index,
+// flagged in its header, so the other programs find their orders; the independent reader finds
+// each sound and holding every record, and index_dump reads the seeded rows back.
+TEST_F(FirstStart, TablesWithOrdersGetAStructuralIndexWithTheirTags)
+{
+    ASSERT_EQ(start(), frame::StartupResult::Started);
+    int indexed = 0;
+    for (const TableSchema& schema : catalog.all()) {
+        if (schema.ownedElsewhere)
+            continue;
+        SCOPED_TRACE(schema.name.toStdString());
+        const QString table = QDir(dataFolder()).filePath(schema.name + ".dbf");
+        const QString cdx = QDir(dataFolder()).filePath(schema.name + ".cdx");
+        QFile dbf(table);
+        ASSERT_TRUE(dbf.open(QIODevice::ReadOnly));
+        const bool flagged = (uint8_t(dbf.read(29).at(28)) & 0x01) != 0;
+        EXPECT_EQ(flagged, !schema.orders.empty());
+        EXPECT_EQ(QFileInfo::exists(cdx), !schema.orders.empty());
+        if (schema.orders.empty())
+            continue;
+        ++indexed;
+
+        // A key that is one field of a type other than text pads with zeros.
+        auto padOf = [&](const std::string& tag) {
+            for (const data::OrderDef& o : schema.orders)
+                if (o.tag.toUpper().toStdString() == tag)
+                    for (const dbf::FieldDef& f : schema.fields)
+                        if (o.key.trimmed().compare(QString::fromStdString(f.name), Qt::CaseInsensitive) == 0)
+                            return f.type == dbf::FieldType::Character ? ' ' : '\0';
+            return ' ';
+        };
+        const cdxref::File file = cdxref::read(cdx.toStdString(), padOf);
+        EXPECT_EQ(file.problem, "");
+        const size_t records = testsupport::rawRecords(table).size();
+        ASSERT_EQ(file.tags.size(), schema.orders.size());
+        for (const data::OrderDef& o : schema.orders) {
+            const cdxref::Tag* tag = file.tag(o.tag.toUpper().toStdString());
+            ASSERT_TRUE(tag) << o.tag.toStdString();
+            EXPECT_EQ(QString::fromStdString(tag->keyExpr), o.key);
+            EXPECT_EQ(tag->entries.size(), records) << o.tag.toStdString();
+            if (padOf(tag->name) == ' ' && records > 0)
+                EXPECT_EQ(testsupport::indexDump(cdx, QString::fromStdString(tag->name)).size(), qsizetype(records))
+                    << o.tag.toStdString();
+        }
+    }
+    EXPECT_GT(indexed, 0);
 }
 
 TEST_F(FirstStart, TablesAlreadyThereAreLeftAsTheyAre)

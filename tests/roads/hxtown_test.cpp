@@ -16,7 +16,10 @@
 #include "forms/nav_bar.h"
 #include "forms/record_navigation.h"
 
+#include "support/index_check.h"
 #include "support/values.h"
+
+#include "data/index_tags.h"
 
 #include <QContextMenuEvent>
 #include <QLabel>
@@ -376,6 +379,66 @@ TEST_F(TownScreenTest, ShotOfTheScreen)
     TownScreen& s = open();
     s.navbar()->endButton()->click();
     testsupport::expectWholeScreen(s, folder(), QStringLiteral("hxtown"));
+}
+
+// A township table made as the program makes it, with its structural index: what the screen
+// stores keeps both tags matching the table, as an independent reader and index_dump see them.
+class TownIndexTest : public TownScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreensFixture::SetUp();
+        dbf::TableFile::drop(tablePath(QStringLiteral("town")).toStdString());
+        dbf::CreateOptions options;
+        options.indexTags = data::indexTagsOf(townshipSchema());
+        dbf::TableFile::create(tablePath(QStringLiteral("town")).toStdString(), townshipSchema().fields, options);
+        auto town = openCursor(townshipSchema(), data::Buffering::None);
+        ASSERT_FALSE(town->readOnly()) << town->file().readOnlyReason();
+        addRecord(*town, {{"unit", txt("HAR")}, {"tname", txt("Harmony Township")}});
+        addRecord(*town, {{"unit", txt("BRK")}, {"tname", txt("Brook Township")}});
+    }
+
+    // Accented letters, which the test's key clicks cannot type, as a paste would enter them.
+    void enter(const char* control, const QString& text)
+    {
+        QLineEdit* e = edit(control);
+        e->setFocus();
+        e->setText(text);
+        screen_->writeBack(e);
+    }
+
+    std::string indexProblem() const
+    {
+        using testsupport::RawRecord;
+        return testsupport::indexProblem(
+            QDir(folder()).filePath(QStringLiteral("town.cdx")), tablePath(QStringLiteral("town")),
+            {{"TUNIT", [](const RawRecord& r) { return std::optional(testsupport::upper1252(r["UNIT"])); }},
+             {"TNAME", [](const RawRecord& r) { return std::optional(testsupport::upper1252(r["TNAME"])); }}});
+    }
+};
+
+TEST_F(TownIndexTest, StoringAndEditingTownshipsKeepsBothTagsMatchingTheTable)
+{
+    TownScreen& s = open();
+    clickAdd();
+    type("UNIT1", QStringLiteral("mdw"));
+    enter("TNAME1", QStringLiteral("Méadow Township"));
+    clickAdd(); // stores it
+    ASSERT_FALSE(s.navigation().editing());
+    EXPECT_EQ(indexProblem(), "");
+
+    // An edit of both keys of the first township moves its entries in both tags.
+    s.navbar()->topButton()->click();
+    clickEdit();
+    type("UNIT1", QStringLiteral("ZZH"));
+    enter("TNAME1", QStringLiteral("Ålborg Township"));
+    clickAdd();
+    EXPECT_EQ(stored(QStringLiteral("ZZH"), "tname"), QStringLiteral("Ålborg Township"));
+    EXPECT_EQ(indexProblem(), "");
+    EXPECT_EQ(testsupport::indexDump(QDir(folder()).filePath(QStringLiteral("town.cdx")), QStringLiteral("TNAME")),
+              (QStringList{QStringLiteral("BROOK TOWNSHIP|2"), QString::fromLatin1("M\xC9" "ADOW TOWNSHIP|3"),
+                           QString::fromLatin1("\xC5" "LBORG TOWNSHIP|1")}))
+        << "index_dump reads the tag in code-page order: É and Å are capitals of Windows-1252 above Z";
 }
 
 // poptown serves the screen's city and the township report's two code bounds.
