@@ -6,19 +6,24 @@
 #include "data/text_tidy.h"
 #include "data/workspace.h"
 #include "forms/screen_style.h"
+#include "data/paths.h"
 #include "frame/filestat_catalog.h"
 #include "frame/rptform_names.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace frame {
 
 namespace {
 const QString kAlias = QStringLiteral("filestat");
 const QString kModuleVariable = QStringLiteral("selmod");
+const QString kAllTags = QStringLiteral("All tags");
 } // namespace
 
 TableListingScreen::TableListingScreen(QWidget* parent, data::Workspace* workspace) : RptForm(parent, workspace)
@@ -28,7 +33,10 @@ TableListingScreen::TableListingScreen(QWidget* parent, data::Workspace* workspa
     ReportFileName = kListAllLayout;
     declareTable({kAlias, QStringLiteral("filestat"), QStringLiteral("tablename"), {}});
 
-    auto* row = new QHBoxLayout(body());
+    auto* column = new QVBoxLayout(body());
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* row = new QHBoxLayout();
+    column->addLayout(row);
     row->setContentsMargins(0, 8, 0, 8);
     auto* label = new QLabel(QStringLiteral("Select Module to Print"), body());
     forms::style::makeFieldLabel(label);
@@ -43,8 +51,43 @@ TableListingScreen::TableListingScreen(QWidget* parent, data::Workspace* workspa
     row->addStretch(1);
     bind(selmod_, kModuleVariable);
 
+    // The structural index of one table: checked against it, or rebuilt from it.
+    auto* index = new QGridLayout();
+    column->addLayout(index);
+    auto* tableLabel = new QLabel(QStringLiteral("Index of &Table"), body());
+    auto* tagLabel = new QLabel(QStringLiteral("T&ag"), body());
+    forms::style::makeFieldLabel(tableLabel);
+    forms::style::makeFieldLabel(tagLabel);
+    indexTable_ = new QComboBox(body());
+    indexTable_->setObjectName(QStringLiteral("indextable"));
+    indexTable_->setMinimumWidth(160);
+    indexTag_ = new QComboBox(body());
+    indexTag_->setObjectName(QStringLiteral("indextag"));
+    indexTag_->setMinimumWidth(120);
+    tableLabel->setBuddy(indexTable_);
+    tagLabel->setBuddy(indexTag_);
+    checkIndex_ = new QPushButton(QStringLiteral("C&heck Index"), body());
+    checkIndex_->setObjectName(QStringLiteral("checkindex"));
+    rebuildIndex_ = new QPushButton(QStringLiteral("&Rebuild Index"), body());
+    rebuildIndex_->setObjectName(QStringLiteral("rebuildindex"));
+    indexOutcome_ = new QLabel(body());
+    indexOutcome_->setObjectName(QStringLiteral("indexoutcome"));
+    indexOutcome_->setWordWrap(true);
+    indexOutcome_->setMinimumHeight(indexOutcome_->fontMetrics().lineSpacing() * 3);
+    indexOutcome_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    index->addWidget(tableLabel, 0, 0);
+    index->addWidget(indexTable_, 0, 1);
+    index->addWidget(tagLabel, 0, 2);
+    index->addWidget(indexTag_, 0, 3);
+    index->addWidget(checkIndex_, 0, 4);
+    index->addWidget(rebuildIndex_, 0, 5);
+    index->addWidget(indexOutcome_, 1, 0, 1, 6);
+    connect(indexTable_, &QComboBox::currentIndexChanged, this, [this] { listTags(); });
+    connect(checkIndex_, &QPushButton::clicked, this, [this] { checkIndex(); });
+    connect(rebuildIndex_, &QPushButton::clicked, this, [this] { rebuildIndex(); });
+
     addOutputControls({kInternalName, true, true});
-    resize(620, 220);
+    resize(620, 300);
 }
 
 TableListingScreen::~TableListingScreen()
@@ -63,7 +106,50 @@ void TableListingScreen::afterLoad()
     if (const data::Cursor* catalogue = workspace().find(kAlias))
         for (const ListingModule& m : offeredModules(*catalogue))
             selmod_->addItem(m.label, m.label);
+    listIndexedTables();
     redraw();
+}
+
+void TableListingScreen::listIndexedTables()
+{
+    const QString folder = data::paths::toFileSystem(data::paths::dataPath(globals(), QString()));
+    const QString was = indexTable_->currentText();
+    indexTable_->clear();
+    indexed_ = indexedTables(folder);
+    for (const IndexedTable& t : indexed_)
+        indexTable_->addItem(t.name, t.path);
+    if (const int at = indexTable_->findText(was); at >= 0)
+        indexTable_->setCurrentIndex(at);
+    const bool any = indexTable_->count() > 0;
+    checkIndex_->setEnabled(any);
+    rebuildIndex_->setEnabled(any);
+    listTags();
+}
+
+void TableListingScreen::listTags()
+{
+    indexTag_->clear();
+    indexTag_->addItem(kAllTags, QString());
+    const int at = indexTable_->currentIndex();
+    if (at >= 0 && size_t(at) < indexed_.size())
+        for (const QString& tag : indexed_[size_t(at)].tags)
+            indexTag_->addItem(tag, tag);
+}
+
+void TableListingScreen::checkIndex()
+{
+    const QString path = indexTable_->currentData().toString();
+    if (path.isEmpty())
+        return;
+    indexOutcome_->setText(checkTableIndex(path).message);
+}
+
+void TableListingScreen::rebuildIndex()
+{
+    const QString path = indexTable_->currentData().toString();
+    if (path.isEmpty())
+        return;
+    indexOutcome_->setText(rebuildTableIndex(path, indexTag_->currentData().toString()).message);
 }
 
 bool TableListingScreen::runReport()

@@ -3,10 +3,16 @@
 // product module, through the report frame's outputs. Its module list "Select Module to
 // Print" is bound to the global `selmod` ("All" when the screen loads; released, with
 // `pdffilename`, when it closes). The lookup keys do nothing here.
+//
+// Below it the office checks and rebuilds the structural index of a table of the data folder
+// (frame/index_maintenance.h); what came of it shows on the screen.
 
+#include "frame/index_maintenance.h"
 #include "frame/rptform.h"
 
 class QComboBox;
+class QLabel;
+class QPushButton;
 
 namespace frame {
 
@@ -17,6 +23,11 @@ public:
     ~TableListingScreen() override;
 
     QComboBox* moduleList() const { return selmod_; }
+    QComboBox* indexTableList() const { return indexTable_; }
+    QComboBox* indexTagList() const { return indexTag_; }
+    QPushButton* checkIndexButton() const { return checkIndex_; }
+    QPushButton* rebuildIndexButton() const { return rebuildIndex_; }
+    QLabel* indexOutcome() const { return indexOutcome_; }
 
     void lookupKey() override {}
     void f10key() override {}
@@ -33,8 +44,18 @@ protected:
 
 private:
     void releaseModule();
+    void listIndexedTables();
+    void listTags();
+    void checkIndex();
+    void rebuildIndex();
 
     QComboBox* selmod_ = nullptr;
+    QComboBox* indexTable_ = nullptr;
+    QComboBox* indexTag_ = nullptr;
+    QPushButton* checkIndex_ = nullptr;
+    QPushButton* rebuildIndex_ = nullptr;
+    QLabel* indexOutcome_ = nullptr;
+    std::vector<IndexedTable> indexed_;
     bool declaredModule_ = false;
 };
 

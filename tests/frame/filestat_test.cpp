@@ -12,7 +12,13 @@
 #include "frame/filestat_screen.h"
 #include "frame/report_screens.h"
 #include "frame/screen_registry.h"
+#include "support/index_check.h"
 #include "support/screen_pictures.h"
+
+#include "data/index_tags.h"
+
+#include <QFile>
+#include <QLabel>
 
 #include <QComboBox>
 #include <QSet>
@@ -355,6 +361,77 @@ TEST_F(FilestatTest, TheShippedCatalogueHasARowForEveryTableTheProgramKnows)
     EXPECT_TRUE(missing.isEmpty()) << missing.join(QStringLiteral(", ")).toStdString();
     for (const char* series : {"culvnum", "guardnum", "invnum"})
         EXPECT_TRUE(listed.contains(QString::fromLatin1(series))) << series;
+}
+
+// The index of a table of the data folder, from the table listing: another program that wrote
+// the table without its index (or a writer that died between the two) leaves it stale; Check
+// Index says where, Rebuild Index mends it, and each outcome shows on the screen.
+TEST_F(FilestatTest, CheckIndexFindsAStaleTagAndRebuildIndexMendsIt)
+{
+    createCatalogue();
+    data::TableSchema roads;
+    roads.name = QStringLiteral("roads");
+    roads.fields = {dbf::FieldDef::character("NAME", 10), dbf::FieldDef::numeric("LEN", 5, 1)};
+    roads.orders = {{QStringLiteral("name"), QStringLiteral("UPPER(name)")}, {QStringLiteral("len"), QStringLiteral("len")}};
+    const QString table = dataFile(QStringLiteral("roads.dbf"));
+    dbf::CreateOptions options;
+    options.indexTags = data::indexTagsOf(roads);
+    dbf::TableFile::create(table.toStdString(), roads.fields, options);
+    {
+        data::Cursor c(QStringLiteral("roads"), table, &roads);
+        for (const char* name : {"oak", "elm", "ash"}) {
+            c.appendBlank();
+            c.setValue(QStringLiteral("name"), txt(QString::fromLatin1(name)));
+            c.setValue(QStringLiteral("len"), data::Value::number(dbf::Decimal::fromUnits(15, 1)));
+        }
+    }
+    // Record 2's name rewritten in the file alone: "elm" becomes "pine".
+    {
+        QFile f(table);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const QByteArray head = f.read(12);
+        const int headerLength = uint8_t(head[8]) | uint8_t(head[9]) << 8;
+        const int recordLength = uint8_t(head[10]) | uint8_t(head[11]) << 8;
+        f.seek(headerLength + recordLength + 1);
+        f.write("pine      ");
+    }
+    auto problem = [&] {
+        return testsupport::indexProblem(
+            dataFile(QStringLiteral("roads.cdx")), table,
+            {{"NAME", [](const testsupport::RawRecord& r) { return std::optional(testsupport::upper1252(r["NAME"])); }}});
+    };
+    ASSERT_NE(problem(), "");
+
+    auto s = openScreen();
+    s->show();
+    ASSERT_EQ(s->indexTableList()->findText(QStringLiteral("filestat")), -1) << "the catalogue has no index";
+    const int at = s->indexTableList()->findText(QStringLiteral("roads"));
+    ASSERT_GE(at, 0);
+    s->indexTableList()->setCurrentIndex(at);
+    EXPECT_EQ(s->indexTagList()->count(), 3) << "All tags, LEN and NAME";
+
+    click(*s, "checkindex");
+    EXPECT_TRUE(s->indexOutcome()->isVisible());
+    EXPECT_TRUE(s->indexOutcome()->text().contains(QLatin1String("does not match")) &&
+                s->indexOutcome()->text().contains(QLatin1String("tag NAME")))
+        << s->indexOutcome()->text();
+
+    // Not while another screen has the table open: the index stays as it was.
+    {
+        data::Cursor holder(QStringLiteral("roads"), table, &roads);
+        click(*s, "rebuildindex");
+        EXPECT_TRUE(s->indexOutcome()->text().contains(QLatin1String("open elsewhere"))) << s->indexOutcome()->text();
+        EXPECT_NE(problem(), "");
+    }
+    s->indexTagList()->setCurrentIndex(s->indexTagList()->findText(QStringLiteral("NAME")));
+    click(*s, "rebuildindex");
+    EXPECT_TRUE(s->indexOutcome()->text().contains(QLatin1String("Tag NAME of table roads was rebuilt from its 3 records")))
+        << s->indexOutcome()->text();
+    EXPECT_EQ(problem(), "");
+    click(*s, "checkindex");
+    EXPECT_TRUE(s->indexOutcome()->text().contains(QLatin1String("matches the table: 2 tags over 3 records")))
+        << s->indexOutcome()->text();
+    testsupport::expectWholeScreen(*s, folder(), QStringLiteral("selfiles-index"));
 }
 
 TEST_F(FilestatTest, TheMenuEntriesOpenBothScreensAndTheirTablesAreKnown)
