@@ -2,6 +2,7 @@
 
 #include "dbf/dbf_error.h"
 #include "dbf/field_codec.h"
+#include "data/index_tags.h"
 #include "dbf/table_file.h"
 
 #include <QFileInfo>
@@ -33,7 +34,7 @@ std::unique_ptr<dbf::TableFile> openSeries(const QString& path)
     // that user a moment (up to a second) rather than taking the half-made file for a damaged one.
     for (int attempt = 0;; ++attempt) {
         try {
-            return dbf::TableFile::open(fsPath(path), dbf::OpenMode::Shared);
+            return data::openTableFile(fsPath(path), dbf::OpenMode::Shared); // with its index tags, if it has any
         } catch (const dbf::DbfError&) {
             if (attempt >= 50)
                 throw;

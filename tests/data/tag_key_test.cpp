@@ -6,6 +6,7 @@
 #include "data/expression.h"
 #include "data/record_fields.h"
 #include "data/tag_key.h"
+#include "dbf/text_key.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,24 @@ TEST(TagKeyFunctions, GiveTheBytesTheOtherProgramsCompute)
         ASSERT_TRUE(tag) << why.toStdString();
         EXPECT_EQ(tag->keyType(), 'C');
         EXPECT_EQ(hexOf(keyOf(*tag, c.on)), c.expected.toHex(' ').toStdString());
+    }
+}
+
+// UPPER() in an expression and the byte-key builder's upper case must be one mapping, or the
+// orders and the index files would sort one text two ways: every byte of the code page.
+TEST(TagKeyFunctions, UpperAgreesWithTheKeyBuildersUpperCaseOnEveryByte)
+{
+    const dbf::CodePage& cp = dbf::CodePage::windows1252();
+    const auto& upper = dbf::textkey::upperCaseBytes(cp);
+    auto tag = compile(QStringLiteral("UPPER(town)"));
+    ASSERT_TRUE(tag);
+    for (int b = 0x20; b < 0x100; ++b) {
+        const char bytes[] = {char(b), 'a', 'z', 0};
+        const QByteArray rec = record(false, "", bytes, "", "", 0, 'F');
+        std::string key;
+        ASSERT_TRUE(tag->evaluate(rec.constData(), 1, key));
+        EXPECT_EQ(uint8_t(key[0]), upper[size_t(b)]) << "byte 0x" << std::hex << b;
+        EXPECT_EQ(key.substr(1), "AZ");
     }
 }
 
