@@ -31,7 +31,7 @@ constexpr uint8_t kUnique = 0x01;
 constexpr uint8_t kCandidate = 0x04;
 constexpr uint8_t kHasFor = 0x08;
 constexpr uint8_t kKnownTagOptions = 0x01 | 0x04 | 0x08 | 0x20 | 0x40;
-constexpr size_t kMaxCachedNodes = 8192;
+constexpr size_t kMaxCachedNodes = 32768;
 constexpr int kOpenLockTimeoutMs = 2000;
 
 uint32_t le32(const char* p) {

@@ -260,6 +260,26 @@ TEST_F(CompoundIndexTest, RecordNumbersWidenTheEntriesOfALeaf) {
     }
 }
 
+// Some writers let a key share bytes out of the previous key's blank trail, and newer ones
+// mark tag nodes with 0x04: both are read, and what is written back is canonical with the
+// mark kept.
+TEST_F(CompoundIndexTest, KeysSharingThePreviousTrailAndMarkedNodesAreReadAndKept) {
+    CompoundIndex::create(cdx(), {charTag("T", 10)});
+    auto x = CompoundIndex::open(cdx());
+    x->insert("T", std::string(10, ' '), 1);
+    x->insert("T", std::string(10, ' '), 2);
+    const uint32_t root = x->tag("T")->rootOffset;
+    x.reset();
+    ASSERT_EQ(static_cast<unsigned char>(readBytes(cdx())[root + 23]), 2u); // two-byte entries: 8 record bits
+    patchBytes(cdx(), root + 26, std::string("\x02\x0A", 2));             // record 2, dup 10, trail 0
+    patchBytes(cdx(), root, std::string("\x07", 1));
+    x = CompoundIndex::open(cdx());
+    EXPECT_EQ(x->entries("T"), (std::vector<IndexEntry>{{std::string(10, ' '), 1}, {std::string(10, ' '), 2}}));
+    x->insert("T", textKey("AB", 10), 3);
+    EXPECT_EQ(readBytes(cdx())[root], 7);
+    expectFile({{"T", {{std::string(10, ' '), 1}, {std::string(10, ' '), 2}, {textKey("AB", 10), 3}}}});
+}
+
 TEST_F(CompoundIndexTest, WalksBothWaysAndSeeks) {
     CompoundIndex::create(cdx(), {charTag("T", 8)});
     auto x = CompoundIndex::open(cdx());

@@ -216,6 +216,16 @@ TEST_F(StructuralIndexSharingTest, AProcessKilledBeforeItsIndexUpdateLeavesAFile
         EXPECT_NE(diff->what.find(c.phrase), std::string::npos) << diff->what;
         EXPECT_NE(mismatch(table(), cdx()), "");
         EXPECT_THROW(t->rebuildIndex(), DbfError); // not without exclusive use
+        if (!append) {
+            // A further change of the record finds its old key missing and says so.
+            ASSERT_TRUE(t->lockRecord(7));
+            t->writeRecord(7, recordOf(*t, "again", 779).data());
+            t->unlockRecord(7);
+            const auto notices = t->takeIndexNotices();
+            ASSERT_EQ(notices.size(), 2u);
+            EXPECT_NE(notices[0].find("record 7"), std::string::npos) << notices[0];
+            EXPECT_NE(notices[0].find("rebuild"), std::string::npos) << notices[0];
+        }
         t.reset();
 
         auto x = TableFile::open(table(), OpenMode::Exclusive, false, keys());

@@ -225,12 +225,15 @@ protected:
                 ASSERT_EQ(dumped[i].second, entries[i].rec) << tag << " entry " << i;
             }
         }
-        const auto amounts = dumpTag(cdx(), "AMOUNT", true);
-        const auto& entries = want.at("AMOUNT");
-        ASSERT_EQ(amounts.size(), entries.size());
-        for (size_t i = 0; i < entries.size(); ++i) {
-            ASSERT_EQ(amounts[i].second, entries[i].rec) << "AMOUNT entry " << i;
-            ASSERT_DOUBLE_EQ(std::stod(amounts[i].first), indexkey::numericValue(entries[i].key));
+        // Numbers as numbers, dates as their Julian day numbers.
+        for (const char* tag : {"AMOUNT", "OPENED"}) {
+            const auto dumped = dumpTag(cdx(), tag, true);
+            const auto& entries = want.at(tag);
+            ASSERT_EQ(dumped.size(), entries.size()) << tag;
+            for (size_t i = 0; i < entries.size(); ++i) {
+                ASSERT_EQ(dumped[i].second, entries[i].rec) << tag << " entry " << i;
+                ASSERT_DOUBLE_EQ(std::stod(dumped[i].first), indexkey::numericValue(entries[i].key)) << tag << " entry " << i;
+            }
         }
     }
 
@@ -385,6 +388,60 @@ TEST_F(StructuralIndexTest, WithoutAKeyFunctionForEveryTagTheTableStaysReadOnly)
     auto plain = TableFile::open(table());
     EXPECT_TRUE(plain->readOnly());
     EXPECT_NE(plain->readOnlyReason().find("structural index"), std::string::npos);
+}
+
+TEST_F(StructuralIndexTest, AnIndexTheEngineCannotKeepOrReadKeepsTheTableReadOnlyAndSaysWhy) {
+    createTable();
+    const uint32_t amount = [&] {
+        auto x = CompoundIndex::open(cdx(), false);
+        return x->tag("AMOUNT")->headerOffset;
+    }();
+    const std::string good = readBytes(cdx());
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+        const char* phrase;
+    } cases[] = {
+        {"collation", [&] { patchBytes(cdx(), amount + 494, std::string("GENERAL\0", 8)); }, "tag AMOUNT"},
+        {"options", [&] { patchBytes(cdx(), amount + 14, std::string(1, char(0x72))); }, "tag AMOUNT"},
+        {"cut short", [&] { writeBytes(cdx(), good.substr(0, 700)); }, "cannot be read"},
+        {"not an index", [&] { writeBytes(cdx(), std::string(4096, 'x')); }, "cannot be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(cdx(), good);
+        c.damage();
+        auto t = TableFile::open(table(), OpenMode::Shared, false, roadKeys());
+        EXPECT_TRUE(t->readOnly());
+        EXPECT_NE(t->readOnlyReason().find(c.phrase), std::string::npos) << t->readOnlyReason();
+        EXPECT_NE(t->readOnlyReason().find("roads.cdx"), std::string::npos) << t->readOnlyReason();
+    }
+}
+
+TEST_F(StructuralIndexTest, OneTagRebuiltFromTheRecords) {
+    createTable();
+    {
+        auto t = openKept();
+        for (uint32_t i = 1; i <= 500; ++i)
+            append(*t, i);
+    }
+    // Another program wrote the table without its index: the NAME tag misses a change.
+    const std::string indexBefore = readBytes(cdx());
+    {
+        auto t = openKept();
+        ASSERT_TRUE(t->lockRecord(10));
+        t->writeRecord(10, recordOf(*t, "changed", double(10 % 1000) - 250.25, dateOf(10)).data());
+    }
+    writeBytes(cdx(), indexBefore);
+    auto x = TableFile::open(table(), OpenMode::Exclusive, false, roadKeys());
+    auto diff = x->checkIndex();
+    ASSERT_TRUE(diff);
+    EXPECT_EQ(diff->tag, "NAME");
+    EXPECT_EQ(diff->recno, 10u);
+    x->rebuildIndex("name");
+    EXPECT_EQ(x->checkIndex(), std::nullopt);
+    x.reset();
+    expectTagsMatch();
 }
 
 TEST_F(StructuralIndexTest, AnotherKindOfIndexBesideTheTableKeepsItReadOnly) {
