@@ -51,6 +51,10 @@ PickListDialog::PickListDialog(PickListSession& session, QWidget* parent)
     int width = 0;
     // Nor is a date column narrower than a date: a cut date reads as another one.
     const int dateWidth = view_->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 16;
+    // Nor narrower than the values of the first rows, up to a limit: a code or colour cut short
+    // ("YELL" for "YELLOW") reads as another one, while a long description may still be cut.
+    const int valueLimit = view_->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 24;
+    const int firstRows = std::min(session_.model().rowCount(), 100);
     for (size_t c = 0; c < d.columns.size(); ++c) {
         int label = 0; // a label of two lines ("Project/" over "Work Order") is as wide as its longer line
         for (const QString& line : d.columns[c].label.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
@@ -59,6 +63,13 @@ PickListDialog::PickListDialog(PickListSession& session, QWidget* parent)
         const int field = session_.cursor().fieldIndex(d.columns[c].field);
         if (field >= 0 && session_.cursor().fields().at(size_t(field)).type == dbf::FieldType::Date)
             w = std::max(w, dateWidth);
+        int widestValue = 0;
+        for (int r = 0; r < firstRows; ++r) {
+            const QString value = session_.model().index(r, int(c)).data().toString().trimmed();
+            if (!value.isEmpty())
+                widestValue = std::max(widestValue, view_->fontMetrics().horizontalAdvance(value) + 12);
+        }
+        w = std::max(w, std::min(widestValue, std::max(valueLimit, d.columns[c].width)));
         view_->setColumnWidth(int(c), w);
         width += w;
     }
