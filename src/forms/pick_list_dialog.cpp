@@ -75,9 +75,17 @@ PickListDialog::PickListDialog(PickListSession& session, QWidget* parent)
     }
     layout->addWidget(view_, 1);
 
+    // As wide as the columns, but never wider than the screen: on a small screen the list
+    // scrolls sideways and its buttons stay in reach.
+    int widest = 1100;
+    if (const QScreen* shownOn = screen())
+        widest = std::min(widest, shownOn->availableGeometry().width() - 16);
+
     if (!d.sortButtons.empty() || !d.actions.empty() || !d.rowsButtons.empty()) {
         auto* row = new QHBoxLayout;
         row->setSpacing(6);
+        auto* own = new QHBoxLayout;
+        own->setSpacing(6);
         if (!d.sortButtons.empty())
             row->addWidget(new QLabel(d.sortLabel, this));
         for (size_t i = 0; i < d.sortButtons.size(); ++i) {
@@ -93,13 +101,14 @@ PickListDialog::PickListDialog(PickListSession& session, QWidget* parent)
             row->addWidget(button);
         }
         row->addStretch(1);
+        own->addStretch(1);
         for (size_t i = 0; i < d.rowsButtons.size(); ++i) {
             auto* button = new QPushButton(d.rowsButtons[i].caption, this);
             button->setAutoDefault(false);
             button->setObjectName(QStringLiteral("Rows%1").arg(i + 1));
             button->installEventFilter(this);
             connect(button, &QPushButton::clicked, this, [this, i] { showRows(int(i)); });
-            row->addWidget(button);
+            own->addWidget(button);
         }
         for (size_t i = 0; i < d.actions.size(); ++i) {
             auto* button = new QPushButton(d.actions[i].caption, this);
@@ -107,9 +116,20 @@ PickListDialog::PickListDialog(PickListSession& session, QWidget* parent)
             button->setObjectName(QStringLiteral("Action%1").arg(i + 1));
             button->installEventFilter(this);
             connect(button, &QPushButton::clicked, this, [this, i] { runAction(int(i)); });
-            row->addWidget(button);
+            own->addWidget(button);
         }
-        layout->addLayout(row);
+        // The list's own buttons beside the sort buttons where the screen has room for both,
+        // else on a row of their own below them, so that none is out of reach.
+        const QMargins margins = layout->contentsMargins();
+        const bool oneRow = row->sizeHint().width() + row->spacing() + own->sizeHint().width() + margins.left()
+                                + margins.right() <= widest;
+        if (oneRow) {
+            row->addLayout(own);
+            layout->addLayout(row);
+        } else {
+            layout->addLayout(row);
+            layout->addLayout(own);
+        }
     }
 
     for (const auto& [name, text] : session_.infoTexts()) {
@@ -148,11 +168,6 @@ PickListDialog::PickListDialog(PickListSession& session, QWidget* parent)
             chooseRow(index.row());
     });
 
-    // As wide as the columns, but never wider than the screen: on a small screen the list
-    // scrolls sideways and its buttons stay in reach.
-    int widest = 1100;
-    if (const QScreen* shownOn = screen())
-        widest = std::min(widest, shownOn->availableGeometry().width() - 16);
     resize(std::clamp(width + 48, std::min(460, widest), widest), 480);
     if (d.maximised)
         setWindowState(windowState() | Qt::WindowMaximized);
