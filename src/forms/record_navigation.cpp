@@ -53,8 +53,14 @@ void RecordNavigation::flagsFromCursor()
 bool RecordNavigation::append()
 {
     data::Cursor* c = cursor();
-    if (!c || c->readOnly())
+    if (!c)
         return false;
+    if (c->readOnly()) {
+        // Say why, or Add would seem to do nothing (a table whose index cannot be kept current).
+        Notices::instance().show(QStringLiteral("Table %1 cannot take a new record: it was %2.")
+                                     .arg(c->tableName(), QString::fromStdString(c->file().readOnlyReason())));
+        return false;
+    }
     const int64_t before = c->recno();
     try {
         c->appendBlank();

@@ -441,6 +441,28 @@ TEST_F(TownIndexTest, StoringAndEditingTownshipsKeepsBothTagsMatchingTheTable)
         << "index_dump reads the tag in code-page order: É and Å are capitals of Windows-1252 above Z";
 }
 
+// A township index with a tag the program cannot compute as the other programs do: the table
+// stays read-only and Add says which tag is the reason instead of seeming to do nothing.
+TEST_F(TownIndexTest, AddOnATableWhoseTagCannotBeKeptCurrentSaysWhichTag)
+{
+    dbf::TableFile::drop(tablePath(QStringLiteral("town")).toStdString());
+    dbf::CreateOptions options;
+    options.indexTags = data::indexTagsOf(townshipSchema());
+    dbf::TagDefinition lower = options.indexTags.back();
+    lower.name = "TLOWER";
+    lower.keyExpression = "LOWER(tname)";
+    options.indexTags.push_back(lower);
+    dbf::TableFile::create(tablePath(QStringLiteral("town")).toStdString(), townshipSchema().fields, options);
+
+    TownScreen& s = open();
+    clickAdd();
+    EXPECT_FALSE(s.navigation().adding());
+    const QString notice = forms::Notices::instance().last();
+    EXPECT_TRUE(notice.contains(QLatin1String("Table town cannot take a new record")) &&
+                notice.contains(QLatin1String("TLOWER")) && notice.contains(QLatin1String("LOWER()")))
+        << notice.toStdString();
+}
+
 // poptown serves the screen's city and the township report's two code bounds.
 class PoptownTest : public ScreensFixture {};
 
