@@ -519,14 +519,11 @@ void RoadSectionScreen::gridpop1(int entry)
     if (wasEditing) {
         // The copy takes what is being typed; the source is stored with it, so store it first:
         // a copy must never cost the source its pending changes.
-        if (QWidget* focused = focusWidget()) {
-            if (focused == truckPct_ && refuseTruckPercentOverLimit())
-                return;
-            if (!writeBack(focused))
-                return;
-        }
-        grid_->finishEditing();
-        if (!storeScreenTables())
+        if (focusWidget() == truckPct_ && refuseTruckPercentOverLimit())
+            return;
+        if (!takeTypedInput())
+            return;
+        if (!storeScreenTables()) // the grid's open cell is finished first
             return;
     }
     const int64_t source = c->recno();
