@@ -21,7 +21,7 @@ void registerCrashRecords()
 
     auto& registry = frame::ScreenRegistry::instance();
     const QString crashes = QStringLiteral("crashes");
-    registry.addGroup({crashes, QStringLiteral("&Crashes"), QStringLiteral("Crash Records"), 10});
+    registry.addGroup({crashes, QStringLiteral("&Crashes"), QStringLiteral("Crash Records"), 10, /*helpTopic=*/8});
     // A window of its own over the main window, in its own set of open tables.
     registry.add({QStringLiteral("oh1"), QStringLiteral("Crash Entry"),
                   frame::opener([](QWidget* parent) -> QWidget* { return new CrashEntryScreen(parent); }), crashes, true});

@@ -18,6 +18,18 @@ void KeyRouter::ensureInstalled()
     qApp->installEventFilter(router);
 }
 
+namespace {
+
+std::function<void(QWidget*)>& helpKey()
+{
+    static std::function<void(QWidget*)> handler;
+    return handler;
+}
+
+} // namespace
+
+void KeyRouter::setHelpKey(std::function<void(QWidget*)> handler) { helpKey() = std::move(handler); }
+
 Screen* KeyRouter::screenOf(QObject* object)
 {
     for (QWidget* w = qobject_cast<QWidget*>(object); w; w = w->parentWidget()) {
@@ -40,10 +52,19 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event)
     QWidget* receiver = qobject_cast<QWidget*>(watched);
     if (!receiver || (focus ? receiver != focus : !receiver->isWindow()))
         return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier && helpKey()) {
+        // Ahead of any shortcut, so that F1 means the same on every screen and dialog.
+        if (type == QEvent::KeyPress) {
+            const auto handler = helpKey();
+            handler(receiver);
+        }
+        event->accept();
+        return true;
+    }
     Screen* screen = screenOf(receiver);
     if (!screen)
         return false;
-    auto* key = static_cast<QKeyEvent*>(event);
     if (type == QEvent::ShortcutOverride) {
         // F5 and F10 are the screens' keys: keep them from any shortcut or menu.
         if (key->key() == Qt::Key_F5 || key->key() == Qt::Key_F10) {

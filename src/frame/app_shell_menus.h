@@ -22,6 +22,11 @@ std::vector<ScreenGroup> screenGroups();
 // The caption an id has in the groups; the id itself when it is not listed.
 QString defaultCaption(const QString& id);
 
+// `caption` with an access-key marker before the first letter not in `used` (word starts
+// first, then any letter), which is added to `used`; the caption unmarked when every letter
+// is taken.
+QString withAccessKey(const QString& caption, QString& used);
+
 // The screens the standard toolbar carries, in menu order.
 std::vector<QString> toolbarScreens();
 

@@ -2,6 +2,7 @@
 
 #include "data/globals.h"
 #include "forms/entry_screen.h"
+#include "forms/key_router.h"
 #include "forms/notices.h"
 #include "forms/seams.h"
 #include "frame/about_box.h"
@@ -48,8 +49,10 @@ MainWindow::MainWindow(data::Globals& globals, QWidget* parent) : QMainWindow(pa
 
 MainWindow::~MainWindow()
 {
-    if (built_)
+    if (built_) {
         HelpService::instance().setDisplay({});
+        forms::KeyRouter::setHelpKey({});
+    }
 }
 
 QAction* MainWindow::screenAction(const QString& id) const
@@ -93,6 +96,9 @@ void MainWindow::buildShell()
         viewer->raise();
     });
     connect(qApp, &QApplication::focusChanged, this, [this] { updateNavigation(); });
+    // F1 anywhere in the program shows the help topic of the screen that has the focus.
+    forms::KeyRouter::ensureInstalled();
+    forms::KeyRouter::setHelpKey([this](QWidget* focus) { showHelpTopic(ScreenRegistry::instance().helpTopicOf(screenIdOf(focus))); });
     updateNavigation();
     statusBar()->showMessage(QStringLiteral("Ready"));
 }
@@ -123,10 +129,11 @@ void MainWindow::buildMenus()
     for (const shell::ScreenGroup& g : shell::screenGroups()) {
         QMenu* menu = bar->addMenu(g.menuTitle);
         menu->setObjectName(QStringLiteral("menu") + g.heading.simplified().remove(u' '));
+        QString usedKeys;
         for (const shell::ScreenItem& s : g.screens) {
             const ScreenEntry* entry = registry.find(s.id);
             const QString caption = entry && !entry->caption.isEmpty() ? entry->caption : s.caption;
-            QAction* action = menu->addAction(caption);
+            QAction* action = menu->addAction(shell::withAccessKey(caption, usedKeys));
             action->setObjectName(s.id);
             action->setEnabled(entry != nullptr && bool(entry->open));
             if (!action->isEnabled())
@@ -245,7 +252,7 @@ void MainWindow::openScreen(const QString& id)
     if (!globals_.has(QStringLiteral("pdffilename")))
         globals_.set(QStringLiteral("pdffilename"), data::Value::text(QString()));
     try {
-        entry->open(this);
+        ScreenRegistry::instance().open(id, this);
     } catch (const std::exception& e) {
         reportUnexpectedError(QStringLiteral("opening %1").arg(id), &e);
     } catch (...) {

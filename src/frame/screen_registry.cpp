@@ -10,6 +10,12 @@
 
 namespace frame {
 
+namespace {
+
+constexpr const char* kScreenIdProperty = "screenId";
+
+} // namespace
+
 std::function<void(QWidget*)> opener(std::function<QWidget*(QWidget*)> make, OpenAs as)
 {
     // One window per screen: a second click brings the open one to the front, so two windows
@@ -23,6 +29,7 @@ std::function<void(QWidget*)> opener(std::function<QWidget*(QWidget*)> make, Ope
             if (as == OpenAs::Modal)
                 screen->setWindowModality(Qt::ApplicationModal);
             screen->setAttribute(Qt::WA_DeleteOnClose);
+            screen->setProperty(kScreenIdProperty, ScreenRegistry::instance().openingId());
             forms::fitIntoAvailableArea(screen);
             *shown = screen;
         }
@@ -51,6 +58,8 @@ void ScreenRegistry::add(ScreenEntry entry)
         entry.group = same->group;
         entry.toolbar = same->toolbar;
         entry.report = same->report;
+        if (entry.helpTopic == 0)
+            entry.helpTopic = same->helpTopic;
     }
     if (entry.caption.isEmpty())
         entry.caption = same->caption;
@@ -70,6 +79,47 @@ const ScreenEntry* ScreenRegistry::entry(const QString& id) const
 {
     auto it = std::find_if(entries_.begin(), entries_.end(), [&](const ScreenEntry& e) { return e.id == id; });
     return it == entries_.end() ? nullptr : &*it;
+}
+
+bool ScreenRegistry::open(const QString& id, QWidget* parent)
+{
+    const ScreenEntry* e = find(id);
+    if (!e)
+        return false;
+    // Copied: an entry may be replaced while its screen opens.
+    const std::function<void(QWidget*)> open = e->open;
+    struct Opening {
+        QString& slot;
+        QString before;
+        ~Opening() { slot = before; }
+    } opening{opening_, opening_};
+    opening_ = id;
+    open(parent);
+    return true;
+}
+
+int ScreenRegistry::helpTopicOf(const QString& id) const
+{
+    const ScreenEntry* e = entry(id);
+    if (!e)
+        return 1;
+    if (e->helpTopic > 0)
+        return e->helpTopic;
+    for (const MenuGroup& g : groups_)
+        if (g.key == e->group && g.helpTopic > 0)
+            return g.helpTopic;
+    return 1;
+}
+
+QString screenIdOf(const QWidget* widget)
+{
+    for (const QWidget* w = widget ? widget->window() : nullptr; w;
+         w = w->parentWidget() ? w->parentWidget()->window() : nullptr) {
+        const QString id = w->property(kScreenIdProperty).toString();
+        if (!id.isEmpty())
+            return id;
+    }
+    return {};
 }
 
 const ScreenEntry* ScreenRegistry::find(const QString& id) const

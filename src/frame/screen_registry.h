@@ -23,6 +23,8 @@ struct ScreenEntry {
     // A report, graph or listing: offered by the report picker; every other screen by the
     // new/open dialog.
     bool report = false;
+    // The help topic F1 shows on the screen; 0: its group's.
+    int helpTopic = 0;
 };
 
 // A menu of the main window and its box on the start form.
@@ -31,6 +33,7 @@ struct MenuGroup {
     QString menuTitle;  // with its access-key marker, e.g. "&Roads"
     QString heading;    // on the start form, e.g. "Road Network"
     int place = 0;      // menus stand left to right by place
+    int helpTopic = 0;  // the help topic of its screens; 0: the first topic
 };
 
 // How a screen opened from the menu stands beside the others. The report selections share
@@ -48,10 +51,18 @@ class ScreenRegistry {
 public:
     static ScreenRegistry& instance();
     // Replaces an entry of the same id. A later entry that names no group or caption keeps the
-    // earlier one's place in the menus (toolbar and report picker included) and its caption,
+    // earlier one's place in the menus (toolbar, report picker and help topic included) and its caption,
     // so a screen built later only adds its `open`.
     void add(ScreenEntry entry);
     void addGroup(MenuGroup group);        // replaces a group of the same key
+
+    // Opens a registered screen as its menu entry does; false when it is unknown or not built.
+    // The window the entry makes carries the id (screenIdOf), so its help topic is known.
+    bool open(const QString& id, QWidget* parent);
+    // The id of the screen being opened by open(), for the opener that makes its window.
+    const QString& openingId() const { return opening_; }
+    // The help topic of a screen: its own, else its group's, else the first.
+    int helpTopicOf(const QString& id) const;
 
     // The entry of a screen that can be opened; nullptr when the id is unknown or not built.
     const ScreenEntry* find(const QString& id) const;
@@ -64,6 +75,11 @@ public:
 private:
     std::vector<ScreenEntry> entries_;
     std::vector<MenuGroup> groups_;
+    QString opening_;
 };
+
+// The registry id of the screen `widget` is part of: of its window, or of the window it was
+// opened over (a pick-list over a screen); empty when none.
+QString screenIdOf(const QWidget* widget);
 
 } // namespace frame

@@ -26,8 +26,8 @@ void registerRoadNetwork()
     auto& registry = frame::ScreenRegistry::instance();
     const QString roads = QStringLiteral("roads");
     const QString reports = QStringLiteral("roadreports");
-    registry.addGroup({roads, QStringLiteral("&Roads"), QStringLiteral("Road Network"), 20});
-    registry.addGroup({reports, QStringLiteral("R&eports"), QStringLiteral("Road Reports"), 30});
+    registry.addGroup({roads, QStringLiteral("&Roads"), QStringLiteral("Road Network"), 20, /*helpTopic=*/6});
+    registry.addGroup({reports, QStringLiteral("R&eports"), QStringLiteral("Road Reports"), 30, /*helpTopic=*/7});
     auto window = [](auto make) { return frame::opener(make); };
     // The report selections share their criteria and PDF name globals with any other report
     // screen, so they open modal.

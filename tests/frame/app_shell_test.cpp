@@ -576,6 +576,128 @@ TEST_F(Shell, ErrorLogKeepsEveryEntryOnItsLineAndTheViewerShowsThemNewestFirst)
     EXPECT_EQ(blocked.entries()[0].message, "The folder cannot be made.");
 }
 
+// The access key of a menu entry (the letter after its "&"); a null character when it has none.
+QChar accessKey(const QString& text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text.at(i) != u'&')
+            continue;
+        if (text.at(i + 1) != u'&')
+            return text.at(i + 1).toLower();
+        ++i; // "&&" is a shown ampersand
+    }
+    return {};
+}
+
+TEST(AccessKeys, TheFirstFreeLetterOfAWordStartThenOfAnyLetter)
+{
+    struct Case {
+        const char* caption;
+        const char* used;
+        const char* marked;
+        const char* usedAfter;
+    };
+    const Case cases[] = {
+        {"Road Sections", "", "&Road Sections", "r"},
+        {"Road Classes", "r", "Road &Classes", "rc"},
+        {"Road Class Report", "rc", "R&oad Class Report", "rco"}, // no word start left, then any letter
+        {"Fish & Chips", "f", "Fish && &Chips", "fc"},
+        {"A & B", "", "&A && B", "a"},
+        {"Go", "go", "Go", "go"}, // every letter taken: unmarked
+    };
+    for (const Case& c : cases) {
+        QString used = QString::fromLatin1(c.used);
+        EXPECT_EQ(frame::shell::withAccessKey(QString::fromLatin1(c.caption), used), QString::fromLatin1(c.marked)) << c.caption;
+        EXPECT_EQ(used, QString::fromLatin1(c.usedAfter)) << c.caption;
+    }
+}
+
+// Every entry of every menu the registry fills, and of File, Go and Help, has an access key,
+// and no two entries of one menu share one; the menus themselves neither.
+TEST_F(Shell, EveryMenuEntryHasAnAccessKeyOfItsOwn)
+{
+    frame::MainWindow window(runtime.globals());
+    window.buildShell();
+    QString menuKeys;
+    int menus = 0;
+    for (QAction* m : window.menuBar()->actions()) {
+        const QChar key = accessKey(m->text());
+        ASSERT_FALSE(key.isNull()) << m->text().toStdString();
+        EXPECT_FALSE(menuKeys.contains(key)) << m->text().toStdString();
+        menuKeys += key;
+        QString used;
+        for (QAction* a : m->menu()->actions()) {
+            if (a->isSeparator())
+                continue;
+            const QChar k = accessKey(a->text());
+            EXPECT_FALSE(k.isNull()) << m->text().toStdString() << ": " << a->text().toStdString() << " has no key";
+            EXPECT_FALSE(used.contains(k)) << m->text().toStdString() << ": " << a->text().toStdString() << " shares " << QString(k).toStdString();
+            used += k;
+        }
+        ++menus;
+    }
+    EXPECT_EQ(menus, 7);
+    // The entries of the registry's menus keep their captions, the key aside.
+    EXPECT_EQ(window.screenAction("selclass")->text().remove(u'&'), "Road Class Report");
+}
+
+// F1 shows the help topic of the screen that has the focus: the screen's own, its group's,
+// and on the start form (or a window the registry did not open) the first.
+TEST_F(Shell, FOneShowsTheHelpTopicOfTheScreenThatHasTheFocus)
+{
+    const QString data = dir.filePath("data");
+    const auto& all = data::TableCatalog::instance().all();
+    frame::DataFolderSetup(QStringLiteral(ROADOFFICE_SOURCE_DIR "/resources")).createMissingTables(data, {all.begin(), all.end()});
+    runtime.globals().set("cfsysdrv", Value::text(data + "/"));
+    runtime.globals().set("cfi", Value::text(QString()));
+    data::Runtime::install(&runtime);
+    struct Uninstall {
+        ~Uninstall() { data::Runtime::install(nullptr); }
+    } uninstall;
+    frame::MainWindow window(runtime.globals());
+    window.buildShell();
+    window.show();
+    // The shell's own display, the help window, is replaced by one that records the topic.
+    QList<int> shown;
+    frame::HelpService::instance().setDisplay([&](int topic, const std::vector<frame::HelpTopic>& topics) {
+        shown << topic;
+        EXPECT_TRUE(std::any_of(topics.begin(), topics.end(), [&](const frame::HelpTopic& t) { return t.id == topic; }))
+            << "the shipped help has topic " << topic;
+    });
+    auto screenWindow = [&](const char* id) -> QWidget* {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != &window && w->isVisible() && frame::screenIdOf(w) == QLatin1String(id))
+                return w;
+        return nullptr;
+    };
+    struct Case {
+        const char* id;
+        int topic;
+    };
+    for (const Case c : {Case{"hxtown", 6}, Case{"oh1", 8}, Case{"sysvars", 2}, Case{"tabexport", 9}}) {
+        SCOPED_TRACE(c.id);
+        window.screenAction(QString::fromLatin1(c.id))->trigger();
+        QWidget* screen = screenWindow(c.id);
+        ASSERT_NE(screen, nullptr);
+        QWidget* field = screen->findChild<QLineEdit*>();
+        ASSERT_NE(field, nullptr);
+        QApplication::setActiveWindow(screen);
+        field->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        shown.clear();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : field, Qt::Key_F1);
+        EXPECT_EQ(shown, QList<int>{c.topic});
+        screen->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    shown.clear();
+    QApplication::setActiveWindow(&window);
+    window.startForm()->findChild<QToolButton*>("fav_hxroad")->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(window.startForm()->findChild<QToolButton*>("fav_hxroad"), Qt::Key_F1);
+    EXPECT_EQ(shown, QList<int>{1});
+    frame::HelpService::instance().setDisplay({});
+}
+
 TEST_F(Shell, MainWindowPicture)
 {
     frame::MainWindow window(runtime.globals());
