@@ -205,12 +205,20 @@ struct TableFile::Impl {
             const TagKey& a = after[i];
             if (b && *b == a)
                 continue;
-            if (b && b->in && !index->remove(tags[i].name, b->key, recno) && !tags[i].unique())
-                indexNotices.push_back("Tag " + tags[i].name + " of " + index->displayName() + " did not hold record "
-                                       + std::to_string(recno)
-                                       + " under its old key: the index was out of date; rebuild it to mend it.");
-            if (a.in)
-                index->insert(tags[i].name, a.key, recno);
+            // The record is written by now: a tag that cannot take the change is reported, and
+            // the other tags still get theirs.
+            try {
+                if (b && b->in && !index->remove(tags[i].name, b->key, recno) && !tags[i].unique())
+                    indexNotices.push_back("Tag " + tags[i].name + " of " + index->displayName() + " did not hold record "
+                                           + std::to_string(recno)
+                                           + " under its old key: the index was out of date; rebuild it to mend it.");
+                if (a.in)
+                    index->insert(tags[i].name, a.key, recno);
+            } catch (const DbfError& e) {
+                indexNotices.push_back("Record " + std::to_string(recno) + " was saved, but tag " + tags[i].name + " of "
+                                       + index->displayName() + " could not take the change (" + e.what()
+                                       + "); rebuild the index to mend it.");
+            }
         }
     }
 

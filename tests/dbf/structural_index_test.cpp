@@ -418,6 +418,34 @@ TEST_F(StructuralIndexTest, AnIndexTheEngineCannotKeepOrReadKeepsTheTableReadOnl
     }
 }
 
+// A tag whose tree is damaged cannot take a change; the record is saved all the same (the
+// table is what the user changed), the other tags take theirs, and the notice says to rebuild.
+TEST_F(StructuralIndexTest, ATagThatCannotTakeAChangeIsReportedAndTheOthersStillTakeIt) {
+    createTable();
+    {
+        auto t = openKept();
+        for (uint32_t i = 1; i <= 5; ++i)
+            append(*t, i);
+    }
+    const uint32_t root = CompoundIndex::open(cdx(), false)->tag("AMOUNT")->rootOffset;
+    patchBytes(cdx(), root + 2, std::string("\xFF\x7F", 2)); // an impossible number of keys
+    auto t = openKept();
+    const uint32_t recno = t->appendRecord(recordOf(*t, "after", 1, QDate(2024, 5, 1)).data());
+    EXPECT_EQ(t->recordCount(), 6u);
+    const auto notices = t->takeIndexNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("tag AMOUNT"), std::string::npos) << notices[0];
+    EXPECT_NE(notices[0].find("rebuild"), std::string::npos) << notices[0];
+    EXPECT_TRUE(t->structuralIndex()->contains("NAME", "AFTER       ", recno));
+    const auto diff = t->checkIndex();
+    ASSERT_TRUE(diff);
+    EXPECT_EQ(diff->tag, "AMOUNT");
+    t.reset();
+    auto x = TableFile::open(table(), OpenMode::Exclusive, false, roadKeys());
+    x->rebuildIndex();
+    EXPECT_EQ(x->checkIndex(), std::nullopt);
+}
+
 TEST_F(StructuralIndexTest, OneTagRebuiltFromTheRecords) {
     createTable();
     {
