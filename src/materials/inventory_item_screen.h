@@ -1,7 +1,8 @@
 #pragma once
-// RAW3: the inventory item screen. A modal dialog on the report and dialog frame that shows
-// the item the inventory list has current (or a new one) with every field and ends with "End
-// Edit/SAVE" or "End Edit/REVERT"; the edit itself, below the window, is InventoryItemEdit.
+// RAW3: the inventory item screen. A modal record dialog (frame/record_dialog.h) that shows the
+// item the inventory list has current (or a new one) with every field and ends with "End
+// Edit/SAVE" or "End Edit/REVERT"; the edit itself, below the window, is InventoryItemEdit,
+// whose save and revert are the dialog's store and revert steps.
 //
 // Everything typed, filled by the vendor look-up or picked through a lookup waits in the
 // table's buffer. SAVE stores it when the item number is there and no other active item holds
@@ -14,7 +15,7 @@
 //
 // Leaving "Inventory Item:" right-justifies the number under the marker rightj; leaving it or
 // "Location:" while another item holds the pair says "Item already exists" and keeps the focus
-// there (REVERT and the close box still work). Leaving "Vendor #:" with no vendor name fills the
+// there (the other half of the pair, REVERT and the close box stay within reach). Leaving "Vendor #:" with no vendor name fills the
 // vendor's name, phone and budget account. F5 and F10 look up the focused field through
 // raw3pop; entering "Maint. Code:" while it is blank runs vcodepop. The line under the fields
 // says what F10 offers in the focused field.
