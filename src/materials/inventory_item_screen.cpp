@@ -6,6 +6,7 @@
 #include "data/globals.h"
 #include "data/workspace.h"
 #include "dbf/engine_error.h"
+#include "dbf/table_file.h"
 #include "forms/field_values.h"
 #include "forms/input_masks.h"
 #include "forms/lookup_context.h"
@@ -462,6 +463,15 @@ bool InventoryItemScreen::editItem(forms::LookupContext& lookup, data::Cursor& i
     if (lookup.workspace.find(kAlias) != &items) {
         forms::Notices::instance().show(QStringLiteral("This inventory item cannot be edited from here: the inventory "
                                                        "table is held by the screen that asked"));
+        return false;
+    }
+    // An inventory file that may not be written (another program's index beside it) is not
+    // opened for typing that could never be saved.
+    if (items.readOnly()) {
+        const std::string& why = items.file().readOnlyReason();
+        forms::Notices::instance().show(
+            QStringLiteral("The inventory item cannot be changed: %1")
+                .arg(why.empty() ? QStringLiteral("the inventory file is open read-only") : QString::fromStdString(why)));
         return false;
     }
     try {

@@ -371,6 +371,20 @@ TEST_F(InventoryItemScreenTest, TheVendorNumberFillsNameAndPhoneAndAccountOnlyIn
     }
 }
 
+TEST_F(InventoryItemScreenTest, AnInventoryFileThatMayNotBeWrittenIsNotOpenedForTyping)
+{
+    data::Cursor& item = ws().openPath("rawpop", tablePath("raw"), false, true);
+    item.go(1);
+    for (auto start : {InventoryItemEdit::Start::CurrentItem, InventoryItemEdit::Start::NewItem}) {
+        forms::Notices::instance().clear();
+        forms::LookupContext context{ws(), globals(), QStringLiteral("rm3det.mat1"), nullptr};
+        EXPECT_FALSE(InventoryItemScreen::editItem(context, item, start, nullptr));
+        EXPECT_TRUE(forms::Notices::instance().last().startsWith("The inventory item cannot be changed: "));
+        EXPECT_EQ(item.buffering(), data::Buffering::None);
+    }
+    EXPECT_EQ(records(), 4);
+}
+
 // ---- lookups ----
 
 class InventoryItemLookups : public InventoryItemScreenTest {
