@@ -173,9 +173,14 @@ std::unique_ptr<TagKey> TagKey::compile(const QString& tag, const QString& key, 
     }
     case Value::Type::Number: {
         const QStringList names = k->key_->names();
-        const bool bareInteger = names.size() == 1 && k->key_->functions().isEmpty()
-            && keyText.compare(names.front(), Qt::CaseInsensitive) == 0
-            && k->fields_[size_t(fieldIndexOf(k->fields_, names.front()))].type == dbf::FieldType::Integer;
+        const bool bare = names.size() == 1 && k->key_->functions().isEmpty()
+            && keyText.compare(names.front(), Qt::CaseInsensitive) == 0;
+        const dbf::FieldDef* field = bare ? &k->fields_[size_t(fieldIndexOf(k->fields_, names.front()))] : nullptr;
+        const bool bareInteger = field && field->type == dbf::FieldType::Integer;
+        // A double field's key is its stored double itself: through a decimal it would be
+        // rounded to the field's decimals and miss the key the other programs wrote.
+        if (field && field->type == dbf::FieldType::Double)
+            k->doubleField_ = field;
         k->type_ = bareInteger ? 'I' : 'N';
         expected = bareInteger ? dbf::indexkey::kIntegerKeyLength : dbf::indexkey::kNumericKeyLength;
         break;
@@ -254,7 +259,19 @@ bool TagKey::evaluate(const char* record, int64_t recno, std::string& key) const
 {
     RecordFields source(fields_, *codePage_, table_);
     source.point(record, recno);
-    return evaluate(source, key);
+    if (!doubleField_)
+        return evaluate(source, key);
+    if (for_) {
+        EvalContext context;
+        context.record = &source;
+        const Value v = for_->evaluate(context);
+        if (v.type() != Value::Type::Logical || !v.asLogical())
+            return false;
+    }
+    double v;
+    std::memcpy(&v, record + doubleField_->offset, sizeof v); // little-endian, as the file stores it
+    key = dbf::indexkey::numeric(v);
+    return true;
 }
 
 } // namespace data

@@ -58,6 +58,7 @@ private:
     bool readsDeletion_ = false;
     std::shared_ptr<const Expression> key_, for_;
     dbf::FieldList fields_;
+    const dbf::FieldDef* doubleField_ = nullptr; // the key is this double field alone (in fields_)
     const dbf::CodePage* codePage_ = nullptr;
     QString table_;
 };

@@ -173,6 +173,29 @@ TEST(TagKeyEncodings, NumbersDatesIntegersAndLogicalsAsTheIndexStoresThem)
     }
 }
 
+// A double field's key is the double the record stores, not that number rounded to the
+// field's decimals.
+TEST(TagKeyEncodings, ADoubleFieldKeysOnItsStoredDouble)
+{
+    dbf::FieldList f = {{"RATE", dbf::FieldType::Double, 8, 2}, dbf::FieldDef::character("CODE", 2)};
+    f[0].offset = 1;
+    f[1].offset = 9;
+    QString why;
+    auto tag = TagKey::compile(QStringLiteral("T1"), QStringLiteral("rate"), QStringLiteral("code = 'A'"), 0, f,
+                               dbf::CodePage::windows1252(), QStringLiteral("t"), &why);
+    ASSERT_TRUE(tag) << why.toStdString();
+    EXPECT_EQ(tag->keyType(), 'N');
+    QByteArray rec(11, ' ');
+    const double third = 1.0 / 3.0; // 0x3FD5555555555555
+    std::memcpy(rec.data() + 1, &third, 8);
+    rec[9] = 'A';
+    std::string key;
+    ASSERT_TRUE(tag->evaluate(rec.constData(), 1, key));
+    EXPECT_EQ(hexOf(key), "bf d5 55 55 55 55 55 55");
+    rec[9] = 'B';
+    EXPECT_FALSE(tag->evaluate(rec.constData(), 1, key));
+}
+
 TEST(TagKeyConditions, ForDecidesMembershipAndOnlyDeletionTagsFollowTheMark)
 {
     auto live = compile(QStringLiteral("UPPER(name)"), QStringLiteral("!DELETED()"));
