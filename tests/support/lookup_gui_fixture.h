@@ -12,6 +12,7 @@
 #include "frame/nrxmpop.h"
 
 #include "support/application.h"
+#include "support/pick_list_answers.h"
 #include "support/screen_pictures.h"
 
 #include <QApplication>
@@ -69,16 +70,6 @@ constexpr int kEsc = -1;
 inline ListStep button(int index) { return {ListStep::Kind::SortButton, index}; }
 inline ListStep rightClick(int row) { return {ListStep::Kind::RightClick, row}; }
 inline ListStep listButton(int index) { return {ListStep::Kind::ListButton, index}; }
-
-// A real double-click on `row` of a list: the first click selects, the second chooses.
-inline void doubleClickOn(QTableView* view, int row)
-{
-    const QModelIndex index = view->model()->index(row, 0);
-    view->scrollTo(index);
-    const QPoint at = view->visualRect(index).center();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
-}
 
 // A right-click on `row`: the press selects the row, and the platform's context-menu request
 // follows the release (the test's mouse events reach the widget directly, so the request is

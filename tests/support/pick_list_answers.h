@@ -30,16 +30,21 @@ inline void chooseWhenRunning(forms::PickListDialog& dialog, int row)
     });
 }
 
-// A real double-click on `row`: the first click selects, the second chooses. The list is
-// closed after two seconds should the click not reach it, so a failing test cannot hang.
-inline void doubleClickRow(forms::PickListDialog& dialog, int row)
+// A real double-click on `row` of a list: the first click selects, the second chooses.
+inline void doubleClickOn(QTableView* view, int row)
 {
-    QTableView* view = dialog.view();
     const QModelIndex index = view->model()->index(row, 0);
     view->scrollTo(index);
     const QPoint at = view->visualRect(index).center();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+}
+
+// The same on a list's window, which is closed after two seconds should the click not reach
+// it, so a failing test cannot hang.
+inline void doubleClickRow(forms::PickListDialog& dialog, int row)
+{
+    doubleClickOn(dialog.view(), row);
     QTimer::singleShot(2000, &dialog, [&dialog] { dialog.reject(); });
 }
 
