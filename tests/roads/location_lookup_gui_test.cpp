@@ -13,10 +13,7 @@
 
 #include "forms/dispatcher.h"
 #include "frame/nrxmpop.h"
-#include "forms/pick_list_dialog.h"
-#include "forms/pick_list_runner.h"
-#include "forms/screen.h"
-#include "support/screen_pictures.h"
+#include "support/lookup_gui_fixture.h"
 
 #include <QDir>
 #include <QHeaderView>
@@ -29,24 +26,18 @@
 namespace roads::test {
 namespace {
 
-// A screen over one table with a line edit per bound field (object name: the field in capitals).
-class RecordScreen : public forms::Screen {
+using testsupport::button;
+using testsupport::kEsc;
+
+// A screen over one table with a line edit per bound field (object name: the field in
+// capitals), whose first field also opens its list on a right-click.
+class RecordScreen : public testsupport::LookupTestScreen {
 public:
     RecordScreen(const QString& table, const QStringList& fields, std::function<void(forms::LookupContext&)> dispatcher)
+        : LookupTestScreen(table, fields, std::move(dispatcher))
     {
-        declareTable({table, table, QString(), QString()});
-        auto* layout = new QVBoxLayout(this);
-        for (const QString& f : fields) {
-            auto* edit = new QLineEdit(this);
-            edit->setObjectName(f.toUpper());
-            layout->addWidget(edit);
-            bind(edit, table + QLatin1Char('.') + f);
-        }
         setRightClickLookup(edit(fields.first()));
-        setDispatcher(std::move(dispatcher));
-        resize(400, 60 + 30 * int(fields.size()));
     }
-    QLineEdit* edit(const QString& field) const { return findChild<QLineEdit*>(field.toUpper()); }
 };
 
 // The dispatcher of another product, as far as one field goes.
@@ -58,67 +49,12 @@ std::function<void(forms::LookupContext&)> standIn(const char* field, const char
     return [d](forms::LookupContext& c) { d->run(c); };
 }
 
-class LocationLookupGui : public PickListFixture {
+class LocationLookupGui : public testsupport::LookupGuiFixture<PickListFixture> {
 protected:
-    void SetUp() override
-    {
-        application();
-        PickListFixture::SetUp();
-    }
     void TearDown() override
     {
-        forms::setPickListShownHook({});
         ws().closeAll();
-        PickListFixture::TearDown();
-    }
-
-    // What the next lists do once they are up, one step per list: double-click a row (>= 0),
-    // press Esc (-1), or click the "Sort by:" button of that index (-2 - index). Each list's
-    // window is kept as a picture under the test's temporary folder, and checked, when `shot`
-    // is given.
-    void whenShown(std::vector<int> steps, const QString& shot = {})
-    {
-        steps_ = std::move(steps);
-        shown_.clear();
-        forms::setPickListShownHook([this, shot](forms::PickListDialog& dialog) {
-            const size_t step = size_t(shown_.size());
-            shown_.append(dialog.objectName());
-            const int action = step < steps_.size() ? steps_[step] : -1;
-            QTimer::singleShot(0, &dialog, [this, &dialog, action, shot, step] {
-                QTableView* view = dialog.view();
-                if (!shot.isEmpty())
-                    testsupport::expectWholeScreen(dialog, folder(), QStringLiteral("%1-%2").arg(shot).arg(step));
-                if (action >= 0) {
-                    const QModelIndex index = view->model()->index(action, 0);
-                    view->scrollTo(index);
-                    const QPoint at = view->visualRect(index).center();
-                    // A real double-click: the first click selects, the second chooses.
-                    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-                    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
-                } else if (action == -1) {
-                    QTest::keyClick(view, Qt::Key_Escape);
-                } else {
-                    auto* button = dialog.findChild<QPushButton*>(QStringLiteral("Sort%1").arg(-2 - action + 1));
-                    ASSERT_NE(button, nullptr);
-                    QTest::mouseClick(button, Qt::LeftButton);
-                }
-                // Whatever happened, never leave a test waiting on a window.
-                QTimer::singleShot(2000, &dialog, [&dialog] { dialog.reject(); });
-            });
-        });
-    }
-    const QStringList& shownLists() const { return shown_; }
-
-    // Shows the screen, puts the focus in the field and presses the key there.
-    static void pressIn(RecordScreen& screen, const QString& field, Qt::Key key)
-    {
-        screen.show();
-        QApplication::setActiveWindow(&screen);
-        QLineEdit* edit = screen.edit(field);
-        edit->setFocus(Qt::OtherFocusReason);
-        QApplication::processEvents();
-        ASSERT_EQ(QApplication::focusWidget(), edit);
-        QTest::keyClick(edit, key);
+        LookupGuiFixture::TearDown();
     }
 
     // Three road sections, so that the list has rows to choose among (in road-name order:
@@ -133,10 +69,6 @@ protected:
                        {"loccode", txt("LC-050")}, {"fromloc", txt("FIRST AVE")}, {"toloc", txt("SECOND AVE")},
                        {"twp", txt("GHI")}, {"beglog", dec("2.1000")}, {"type", txt("CHIP SEAL")}});
     }
-
-private:
-    std::vector<int> steps_;
-    QStringList shown_;
 };
 
 TEST_F(LocationLookupGui, ARoadSectionPickedIntoTheResponseLogFillsItsLocation)
@@ -151,7 +83,7 @@ TEST_F(LocationLookupGui, ARoadSectionPickedIntoTheResponseLogFillsItsLocation)
     RecordScreen screen("zlog", {"rdname", "route", "loccode", "twp", "location", "toloc", "log_point"},
                         standIn("zlog.rdname", "getroad"));
 
-    whenShown({1}, QStringLiteral("getroad"));
+    whenShown({{1}}, QStringLiteral("getroad"));
     pressIn(screen, "rdname", Qt::Key_F10);
     EXPECT_EQ(shownLists(), QStringList{"getroad"});
 
@@ -181,7 +113,7 @@ TEST_F(LocationLookupGui, EscClosesTheListAndTheRecordKeepsWhatItHad)
         addRecord(*log, {{"rdname", txt("OLD ROAD")}});
     }
     RecordScreen screen("zlog", {"rdname", "route"}, standIn("zlog.rdname", "getroad"));
-    whenShown({-1});
+    whenShown({{kEsc}}, QStringLiteral("getroad-esc"));
     pressIn(screen, "rdname", Qt::Key_F5);
     EXPECT_EQ(shownLists(), QStringList{"getroad"});
     EXPECT_EQ(asText(ws().cursor("zlog").value("rdname")), "OLD ROAD");
@@ -199,7 +131,7 @@ TEST_F(LocationLookupGui, ATownshipPickedIntoARoadSectionWritesItsCodeAlone)
         addRecord(*town, {{"unit", txt("MAD")}, {"tname", txt("MADISON")}, {"city", txt("LONDON")}});
     }
     RecordScreen screen("rdmast", {"twp", "roadname", "route"}, [](forms::LookupContext& c) { poproad().run(c); });
-    whenShown({1}, QStringLiteral("gettwp"));
+    whenShown({{1}}, QStringLiteral("gettwp"));
     pressIn(screen, "twp", Qt::Key_F5);
     EXPECT_EQ(shownLists(), QStringList{"gettwp"});
     // Second by township name: MADISON.
@@ -224,7 +156,7 @@ TEST_F(LocationLookupGui, AMailRoutePickedIntoAConstituentFillsTheAddress)
         addRecord(*zname, {{"lname", txt("DOE")}, {"zip", txt("99999")}});
     }
     RecordScreen screen("zname", {"city", "state", "zip", "unit", "lname"}, standIn("zname.city", "getcity"));
-    whenShown({1}, QStringLiteral("getcity"));
+    whenShown({{1}}, QStringLiteral("getcity"));
     pressIn(screen, "city", Qt::Key_F10);
     EXPECT_EQ(shownLists(), QStringList{"getcity"});
     data::Cursor& person = ws().cursor("zname");
@@ -249,7 +181,7 @@ TEST_F(LocationLookupGui, TheCompanyNameButtonOpensTheSiblingWhichHandsBackTheId
     }
     RecordScreen screen("zlog", {"wonumber"}, standIn("zlog.wonumber", "gettwpr"));
     // "Company Name" in the list by identifier, then the first row of the list by name.
-    whenShown({-2 - 1, 0}, QStringLiteral("gettwpr"));
+    whenShown({{button(1)}, {0}}, QStringLiteral("gettwpr"));
     pressIn(screen, "wonumber", Qt::Key_F5);
     EXPECT_EQ(shownLists(), (QStringList{"gettwpr", "gettwpr2"}));
     EXPECT_EQ(asText(ws().cursor("zlog").value("wonumber")), "B-200");
@@ -266,7 +198,7 @@ TEST_F(LocationLookupGui, ARightClickInTheFieldOpensItsList)
     RecordScreen screen("zlog", {"rdname", "route"}, standIn("zlog.rdname", "getroad"));
     screen.show();
     QApplication::setActiveWindow(&screen);
-    whenShown({0});
+    whenShown({{0}}, QStringLiteral("getroad-rightclick"));
     QLineEdit* edit = screen.edit("rdname");
     emit edit->customContextMenuRequested(edit->rect().center());
     EXPECT_EQ(shownLists(), QStringList{"getroad"});
@@ -287,7 +219,7 @@ TEST_F(LocationLookupGui, TheSharedDispatcherFillsAWorksheetFromTheRoadAndMailRo
     RecordScreen screen("rm3head", {"rdname", "rtno", "bloc", "log_point", "city", "state", "zip", "twp"},
                         [](forms::LookupContext& c) { frame::nrxmpop().run(c); });
 
-    whenShown({2});
+    whenShown({{2}}, QStringLiteral("getroad-worksheet"));
     pressIn(screen, "rdname", Qt::Key_F5);
     EXPECT_EQ(shownLists(), QStringList{"getroad"});
     data::Cursor& head = ws().cursor("rm3head");
@@ -298,7 +230,7 @@ TEST_F(LocationLookupGui, TheSharedDispatcherFillsAWorksheetFromTheRoadAndMailRo
     EXPECT_EQ(screen.edit("bloc")->text().trimmed(), "MILL CREEK");
 
     // No mail route file yet: told, and no list.
-    whenShown({0});
+    whenShown({{0}}, QStringLiteral("getcity-missing"));
     pressIn(screen, "city", Qt::Key_F5);
     EXPECT_TRUE(shownLists().isEmpty());
     EXPECT_EQ(forms::Notices::instance().last(), "Mail Routes File not found");
@@ -308,7 +240,7 @@ TEST_F(LocationLookupGui, TheSharedDispatcherFillsAWorksheetFromTheRoadAndMailRo
         auto mail = openCursor(schemaOf("mail"), data::Buffering::None);
         addRecord(*mail, {{"city", txt("XENIA")}, {"state", txt("OH")}, {"zip", txt("45385")}, {"twp", txt("XEN")}});
     }
-    whenShown({0});
+    whenShown({{0}}, QStringLiteral("getcity-worksheet"));
     pressIn(screen, "city", Qt::Key_F10);
     EXPECT_EQ(shownLists(), QStringList{"getcity"});
     EXPECT_EQ(asText(head.value("city")), "XENIA");

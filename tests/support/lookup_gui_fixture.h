@@ -13,6 +13,7 @@
 
 #include "support/application.h"
 #include "support/pick_list_answers.h"
+#include "support/pick_list_fixture.h"
 #include "support/screen_pictures.h"
 
 #include <QApplication>
