@@ -385,6 +385,20 @@ TEST_F(InventoryItemScreenTest, AnInventoryFileThatMayNotBeWrittenIsNotOpenedFor
     EXPECT_EQ(records(), 4);
 }
 
+TEST_F(InventoryItemScreenTest, AListReadingACursorOfItsOwnDoesNotEditTheCallersItem)
+{
+    // The asking screen holds `rawpop` itself, so the list read a cursor of its own: the
+    // screen's fields would name the caller's record, not the list's.
+    items(2);
+    data::Cursor own("rawpop", tablePath("raw"), data::TableCatalog::instance().find("raw"));
+    own.go(1);
+    forms::LookupContext context{ws(), globals(), QStringLiteral("rm3det.mat1"), nullptr};
+    EXPECT_FALSE(InventoryItemScreen::editItem(context, own, InventoryItemEdit::Start::CurrentItem, nullptr));
+    EXPECT_TRUE(forms::Notices::instance().last().startsWith("This inventory item cannot be edited from here"));
+    EXPECT_EQ(own.buffering(), data::Buffering::None);
+    EXPECT_EQ(items(2).buffering(), data::Buffering::None);
+}
+
 // ---- lookups ----
 
 class InventoryItemLookups : public InventoryItemScreenTest {
