@@ -1,4 +1,4 @@
-#include "crashes/crash_browse_filter.h"
+#include "crashes/crash_browse_dialog.h"
 #include "frame/browse_filter_dialog.h"
 #include "crashes/crash_entry_screen.h"
 
@@ -414,16 +414,7 @@ void CrashEntryScreen::browse()
     workspace().select(kCrashes);
     data::Cursor* c = workspace().find(kCrashes);
     const int64_t before = c->recno();
-    frame::BrowseFilterSpec browse;
-    browse.objectName = QStringLiteral("BRSOH1");
-    browse.title = QStringLiteral("OH-1 Browse");
-    browse.table = kCrashes;
-    browse.ranges = crashBrowseRanges();
-    browse.sortOrders = crashBrowseSortOrders();
-    browse.declare = declareCrashBrowseVariables;
-    browse.release = releaseCrashBrowseVariables;
-    browse.condition = [](const data::Globals& g) { return crashBrowseCondition(g); };
-    browse.orderTag = [](const data::Globals& g) { return crashBrowseOrderTag(g); };
+    const frame::BrowseFilterSpec browse = crashBrowseSpec(*this);
     bool esc = true;
     {
         frame::BrowseFilterDialog dialog(browse, &workspace(), this);

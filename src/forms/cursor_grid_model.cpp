@@ -5,9 +5,38 @@
 #include "forms/typed_store.h"
 
 #include "data/cursor.h"
+#include "data/data_error.h"
 #include "data/names.h"
 
+#include <QBrush>
+#include <QColor>
+
 namespace forms {
+
+namespace {
+
+// Reading rows moves the cursor; this puts it back where it was, past the end included.
+class KeepPosition {
+public:
+    explicit KeepPosition(data::Cursor& cursor)
+        : cursor_(cursor), eof_(cursor.eof()), recno_(eof_ ? 0 : cursor.recno())
+    {
+    }
+    ~KeepPosition()
+    {
+        if (eof_)
+            cursor_.go(cursor_.recordCount() + 1);
+        else if (recno_ != 0 && cursor_.recno() != recno_)
+            cursor_.go(recno_);
+    }
+
+private:
+    data::Cursor& cursor_;
+    bool eof_;
+    int64_t recno_;
+};
+
+} // namespace
 
 CursorGridModel::CursorGridModel(data::Cursor& cursor, std::vector<GridColumn> columns, QObject* parent)
     : QAbstractTableModel(parent), cursor_(cursor), columns_(std::move(columns))
@@ -30,21 +59,56 @@ void CursorGridModel::setRecords(const std::vector<int64_t>& recnos)
 {
     beginResetModel();
     rows_.clear();
-    const int64_t was = cursor_.eof() ? 0 : cursor_.recno();
+    rows_.reserve(recnos.size());
     for (int64_t recno : recnos) {
-        if (!cursor_.go(recno))
-            continue;
         Row row;
         row.recno = recno;
-        row.values.resize(columns_.size());
-        for (size_t i = 0; i < columns_.size(); ++i)
-            if (fieldIndex_[i] >= 0)
-                row.values[i] = cursor_.value(fieldIndex_[i]);
         rows_.push_back(std::move(row));
     }
-    if (was != 0)
-        cursor_.go(was);
     endResetModel();
+}
+
+void CursorGridModel::readInto(Row& row) const
+{
+    row.values.assign(columns_.size(), data::Value());
+    row.loaded = true;
+    row.deleted = false;
+    if (!cursor_.go(row.recno))
+        return; // gone from the file meanwhile: shown blank
+    for (size_t i = 0; i < columns_.size(); ++i)
+        if (fieldIndex_[i] >= 0)
+            row.values[i] = cursor_.value(fieldIndex_[i]);
+    row.deleted = cursor_.deleted();
+}
+
+void CursorGridModel::load(int first, int count) const
+{
+    KeepPosition keep(cursor_);
+    const int end = std::min(int(rows_.size()), first + count);
+    for (int i = first; i < end; ++i)
+        if (!rows_[size_t(i)].loaded)
+            readInto(rows_[size_t(i)]);
+}
+
+const CursorGridModel::Row& CursorGridModel::row(int at) const
+{
+    Row& r = rows_[size_t(at)];
+    if (!r.loaded)
+        load(at - at % kBlock, kBlock);
+    return r;
+}
+
+void CursorGridModel::reloadRow(int at)
+{
+    if (at < 0 || at >= int(rows_.size()))
+        return;
+    {
+        KeepPosition keep(cursor_);
+        readInto(rows_[size_t(at)]);
+    }
+    if (!columns_.empty())
+        emit dataChanged(index(at, 0), index(at, columnCount() - 1));
+    emit headerDataChanged(Qt::Vertical, at, at);
 }
 
 void CursorGridModel::setEditable(bool on)
@@ -54,6 +118,13 @@ void CursorGridModel::setEditable(bool on)
     editable_ = on;
     if (!rows_.empty())
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+void CursorGridModel::setShowsDeletion(bool on)
+{
+    showsDeletion_ = on;
+    if (!rows_.empty())
+        emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
 }
 
 int64_t CursorGridModel::recnoAt(int row) const
@@ -67,6 +138,11 @@ int CursorGridModel::rowOf(int64_t recno) const
         if (rows_[i].recno == recno)
             return int(i);
     return -1;
+}
+
+bool CursorGridModel::isDeleted(int at) const
+{
+    return at >= 0 && at < int(rows_.size()) && row(at).deleted;
 }
 
 int CursorGridModel::rowCount(const QModelIndex& parent) const
@@ -84,7 +160,8 @@ QVariant CursorGridModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= int(rows_.size()))
         return {};
     const size_t column = size_t(index.column());
-    const data::Value& value = rows_[size_t(index.row())].values[column];
+    const Row& r = row(index.row());
+    const data::Value& value = r.values[column];
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
@@ -92,6 +169,11 @@ QVariant CursorGridModel::data(const QModelIndex& index, int role) const
     case Qt::TextAlignmentRole:
         return value.type() == data::Value::Type::Number ? int(Qt::AlignRight | Qt::AlignVCenter)
                                                          : int(Qt::AlignLeft | Qt::AlignVCenter);
+    case Qt::ForegroundRole:
+        // A record marked deleted stays in the grid, greyed, so the mark can be taken off.
+        if (showsDeletion_ && r.deleted)
+            return QBrush(QColor(0x80, 0x80, 0x80));
+        return {};
     default:
         return {};
     }
@@ -101,15 +183,46 @@ QVariant CursorGridModel::headerData(int section, Qt::Orientation orientation, i
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < columnCount())
         return columns_[size_t(section)].caption;
+    if (orientation == Qt::Vertical && showsDeletion_ && role == Qt::DisplayRole && section >= 0
+        && section < rowCount())
+        return isDeleted(section) ? kDeletedMark : QString();
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
 Qt::ItemFlags CursorGridModel::flags(const QModelIndex& index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (editable_ && index.isValid())
+    if (editable_ && index.isValid() && !columns_[size_t(index.column())].readOnly)
         f |= Qt::ItemIsEditable;
     return f;
+}
+
+bool CursorGridModel::refuse(const QString& message)
+{
+    Notices::instance().show(message);
+    emit commitRefused(message);
+    return false;
+}
+
+QString CursorGridModel::writeNow()
+{
+    if (!writesEachEdit_ || cursor_.buffering() == data::Buffering::None)
+        return {};
+    const QString record = QStringLiteral("Record %1").arg(cursor_.recno());
+    try {
+        if (cursor_.commit())
+            return {};
+        cursor_.revert();
+        return QStringLiteral("%1 is in use by another user; the change was not stored").arg(record);
+    } catch (const data::DataError& e) {
+        cursor_.revert();
+        if (e.kind() == data::DataError::Kind::Conflict)
+            return QStringLiteral("%1 was changed by another user meanwhile; the change was not stored").arg(record);
+        return QStringLiteral("%1: the change was not stored (%2)").arg(record, QString::fromUtf8(e.what()));
+    } catch (const std::exception& e) {
+        cursor_.revert();
+        return QStringLiteral("%1: the change was not stored (%2)").arg(record, QString::fromUtf8(e.what()));
+    }
 }
 
 bool CursorGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
@@ -117,20 +230,50 @@ bool CursorGridModel::setData(const QModelIndex& index, const QVariant& value, i
     if (!editable_ || role != Qt::EditRole || !index.isValid() || index.row() >= int(rows_.size()))
         return false;
     const size_t column = size_t(index.column());
-    if (fieldIndex_[column] < 0)
+    if (fieldIndex_[column] < 0 || columns_[column].readOnly)
         return false;
-    Row& row = rows_[size_t(index.row())];
-    if (!cursor_.go(row.recno))
-        return false;
-    const WriteOutcome stored = storeTyped(data::Target::ofField(cursor_, fieldIndex_[column]), {value.toString()},
-                                          columnBinding(index.column()));
-    if (!stored.ok) {
-        Notices::instance().show(stored.error);
-        emit commitRefused(stored.error);
-        return false;
+    const int at = index.row();
+    const QString typed = value.toString();
+    if (check_) {
+        if (const QString error = check_(columns_[column].field, typed); !error.isEmpty()) {
+            reloadRow(at);
+            return refuse(error);
+        }
     }
-    row.values[column] = cursor_.value(fieldIndex_[column]);
-    emit dataChanged(index, index);
+    Row& r = rows_[size_t(at)];
+    if (!cursor_.go(r.recno))
+        return false;
+    const WriteOutcome stored =
+        storeTyped(data::Target::ofField(cursor_, fieldIndex_[column]), {typed}, columns_[column].caption);
+    QString error = stored.ok ? (stored.written ? writeNow() : QString()) : stored.error;
+    reloadRow(at);
+    if (!error.isEmpty())
+        return refuse(error);
+    return true;
+}
+
+bool CursorGridModel::toggleDeleted(int at)
+{
+    if (!editable_ || at < 0 || at >= int(rows_.size()))
+        return false;
+    const Row& r = row(at);
+    if (!cursor_.go(r.recno))
+        return false;
+    QString error;
+    try {
+        if (cursor_.deleted())
+            cursor_.recall();
+        else
+            cursor_.deleteRecord();
+        error = writeNow();
+    } catch (const std::exception& e) {
+        error = QStringLiteral("Record %1: the deletion mark was not changed (%2)")
+                    .arg(r.recno)
+                    .arg(QString::fromUtf8(e.what()));
+    }
+    reloadRow(at);
+    if (!error.isEmpty())
+        return refuse(error);
     return true;
 }
 

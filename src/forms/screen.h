@@ -84,6 +84,9 @@ public:
     // its field; a non-empty answer is the notice and nothing is stored.
     using Validator = std::function<QString(const QString& typed)>;
     void setValidator(const QString& binding, Validator validator);
+    // The check set for a binding; empty when the screen has none (a grid over the same
+    // fields applies the same rules).
+    Validator validatorOf(const QString& binding) const { return validators_.value(binding.toLower()); }
     // How a binding's value is shown where the screen shows it otherwise than the field does.
     void setDisplayFormat(const QString& binding, std::function<QString(const data::Value&)> format);
 

@@ -1,5 +1,7 @@
 #include "frame/browse_filter_dialog.h"
 
+#include "frame/browse_grid_window.h"
+
 #include "data/cursor.h"
 #include "data/expression.h"
 #include "data/globals.h"
@@ -37,6 +39,8 @@ BrowseFilterDialog::BrowseFilterDialog(const BrowseFilterSpec& browse, data::Wor
     setWindowTitle(spec_.title);
     Label1->setText(QStringLiteral("Browse Form Selection Screen"));
     if (spec_.declare) spec_.declare(globals());
+    if (spec_.dispatcher) setDispatcher(spec_.dispatcher);
+    setLookupRequiresTextBox(spec_.lookupNeedsTextBox);
 
     auto* box = new QVBoxLayout(body());
     auto* grid = new QGridLayout;
@@ -48,6 +52,12 @@ BrowseFilterDialog::BrowseFilterDialog(const BrowseFilterSpec& browse, data::Wor
         grid->addWidget(new QLabel(r.caption, body()), row, 0);
         int column = 1;
         for (const QString& name : {r.lower, r.upper}) {
+            if (QWidget* picked = spec_.picker ? spec_.picker(r, name, body()) : nullptr) {
+                picked->setObjectName(name);
+                pickers_.insert(name, picked);
+                grid->addWidget(picked, row, column++);
+                continue;
+            }
             auto* edit = new QLineEdit(body());
             edit->setObjectName(name);
             if (r.kind == forms::BrowseRange::Kind::Date) {
@@ -67,7 +77,11 @@ BrowseFilterDialog::BrowseFilterDialog(const BrowseFilterSpec& browse, data::Wor
                 edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QString(chars, QLatin1Char('W'))) / 2 + 12);
             }
             const QString status = name == r.lower ? r.statusLower : r.statusUpper;
-            if (!status.isEmpty()) edit->setToolTip(status);
+            if (!status.isEmpty()) {
+                edit->setToolTip(status);
+                edit->setStatusTip(status);
+                setRightClickLookup(edit); // a right-click presses F10
+            }
             fields_.insert(name, edit);
             grid->addWidget(edit, row, column++);
         }
@@ -122,6 +136,7 @@ bool BrowseFilterDialog::takeBounds()
     for (const forms::BrowseRange& r : spec_.ranges) {
         for (const QString& name : {r.lower, r.upper}) {
             QLineEdit* edit = fields_.value(name);
+            if (!edit) continue; // a picker keeps its variable itself
             if (r.kind == forms::BrowseRange::Kind::Date) {
                 const QString digits = QString(edit->text()).remove(QLatin1Char('/')).trimmed();
                 QDate d;
@@ -156,9 +171,73 @@ void BrowseFilterDialog::press(forms::BrowseButton button)
         const forms::BrowseStep step =
             forms::applyBrowseButton(*table, button, tag, condition, workspace().context(spec_.table));
         if (!step.problem.isEmpty()) forms::Notices::instance().show(step.problem);
+        esc_ = step.openGrid && browseGrid(*table);
+    } else {
+        esc_ = false;
     }
-    esc_ = false;
     close();
+}
+
+bool BrowseFilterDialog::browseGrid(data::Cursor& table)
+{
+    if (spec_.grid.columns.empty()) return false;
+    BrowseGridOptions options;
+    options.title = spec_.grid.title;
+    options.columns = spec_.grid.columns;
+    options.editable = spec_.grid.alwaysEditable
+                       || (editing_ && editing_->currentText() == QLatin1String("Yes"));
+    options.deletionMarks = spec_.grid.deletionMarks;
+    options.layout = options.editable ? spec_.grid.editableLayout : spec_.grid.readOnlyLayout;
+    options.check = spec_.grid.check;
+    BrowseGridWindow window(table, std::move(options), this);
+    window.setWindowModality(Qt::ApplicationModal);
+    grid_ = &window;
+    window.exec();
+    grid_ = nullptr;
+    return window.leftWithEsc();
+}
+
+QString BrowseFilterDialog::variableOf(const QWidget* control) const
+{
+    for (const QWidget* w = control; w && w != this; w = w->parentWidget()) {
+        for (auto it = fields_.constBegin(); it != fields_.constEnd(); ++it)
+            if (it.value() == w) return it.key();
+        for (auto it = pickers_.constBegin(); it != pickers_.constEnd(); ++it)
+            if (it.value() == w) return it.key();
+        if (w == sort_) return QStringLiteral("rpt_srt7");
+        if (editing_ && w == editing_) return QStringLiteral("brsrd1");
+    }
+    return {};
+}
+
+void BrowseFilterDialog::lookupKey()
+{
+    // What is typed counts before the list opens, and the redraw after it shows the typing
+    // of every other field again: the text bounds go to their variables first.
+    for (const forms::BrowseRange& r : spec_.ranges) {
+        if (r.kind == forms::BrowseRange::Kind::Date) continue;
+        for (const QString& name : {r.lower, r.upper})
+            if (QLineEdit* edit = fields_.value(name))
+                globals().set(name, data::Value::text(forms::BrowseCondition::boundText(edit->text(), r.width)));
+    }
+    RptForm::lookupKey();
+}
+
+QString BrowseFilterDialog::lookupTargetOf(QWidget* focused) const
+{
+    return variableOf(focused);
+}
+
+void BrowseFilterDialog::afterLookup(QWidget* focused)
+{
+    Q_UNUSED(focused);
+    for (const forms::BrowseRange& r : spec_.ranges) {
+        if (r.kind == forms::BrowseRange::Kind::Date) continue;
+        const int width = r.typedWidth > 0 ? r.typedWidth : r.width;
+        for (const QString& name : {r.lower, r.upper})
+            if (QLineEdit* edit = fields_.value(name))
+                edit->setText(globals().text(name).left(width));
+    }
 }
 
 void BrowseFilterDialog::keyPressEvent(QKeyEvent* event)

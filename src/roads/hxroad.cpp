@@ -1,7 +1,7 @@
 #include "roads/hxroad.h"
 
 #include "roads/hxroad_masks.h"
-#include "roads/road_browse_filter.h"
+#include "roads/road_browse_dialog.h"
 #include "roads/road_gps_page.h"
 #include "roads/road_grid_layout.h"
 #include "roads/road_history.h"
@@ -340,17 +340,7 @@ void RoadSectionScreen::browse()
     data::Cursor* c = navigation().cursor();
     if (!c) return;
     const int64_t before = c->recno();
-    frame::BrowseFilterSpec browse;
-    browse.objectName = QStringLiteral("BRSROAD");
-    browse.title = QStringLiteral("Road Master File Browse");
-    browse.table = QStringLiteral("rdmast");
-    browse.ranges = roadBrowseRanges();
-    browse.sortOrders = roadBrowseSortOrders();
-    browse.editingChoice = true;
-    browse.declare = declareRoadBrowseVariables;
-    browse.release = releaseRoadBrowseVariables;
-    browse.condition = [](const data::Globals& g) { return roadBrowseCondition(g); };
-    browse.orderTag = [](const data::Globals& g) { return roadBrowseOrderTag(g); };
+    const frame::BrowseFilterSpec browse = roadBrowseSpec(*this);
     bool esc = true;
     {
         frame::BrowseFilterDialog dialog(browse, &workspace(), this);

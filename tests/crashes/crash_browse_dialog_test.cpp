@@ -5,6 +5,9 @@
 
 #include "crashes/crash_entry_screen.h"
 #include "frame/browse_filter_dialog.h"
+#include "frame/browse_layouts.h"
+#include "support/browse_grid_driver.h"
+#include "crashes/code_picker.h"
 #include "forms/nav_bar.h"
 #include "forms/record_navigation.h"
 
@@ -20,6 +23,16 @@ namespace {
 
 class CrashBrowseDialog : public CrashScreenFixture {
 protected:
+    void SetUp() override
+    {
+        CrashScreenFixture::SetUp();
+        frame::BrowseLayouts::setFile(QDir(folder()).filePath(QStringLiteral("layouts.ini")));
+    }
+    void TearDown() override
+    {
+        frame::BrowseLayouts::setFile(QString());
+        CrashScreenFixture::TearDown();
+    }
     std::unique_ptr<CrashEntryScreen> openScreen()
     {
         auto screen = std::make_unique<CrashEntryScreen>();
@@ -63,11 +76,18 @@ TEST_F(CrashBrowseDialog, ANewFilterEndsOnItsFirstFormAndAnEmptyOneStartsANewFor
         EXPECT_EQ(d.windowTitle(), QStringLiteral("OH-1 Browse"));
         EXPECT_EQ(d.editingChoice(), nullptr);
         EXPECT_EQ(d.sortOrder()->count(), 6);
-        for (const char* v : {"bindate7", "brdname7", "broute7", "btwp7", "bagency7", "duib7", "severeb7"})
+        for (const char* v : {"bindate7", "brdname7", "broute7", "btwp7", "bagency7"})
             EXPECT_NE(d.boundField(QString::fromLatin1(v)), nullptr) << v;
+        // Alcohol/drugs and severity are picked from their boxes' code lists.
+        for (const char* v : {"duib7", "duie7", "severeb7", "severee7"}) {
+            auto* picker = qobject_cast<CodePicker*>(d.boundPicker(QString::fromLatin1(v)));
+            ASSERT_NE(picker, nullptr) << v;
+            EXPECT_EQ(picker->box(), QString::fromLatin1(v).startsWith(QLatin1String("dui")) ? 91 : 2) << v;
+        }
         EXPECT_EQ(d.boundField(QStringLiteral("brdname7"))->maxLength(), 30);
         d.boundField(QStringLiteral("eagency7"))->setText(QStringLiteral("ohp"));
         d.sortOrder()->setCurrentText(QStringLiteral("Agency"));
+        testsupport::leaveBrowseGridWith(Qt::Key_Return);
         click(d, "cmdcont");
     });
     EXPECT_EQ(report(*s), QStringLiteral("2024-0002"));   // HCSO before OHP
@@ -76,6 +96,7 @@ TEST_F(CrashBrowseDialog, ANewFilterEndsOnItsFirstFormAndAnEmptyOneStartsANewFor
 
     browse(*s, [](frame::BrowseFilterDialog& d) {
         d.boundField(QStringLiteral("bagency7"))->setText(QStringLiteral("ZZ"));
+        testsupport::leaveBrowseGridWith(Qt::Key_Return);
         click(d, "cmdcont");
     });
     EXPECT_TRUE(s->navigation().editing());
@@ -89,6 +110,7 @@ TEST_F(CrashBrowseDialog, ClearFilterShowsEveryFormAndExitChangesNothing)
     auto s = openScreen();
     browse(*s, [](frame::BrowseFilterDialog& d) {
         d.boundField(QStringLiteral("bagency7"))->setText(QStringLiteral("I"));
+        testsupport::leaveBrowseGridWith(Qt::Key_Return);
         click(d, "cmdcont");
     });
     data::Cursor& c = s->workspace().cursor(QStringLiteral("oh1"));
@@ -96,7 +118,10 @@ TEST_F(CrashBrowseDialog, ClearFilterShowsEveryFormAndExitChangesNothing)
     const QString filter = c.filterText();
     browse(*s, [](frame::BrowseFilterDialog& d) { click(d, "cmdexit"); });
     EXPECT_EQ(c.filterText(), filter);
-    browse(*s, [](frame::BrowseFilterDialog& d) { click(d, "Command2"); });
+    browse(*s, [](frame::BrowseFilterDialog& d) {
+        testsupport::leaveBrowseGridWith(Qt::Key_Return);
+        click(d, "Command2");
+    });
     EXPECT_TRUE(c.filterText().isEmpty());
     EXPECT_EQ(c.count(), 2);
 }

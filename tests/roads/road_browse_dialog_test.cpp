@@ -4,6 +4,8 @@
 #include "hxroad_fixture.h"
 
 #include "frame/browse_filter_dialog.h"
+#include "frame/browse_layouts.h"
+#include "support/browse_grid_driver.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -14,6 +16,16 @@ namespace {
 
 class RoadBrowseDialog : public RoadScreenFixture {
 protected:
+    void SetUp() override
+    {
+        RoadScreenFixture::SetUp();
+        frame::BrowseLayouts::setFile(QDir(folder()).filePath(QStringLiteral("layouts.ini")));
+    }
+    void TearDown() override
+    {
+        frame::BrowseLayouts::setFile(QString());
+        RoadScreenFixture::TearDown();
+    }
     // Clicks Browse and, once the dialog is up, runs `act` on it.
     void browse(const std::function<void(frame::BrowseFilterDialog&)>& act)
     {
@@ -69,6 +81,7 @@ TEST_F(RoadBrowseDialog, ANewFilterEndsOnItsFirstSectionInViewModeAndTheFilterSt
     browse([](frame::BrowseFilterDialog& d) {
         d.boundField(QStringLiteral("broute7"))->setText(QStringLiteral("CR 2"));
         d.sortOrder()->setCurrentText(QStringLiteral("Route"));
+        testsupport::leaveBrowseGridWith(Qt::Key_Return);
         click(d, "cmdcont");
     });
     EXPECT_FALSE(editing());
@@ -86,6 +99,7 @@ TEST_F(RoadBrowseDialog, EscGoesBackToTheSectionShownBeforeUnderTheNewFilter)
     ASSERT_EQ(current(), 7);
     browse([](frame::BrowseFilterDialog& d) {
         d.boundField(QStringLiteral("broute7"))->setText(QStringLiteral("TR"));
+        testsupport::leaveBrowseGridWith(Qt::Key_Return);
         click(d, "cmdcont");
     });
     EXPECT_EQ(current(), 12);
@@ -102,6 +116,7 @@ TEST_F(RoadBrowseDialog, AFilterThatPassesNothingBeginsANewSectionWithoutIt)
     open();
     browse([](frame::BrowseFilterDialog& d) {
         d.boundField(QStringLiteral("brdname7"))->setText(QStringLiteral("ZZZZ"));
+        testsupport::leaveBrowseGridWith(Qt::Key_Return);
         click(d, "cmdcont");
     });
     EXPECT_TRUE(editing());

@@ -1,0 +1,39 @@
+#pragma once
+// The grid window of a browse/filter dialog runs modal, so a test acts on it from the event
+// loop: whenBrowseGridShows() runs `act` on the grid once it is on the screen. `act` must
+// close the grid (a key, the close box) or the test waits for ever.
+
+#include "frame/browse_grid_window.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+namespace testsupport {
+
+inline void whenBrowseGridShows(std::function<void(frame::BrowseGridWindow&)> act)
+{
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(1);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* grid = qobject_cast<frame::BrowseGridWindow*>(w);
+            if (grid && grid->isVisible()) {
+                timer->stop();
+                timer->deleteLater();
+                act(*grid);
+                return;
+            }
+        }
+    });
+    timer->start();
+}
+
+// The grid closed by a key pressed on it (Enter takes the record, Esc goes back).
+inline void leaveBrowseGridWith(Qt::Key key)
+{
+    whenBrowseGridShows([key](frame::BrowseGridWindow& grid) { QTest::keyClick(grid.grid(), key); });
+}
+
+} // namespace testsupport
