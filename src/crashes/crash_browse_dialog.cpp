@@ -57,7 +57,10 @@ frame::BrowseFilterSpec crashBrowseSpec(const CrashEntryScreen& screen)
 
     browse.grid.title = QStringLiteral("OH-1 Crash Master File");
     if (const data::Cursor* table = screen.workspace().find(browse.table))
-        browse.grid.columns = frame::browseGridColumns(screen, *table, crashGridReadOnlyFields());
+        browse.grid.columns = frame::browseGridColumns(screen, *table, crashGridReadOnlyFields(), [](const QString& name) {
+            const CrashField* field = findCrashField(name);
+            return field ? field->label.trimmed() : QString();
+        });
     browse.grid.readOnlyLayout = crashBrowseLayout();
     browse.grid.editableLayout = crashBrowseLayout();
     browse.grid.alwaysEditable = true;

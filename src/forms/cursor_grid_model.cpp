@@ -233,19 +233,23 @@ bool CursorGridModel::setData(const QModelIndex& index, const QVariant& value, i
     if (fieldIndex_[column] < 0 || columns_[column].readOnly)
         return false;
     const int at = index.row();
-    const QString typed = value.toString();
-    if (check_) {
-        if (const QString error = check_(columns_[column].field, typed); !error.isEmpty()) {
-            reloadRow(at);
-            return refuse(error);
+    const QString typed = columns_[column].upper ? value.toString().toUpper() : value.toString();
+    QString error;
+    // Nothing may escape into the view's event handling: whatever goes wrong is a refusal.
+    try {
+        if (check_)
+            error = check_(columns_[column].field, typed);
+        Row& r = rows_[size_t(at)];
+        if (error.isEmpty() && cursor_.go(r.recno)) {
+            const WriteOutcome stored =
+                storeTyped(data::Target::ofField(cursor_, fieldIndex_[column]), {typed}, columns_[column].caption);
+            error = stored.ok ? (stored.written ? writeNow() : QString()) : stored.error;
         }
+    } catch (const std::exception& e) {
+        if (cursor_.hasPendingChanges())
+            cursor_.revert();
+        error = QStringLiteral("%1: the change was not stored (%2)").arg(columns_[column].caption, QString::fromUtf8(e.what()));
     }
-    Row& r = rows_[size_t(at)];
-    if (!cursor_.go(r.recno))
-        return false;
-    const WriteOutcome stored =
-        storeTyped(data::Target::ofField(cursor_, fieldIndex_[column]), {typed}, columns_[column].caption);
-    QString error = stored.ok ? (stored.written ? writeNow() : QString()) : stored.error;
     reloadRow(at);
     if (!error.isEmpty())
         return refuse(error);

@@ -32,6 +32,7 @@ struct GridColumn {
     QString caption;
     int width = 80;        // design width, device-independent pixels
     bool readOnly = false; // shown, never typed into (a record's own number)
+    bool upper = false;    // typed letters become capitals, as the entry screen's field makes them
 };
 
 class CursorGridModel : public QAbstractTableModel {

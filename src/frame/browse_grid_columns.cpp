@@ -1,9 +1,11 @@
 #include "frame/browse_grid_columns.h"
 
 #include "data/cursor.h"
+#include "forms/input_masks.h"
 #include "forms/screen.h"
 
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QPointer>
 
 #include <algorithm>
@@ -11,7 +13,8 @@
 namespace frame {
 
 std::vector<forms::GridColumn> browseGridColumns(const forms::Screen& screen, const data::Cursor& table,
-                                                 const QStringList& readOnly)
+                                                 const QStringList& readOnly,
+                                                 const std::function<QString(const QString& field)>& captionFor)
 {
     std::vector<forms::GridColumn> columns;
     const QFontMetrics metrics(screen.font());
@@ -24,12 +27,18 @@ std::vector<forms::GridColumn> browseGridColumns(const forms::Screen& screen, co
         const QWidget* control = screen.boundControl(binding);
         if (!control)
             continue; // not on the entry screen: not in its grid either
-        QString caption = screen.captionOf(control);
+        QString caption = captionFor ? captionFor(field) : QString();
+        while (caption.endsWith(QLatin1Char(':')))
+            caption.chop(1);
+        if (caption.trimmed().isEmpty())
+            caption = screen.captionOf(control);
         if (caption.compare(binding, Qt::CaseInsensitive) == 0)
             caption = control->toolTip().isEmpty() ? field : control->toolTip();
         const int characters = std::clamp(f.type == dbf::FieldType::Date ? 10 : int(f.length), 3, 30);
         const int width = std::max(characters * digit, metrics.horizontalAdvance(caption)) + 18;
-        columns.push_back({field, caption, std::min(width, 320), readOnly.contains(field, Qt::CaseInsensitive)});
+        const auto* edit = qobject_cast<const QLineEdit*>(control);
+        const bool upper = edit && dynamic_cast<const forms::UpperCaseMask*>(edit->validator());
+        columns.push_back({field, caption, std::min(width, 320), readOnly.contains(field, Qt::CaseInsensitive), upper});
     }
     return columns;
 }

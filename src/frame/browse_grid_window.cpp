@@ -121,6 +121,7 @@ BrowseGridWindow::BrowseGridWindow(data::Cursor& table, BrowseGridOptions option
     view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     if (options_.deletionMarks) {
         view_->verticalHeader()->show();
+        view_->verticalHeader()->setSectionsClickable(true);
         view_->verticalHeader()->setMinimumWidth(view_->fontMetrics().horizontalAdvance(forms::CursorGridModel::kDeletedMark) + 14);
         view_->verticalHeader()->setToolTip(QStringLiteral("A click marks the record deleted or takes the mark off"));
     }
@@ -274,12 +275,15 @@ void BrowseGridWindow::showEvent(QShowEvent* event)
 
 void BrowseGridWindow::placeInsideMainWindow()
 {
-    const QRect area = mainWindowArea(parentWidget());
+    QRect area = mainWindowArea(parentWidget());
     QRect wanted = area.adjusted(24, 48, -24, -24);
     if (const auto layout = BrowseLayouts::load(options_.layout); layout && layout->window.isValid())
         wanted = layout->window;
-    // What the user left is kept, as far as it fits inside the main window.
-    wanted.setSize(wanted.size().boundedTo(area.size()).expandedTo(minimumSizeHint()));
+    // What the user left is kept, as far as it fits inside the main window, its frame included
+    // (the window manager's frame is not known before the window shows: allow for one).
+    const QSize frame = (frameGeometry().size() - size()).expandedTo(QSize(8, 32));
+    wanted.setSize(wanted.size().boundedTo(area.size() - frame).expandedTo(minimumSizeHint()));
+    area.setSize(area.size() - frame);
     if (wanted.right() > area.right())
         wanted.moveRight(area.right());
     if (wanted.bottom() > area.bottom())

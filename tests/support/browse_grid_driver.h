@@ -6,9 +6,11 @@
 #include "frame/browse_grid_window.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace testsupport {
 
@@ -23,6 +25,14 @@ inline void whenBrowseGridShows(std::function<void(frame::BrowseGridWindow&)> ac
                 timer->stop();
                 timer->deleteLater();
                 act(*grid);
+                // A grid that `act` failed to close fails the test instead of holding it.
+                QPointer<frame::BrowseGridWindow> open(grid);
+                QTimer::singleShot(5000, qApp, [open] {
+                    if (open && open->isVisible()) {
+                        ADD_FAILURE() << "the browse grid was left open";
+                        open->reject();
+                    }
+                });
                 return;
             }
         }
