@@ -4,6 +4,7 @@
 #include "forms/input_masks.h"
 #include "forms/screen.h"
 
+#include <QFont>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPointer>
@@ -19,6 +20,10 @@ std::vector<forms::GridColumn> browseGridColumns(const forms::Screen& screen, co
     std::vector<forms::GridColumn> columns;
     const QFontMetrics metrics(screen.font());
     const int digit = metrics.horizontalAdvance(QLatin1Char('0'));
+    // The grid's header writes its captions in bold, with padding and a rule each side.
+    QFont bold = screen.font();
+    bold.setBold(true);
+    const QFontMetrics headerMetrics(bold);
     for (const dbf::FieldDef& f : table.fields()) {
         if (f.type == dbf::FieldType::Memo)
             continue;
@@ -35,10 +40,10 @@ std::vector<forms::GridColumn> browseGridColumns(const forms::Screen& screen, co
         if (caption.compare(binding, Qt::CaseInsensitive) == 0)
             caption = control->toolTip().isEmpty() ? field : control->toolTip();
         const int characters = std::clamp(f.type == dbf::FieldType::Date ? 10 : int(f.length), 3, 30);
-        const int width = std::max(characters * digit, metrics.horizontalAdvance(caption)) + 18;
+        const int width = std::max(characters * digit + 18, headerMetrics.horizontalAdvance(caption) + 26);
         const auto* edit = qobject_cast<const QLineEdit*>(control);
         const bool upper = edit && dynamic_cast<const forms::UpperCaseMask*>(edit->validator());
-        columns.push_back({field, caption, std::min(width, 320), readOnly.contains(field, Qt::CaseInsensitive), upper});
+        columns.push_back({field, caption, std::min(width, 360), readOnly.contains(field, Qt::CaseInsensitive), upper});
     }
     return columns;
 }

@@ -31,7 +31,12 @@ frame::BrowseFilterSpec roadBrowseSpec(const RoadSectionScreen& screen)
 
     browse.grid.title = QStringLiteral("Road Master File");
     if (const data::Cursor* table = screen.workspace().find(browse.table))
-        browse.grid.columns = frame::browseGridColumns(screen, *table, {QStringLiteral("recnum")});
+        browse.grid.columns = frame::browseGridColumns(screen, *table, {QStringLiteral("recnum")}, [](const QString& field) {
+            // The location's two fields stand under "From:" and "To:" on the screen.
+            if (field == QLatin1String("fromloc")) return QStringLiteral("Location From");
+            if (field == QLatin1String("toloc")) return QStringLiteral("Location To");
+            return QString();
+        });
     browse.grid.readOnlyLayout = roadBrowseLayout(false);
     browse.grid.editableLayout = roadBrowseLayout(true);
     const auto screenCheck = frame::screenCellCheck(screen, browse.table);

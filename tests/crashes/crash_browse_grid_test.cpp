@@ -246,6 +246,7 @@ TEST_F(CrashBrowseGrid, TheDialogAndItsGridLookWholeAtBothScreenSizes)
                        QApplication::processEvents();
                        testsupport::expectWholeScreen(g, folder(), name + QStringLiteral("-grid"));
                        keepPicture(g, name + QStringLiteral("-grid"));
+                       testsupport::expectGridCaptionsWhole(g);
                        EXPECT_TRUE(g.grid()->verticalHeader()->isVisible()) << "the deletion marks show";
                        EXPECT_EQ(g.recordCount()->text(), QStringLiteral("Record 2 of 3"));
                        QTest::keyClick(g.grid(), Qt::Key_T, Qt::ControlModifier);

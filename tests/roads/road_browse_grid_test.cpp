@@ -268,6 +268,7 @@ TEST_F(RoadBrowseGrid, TheDialogAndItsGridLookWholeAtBothScreenSizes)
                 QApplication::processEvents();
                 testsupport::expectWholeScreen(g, folder(), name + QStringLiteral("-grid"));
                 keepPicture(g, name + QStringLiteral("-grid"));
+                testsupport::expectGridCaptionsWhole(g);
                 EXPECT_GE(g.grid()->height(), 8 * g.grid()->verticalHeader()->defaultSectionSize())
                     << "the grid shows several rows";
                 QTest::keyClick(g.grid(), Qt::Key_Escape);

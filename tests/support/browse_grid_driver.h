@@ -6,6 +6,9 @@
 #include "frame/browse_grid_window.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QTableView>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -44,6 +47,20 @@ inline void whenBrowseGridShows(std::function<void(frame::BrowseGridWindow&)> ac
 inline void leaveBrowseGridWith(Qt::Key key)
 {
     whenBrowseGridShows([key](frame::BrowseGridWindow& grid) { QTest::keyClick(grid.grid(), key); });
+}
+
+// Every column shows its whole caption: the header writes it in bold, with 6 pixels of
+// padding each side.
+inline void expectGridCaptionsWhole(frame::BrowseGridWindow& grid)
+{
+    QHeaderView* header = grid.grid()->horizontalHeader();
+    QFont bold = header->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    for (int c = 0; c < header->count(); ++c) {
+        const QString caption = grid.model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        EXPECT_GE(header->sectionSize(c), metrics.horizontalAdvance(caption) + 12) << "\"" << caption.toStdString() << "\" is cut";
+    }
 }
 
 } // namespace testsupport
