@@ -227,13 +227,20 @@ struct CompoundIndex::Impl {
         return cache.emplace(offset, detail::decodeNode(page, offset, tree.keyLength, tree.pad, name)).first->second;
     }
 
-    void write(const Tree& tree, IndexNode& n) {
+    // Writes the node when its entries fit in a page; false, writing nothing, when they do not.
+    bool tryWrite(const Tree& tree, IndexNode& n) {
         char page[kIndexPageSize];
         if (!detail::encodeNode(n, tree.keyLength, tree.pad, page))
-            fail(DbfError::Kind::Invalid, "an index node of " + tree.name + " overflowed");
+            return false;
         file.writeAt(n.offset, page, kIndexPageSize);
         cache[n.offset] = n;
         changed = true;
+        return true;
+    }
+
+    void write(const Tree& tree, IndexNode& n) {
+        if (!tryWrite(tree, n))
+            fail(DbfError::Kind::Invalid, "an index node of " + tree.name + " overflowed");
     }
 
     uint32_t allocate() {
@@ -528,8 +535,7 @@ struct CompoundIndex::Impl {
     // that it stays where it is).
     void settle(const Tree& tree, std::vector<Step>& path, size_t level, IndexNode n, bool appendedAtEnd) {
         for (;;) {
-            if (detail::nodeFits(n, tree.keyLength, tree.pad)) {
-                write(tree, n);
+            if (tryWrite(tree, n)) {
                 if (level == 0)
                     return;
                 IndexNode parent = node(tree, path[level - 1].offset);

@@ -8,6 +8,7 @@
 #include "dbf/field_codec.h"
 #include "dbf/table_file.h"
 
+#include "child_process.h"
 #include "dbf_test_support.h"
 
 #include <gtest/gtest.h>
@@ -35,29 +36,6 @@ QString checkText(int who, int seq) { return QString("%1-%2|").arg(who).arg(seq,
 QByteArray memoText(int who, int seq) { return QString("memo %1/%2 ").arg(who).arg(seq).repeated(1 + seq % 9).toLatin1(); }
 
 FieldList fields() { return {FieldDef::numeric("who", 2), FieldDef::numeric("seq", 6), FieldDef::character("check", 50), FieldDef::memo("notes")}; }
-
-// Runs `body` in a child process that waits on the pipe `start` until the parent closes it,
-// letting every child go at once. The child's exit code is 0 on success; it says what went wrong on stderr.
-template <typename F>
-pid_t spawn(const int start[2], F body) {
-    const pid_t pid = ::fork();
-    if (pid != 0)
-        return pid;
-    ::alarm(60); // never outlive a hung test
-    ::close(start[1]);
-    char go;
-    while (::read(start[0], &go, 1) < 0) {
-    }
-    int rc = 0;
-    try {
-        rc = body();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "child %d: %s\n", int(::getpid()), e.what());
-        rc = 2;
-    }
-    std::fflush(stderr);
-    ::_exit(rc);
-}
 
 int appendAll(const fs::path& path, int who) {
     auto t = TableFile::open(path);

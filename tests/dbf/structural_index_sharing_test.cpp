@@ -10,6 +10,7 @@
 #include "dbf/text_key.h"
 
 #include "cdx_reference_reader.h"
+#include "child_process.h"
 #include "dbf_test_support.h"
 
 #include <gtest/gtest.h>
@@ -98,27 +99,6 @@ std::string mismatch(const fs::path& table, const fs::path& cdx) {
     if (f.tag("SEQ")->entries != seq)
         return "SEQ differs";
     return {};
-}
-
-template <typename F>
-pid_t spawn(const int start[2], F body) {
-    const pid_t pid = ::fork();
-    if (pid != 0)
-        return pid;
-    ::alarm(120);
-    ::close(start[1]);
-    char go;
-    while (::read(start[0], &go, 1) < 0) {
-    }
-    int rc = 0;
-    try {
-        rc = body();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "child %d: %s\n", int(::getpid()), e.what());
-        rc = 2;
-    }
-    std::fflush(stderr);
-    ::_exit(rc);
 }
 
 class StructuralIndexSharingTest : public ScratchFolder {
