@@ -190,6 +190,7 @@ TEST_F(CompoundIndexTest, RandomChangesKeepTheTreeSoundThroughSplitsAndFreedPage
         fs::remove(cdx());
         CompoundIndex::create(cdx(), {charTag("T", run.keyLength)});
         auto x = CompoundIndex::open(cdx());
+        const uint32_t createdRoot = x->tag("T")->rootOffset;
         std::set<cdxref::Entry> model;
         std::mt19937 rng(run.keyLength);
         auto keyOf = [&](int i) {
@@ -216,6 +217,7 @@ TEST_F(CompoundIndexTest, RandomChangesKeepTheTreeSoundThroughSplitsAndFreedPage
         EXPECT_GE(f.tag("T")->depth, 2) << "the run should have split the root";
         // Every entry out again: each emptied node goes to the free list, the root stays a leaf at its place.
         const uint32_t root = f.tag("T")->root;
+        EXPECT_EQ(root, createdRoot) << "the root stays where the tag header says through every split";
         for (const auto& e : model)
             ASSERT_TRUE(x->remove("T", e.key, e.rec));
         const cdxref::File empty = cdxref::read(cdx(), [](const std::string&) { return ' '; });
