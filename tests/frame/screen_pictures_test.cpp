@@ -142,4 +142,99 @@ TEST_F(Pictures, ChecksCatchAColumnThatCutsItsValueOrHeading)
     testsupport::expectColumnsReadable(list);
 }
 
+TEST_F(Pictures, PasswordScreenShowsItsHeadingWhole)
+{
+    frame::AccessPasswordScreen screen(runtime.globals());
+    screen.show();
+    screen.entryField()->setText("secret");
+    QApplication::processEvents();
+    testsupport::savePicture(screen, dir.path(), "password_screen");
+    expectNoOverlappingControls(screen);
+    expectLabelsUnclipped(screen);
+    EXPECT_GE(screen.entryField()->width(), screen.entryField()->fontMetrics().horizontalAdvance(QString(10, u'W')))
+        << "ten characters fit the entry field";
+    screen.reject();
+}
+
+TEST_F(Pictures, AboutBoxShowsEveryLineWhole)
+{
+    frame::AboutBox box("Orvel County Engineer", {"https://maker.test", "(614) 555-0100", "(614) 555-0101"});
+    box.show();
+    QApplication::processEvents();
+    testsupport::savePicture(box, dir.path(), "about_box");
+    expectNoOverlappingControls(box);
+    expectLabelsUnclipped(box);
+    auto* company = box.findChild<QLineEdit*>("txtCompany");
+    EXPECT_GE(company->width(), company->fontMetrics().horizontalAdvance(company->text()));
+}
+
+TEST_F(Pictures, HelpViewerShowsTheShippedTopics)
+{
+    const frame::DataFolderReport made =
+        frame::DataFolderSetup(kResources).createMissingTables(dir.filePath("data"), {frame::helpTableSchema()});
+    ASSERT_TRUE(made.ok()) << made.message().toStdString();
+    const std::vector<frame::HelpTopic> topics = frame::readHelpTopics(dir.filePath("data/cvnhelp.dbf"));
+    ASSERT_FALSE(topics.empty());
+
+    frame::HelpViewer viewer;
+    viewer.showTopics(topics.front().id, topics);
+    viewer.show();
+    QApplication::processEvents();
+    testsupport::savePicture(viewer, dir.path(), "help_viewer");
+    expectNoOverlappingControls(viewer);
+    auto* list = viewer.findChild<QListWidget*>("lstTopics");
+    ASSERT_EQ(list->count(), int(topics.size()));
+    EXPECT_EQ(list->currentRow(), 0);
+    for (int i = 0; i < list->count(); ++i)
+        EXPECT_LE(list->fontMetrics().horizontalAdvance(list->item(i)->text()), list->viewport()->width())
+            << "topic title cut: " << list->item(i)->text().toStdString();
+    EXPECT_TRUE(viewer.shownText().startsWith(topics.front().title));
+}
+
+TEST_F(Pictures, SetPasswordDialogAndErrorLogViewer)
+{
+    frame::SettingsFile settings(dir.filePath("control"));
+    frame::PasswordChangeDialog dialog(runtime.globals(), settings);
+    dialog.show();
+    QApplication::processEvents();
+    testsupport::savePicture(dialog, dir.path(), "set_password");
+    expectNoOverlappingControls(dialog);
+    expectLabelsUnclipped(dialog);
+
+    frame::ErrorLog log(dir.filePath("errorlog.txt"));
+    log.append("Start-up", "cannot open the lock file NRXHPC01 # jsmith.dbf: Read-only file system");
+    log.append("Unexpected error", "opening rdtype: rdtype.dbf: damaged header");
+    frame::ErrorLogViewer viewer(&log);
+    viewer.show();
+    QApplication::processEvents();
+    testsupport::savePicture(viewer, dir.path(), "error_log");
+    expectNoOverlappingControls(viewer);
+    auto* grid = viewer.findChild<QTableWidget*>("grdErrors");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->rowCount(), 2);
+}
+
+TEST_F(Pictures, BackdropPictureLiesBehindTheShell)
+{
+    QImage image(320, 200, QImage::Format_RGB32);
+    image.fill(QColor(70, 110, 150));
+    const QString picture = dir.filePath("NRX.bmp");
+    ASSERT_TRUE(image.save(picture, "BMP"));
+
+    frame::MainWindow window(runtime.globals());
+    frame::WindowStartupUi ui(window, runtime.globals());
+    ui.dressMainWindow(frame::Backdrop::Picture, picture);
+    ui.startApplication();
+    QApplication::processEvents();
+    testsupport::savePicture(window, dir.path(), "main_window_backdrop");
+    expectNoOverlappingControls(window);
+
+    auto* backdrop = window.findChild<QLabel*>("imgFrontpic", Qt::FindDirectChildrenOnly);
+    ASSERT_NE(backdrop, nullptr);
+    // The menus, toolbars and start form stay in front of it.
+    const QList<QObject*>& children = window.children();
+    EXPECT_LT(children.indexOf(backdrop), children.indexOf(window.centralWidget()));
+    EXPECT_LT(children.indexOf(backdrop), children.indexOf(window.menuBar()));
+}
+
 } // namespace
