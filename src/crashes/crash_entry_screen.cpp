@@ -137,9 +137,12 @@ QWidget* CrashEntryScreen::control(const QString& name, QWidget* parent)
     case FieldKind::Code:
         w = new CodePicker(codes_, CodePicker::Binding::CrashField, binding(field->name), parent);
         break;
-    case FieldKind::Memo:
-        w = new QPlainTextEdit(parent);
+    case FieldKind::Memo: {
+        auto* memo = new QPlainTextEdit(parent);
+        memo->setTabChangesFocus(true); // Tab leaves the notes as it leaves every other field
+        w = memo;
         break;
+    }
     case FieldKind::Date: {
         auto* edit = new QLineEdit(parent);
         edit->setInputMask(QStringLiteral("00/00/0000"));

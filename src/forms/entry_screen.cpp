@@ -48,6 +48,7 @@ EntryScreen::EntryScreen(const QString& table, QWidget* parent, data::Workspace*
     scroll->setObjectName(QStringLiteral("bodyScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus); // Tab goes from field to field, never to the area
     body_ = new QWidget(scroll);
     body_->setObjectName(QStringLiteral("body"));
     scroll->setWidget(body_);

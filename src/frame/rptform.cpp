@@ -82,6 +82,7 @@ RptForm::RptForm(QWidget* parent, data::Workspace* workspace) : forms::Screen(pa
     scroll->setObjectName(QStringLiteral("bodyScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus); // Tab goes from field to field, never to the area
     body_ = new QWidget(scroll);
     body_->setObjectName(QStringLiteral("body"));
     scroll->setWidget(body_);

@@ -213,6 +213,10 @@ void RoadSectionScreen::buildPages()
     sectionGrid->addWidget(locationLabel, left, 0);
     sectionGrid->addLayout(location, left, 1, 1, 5);
     ++left;
+    // The location stands under the first column: Tab reaches From and To from its last field,
+    // Length, before it goes on to the top of the next column.
+    QWidget::setTabOrder(findChild<QLineEdit*>(controlName("length", 1)), fromloc);
+    QWidget::setTabOrder(fromloc, toloc);
 
     auto* notesLabel = fieldLabel(QStringLiteral("Notes:"), section);
     notesLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);

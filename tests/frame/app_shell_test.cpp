@@ -37,6 +37,12 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QCommandLinkButton>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QAbstractSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QAbstractItemView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -377,6 +383,100 @@ TEST_F(Shell, EntryScreensFitAnEightHundredBySixHundredScreen)
     });
     record.exec();
     EXPECT_TRUE(checked);
+}
+
+// Tab walks every entry screen column by column, as the fields stand: down a column, then on
+// to the top of the next one or to a row beneath, never back up a column it has left, and it
+// stops only on controls a user works with. On the road section screen the location's From and
+// To, which stand under the first column, follow its last field, Length.
+TEST_F(Shell, TabFollowsTheVisualColumnsOfEveryEntryScreen)
+{
+    const QString data = dir.filePath("data");
+    const auto& all = data::TableCatalog::instance().all();
+    frame::DataFolderSetup(QStringLiteral(ROADOFFICE_SOURCE_DIR "/resources")).createMissingTables(data, {all.begin(), all.end()});
+    runtime.globals().set("cfsysdrv", Value::text(data + "/"));
+    runtime.globals().set("cfi", Value::text(QString()));
+    data::Runtime::install(&runtime);
+    struct Uninstall {
+        ~Uninstall() { data::Runtime::install(nullptr); }
+    } uninstall;
+    frame::MainWindow window(runtime.globals());
+    window.buildShell();
+    window.show();
+    for (const char* id : {"hxroad", "hxtown", "rdclass", "rdtype", "oh1"}) {
+        SCOPED_TRACE(id);
+        window.screenAction(QString::fromLatin1(id))->trigger();
+        forms::EntryScreen* screen = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* e = qobject_cast<forms::EntryScreen*>(w); e && e->isVisible() && frame::screenIdOf(e) == QLatin1String(id))
+                screen = e;
+        ASSERT_NE(screen, nullptr);
+        screen->resize(1280, 1024);
+        QApplication::setActiveWindow(screen);
+        screen->navbar()->addButton()->click(); // in edit mode every field takes the focus
+        QApplication::processEvents();
+        auto* pages = screen->findChild<QTabWidget*>();
+        const int pageCount = pages ? pages->count() : 1;
+        QStringList names;
+        for (int page = 0; page < pageCount; ++page) {
+            SCOPED_TRACE(page);
+            if (pages) {
+                pages->setCurrentIndex(page);
+                QApplication::processEvents();
+                // The page's first field in the focus chain.
+                QWidget* start = pages->currentWidget()->nextInFocusChain();
+                while (start && !(pages->currentWidget()->isAncestorOf(start) && start->isEnabled()
+                                  && start->isVisible() && (start->focusPolicy() & Qt::TabFocus)))
+                    start = start->nextInFocusChain();
+                ASSERT_NE(start, nullptr);
+                start->setFocus(Qt::TabFocusReason);
+            }
+            QWidget* first = QApplication::focusWidget();
+            ASSERT_NE(first, nullptr);
+            QList<QWidget*> walked;
+            for (QWidget* w = first; w && walked.size() < 120;) {
+                walked << w;
+                QTest::keyClick(w, Qt::Key_Tab);
+                w = QApplication::focusWidget();
+                if (w == first)
+                    break;
+            }
+            ASSERT_EQ(QApplication::focusWidget(), first) << "Tab comes round to the first field";
+            EXPECT_GT(walked.size(), 1) << first->objectName().toStdString() << " keeps the focus on Tab";
+            auto isField = [](QWidget* w) {
+                return qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QPlainTextEdit*>(w)
+                       || qobject_cast<QAbstractSpinBox*>(w);
+            };
+            QWidget* previous = nullptr;
+            for (QWidget* w : walked) {
+                if (page == 0)
+                    names << w->objectName();
+                EXPECT_TRUE(isField(w) || qobject_cast<QAbstractButton*>(w) || qobject_cast<QTabBar*>(w)
+                            || qobject_cast<QAbstractItemView*>(w))
+                    << "Tab stops on " << w->metaObject()->className() << " " << w->objectName().toStdString();
+                if (!isField(w))
+                    continue;
+                if (previous) {
+                    const QRect a(previous->mapTo(screen, QPoint(0, 0)), previous->size());
+                    const QRect b(w->mapTo(screen, QPoint(0, 0)), w->size());
+                    EXPECT_FALSE(b.top() < a.top() && b.left() <= a.left())
+                        << previous->objectName().toStdString() << " -> " << w->objectName().toStdString()
+                        << " goes back up a column";
+                }
+                previous = w;
+            }
+        }
+        if (pages)
+            pages->setCurrentIndex(0);
+        if (QLatin1String(id) == QLatin1String("hxroad")) {
+            const qsizetype length = names.indexOf("LENGTH1");
+            ASSERT_GE(length, 0);
+            EXPECT_EQ(names.mid(length, 4), (QStringList{"LENGTH1", "FROMLOC1", "TOLOC1", "WIDTH1"})) << names.join(' ').toStdString();
+        }
+        seams->answers = {forms::MessageAnswer::No};
+        screen->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // Esc closes a screen as its close box does, the close question included; in a cell being
