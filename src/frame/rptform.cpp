@@ -113,6 +113,22 @@ void RptForm::exec()
         loop.exec();
 }
 
+void RptForm::showEvent(QShowEvent* event)
+{
+    forms::Screen::showEvent(event);
+    if (focusedOnce_)
+        return;
+    focusedOnce_ = true;
+    if (QWidget* focused = focusWidget(); focused && body_->isAncestorOf(focused))
+        return;
+    for (QWidget* w = body_->nextInFocusChain(); w && w != body_ && body_->isAncestorOf(w); w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
 void RptForm::redraw()
 {
     forms::Screen::redraw();

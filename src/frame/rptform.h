@@ -105,6 +105,8 @@ protected:
     void reportFailure(const QString& text);
 
     void closeEvent(QCloseEvent* event) override;
+    // A screen opens with the focus in its first field, unless it put the focus there itself.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void outputClicked(const QString& target);
@@ -125,6 +127,7 @@ private:
     std::optional<report::ReportSource> source_;
     bool declaredPdfName_ = false;
     bool released_ = false;
+    bool focusedOnce_ = false;
 };
 
 // After an output file is written: tells the user where (`what` holds %1 for the path), opens

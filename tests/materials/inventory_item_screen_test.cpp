@@ -222,6 +222,7 @@ TEST_F(InventoryItemScreenTest, TheCloseBoxAsksOnlyWhenSomethingWouldBeLost)
         seams_->messages.clear();
         InventoryItemScreen s(ws(), items(1), start);
         show(s);
+        control(s, "desc")->setFocus(Qt::OtherFocusReason); // the user's Esc goes to the field they are in
         QTest::keyClick(control(s, "desc"), Qt::Key_Escape);
         EXPECT_FALSE(s.isVisible());
         EXPECT_TRUE(seams_->messages.isEmpty());
