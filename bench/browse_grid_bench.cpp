@@ -1,6 +1,7 @@
 // The crash browse grid over 100,000 forms: "Browse/New Filter" with three ranges (crash date,
 // road name, severity) sets the filter and the road-name order, and the grid window opens and
-// paints its first page. Also the grid alone over the filtered table, and a seek as typed.
+// paints its first page. Also the filter and order alone, the grid alone over the filtered
+// table, and a seek as typed.
 //
 // Run from the build folder: bench/browse_grid_bench (a Release build gives the real figures).
 
@@ -158,6 +159,22 @@ void BM_CrashBrowseNewFilterFirstPage(benchmark::State& state)
     state.counters["forms shown"] = double(rows);
 }
 BENCHMARK(BM_CrashBrowseNewFilterFirstPage)->Unit(benchmark::kMillisecond);
+
+// The filter and order alone, with the records that pass counted in that order: what the
+// grid's rows and record count need before a row is shown.
+void BM_CrashBrowseNewFilterView(benchmark::State& state)
+{
+    CrashFolder& f = folder();
+    f.setThreeRanges();
+    const QString condition = crashes::crashBrowseCondition(f.runtime.globals());
+    const QString tag = crashes::crashBrowseOrderTag(f.runtime.globals());
+    for (auto _ : state) {
+        forms::applyBrowseButton(f.oh1(), forms::BrowseButton::NewFilter, tag, condition,
+                                 f.runtime.shared().context(QStringLiteral("oh1")));
+        benchmark::DoNotOptimize(f.oh1().viewRecords().size());
+    }
+}
+BENCHMARK(BM_CrashBrowseNewFilterView)->Unit(benchmark::kMillisecond);
 
 // The grid alone, over the table as the filter left it (Browse/Previous Filter).
 void BM_CrashBrowseGridFirstPage(benchmark::State& state)

@@ -255,5 +255,38 @@ TEST_F(CrashBrowseGrid, TheDialogAndItsGridLookWholeAtBothScreenSizes)
     }
 }
 
+TEST_F(CrashBrowseGrid, TheLookupKeyInABoundOpensTheCrashScreensList)
+{
+    pickWhenShown(1);   // MILL CREEK RD, the second road by name
+    bool ran = false;
+    QTimer::singleShot(0, screen_.get(), [this, &ran] {
+        auto* d = screen_->findChild<frame::BrowseFilterDialog*>();
+        ASSERT_NE(d, nullptr);
+        ran = true;
+        d->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+        QLineEdit* name = d->boundField(QStringLiteral("brdname7"));
+        name->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), name);
+        QTest::keyClick(name, Qt::Key_F5);
+        EXPECT_EQ(globals().text(QStringLiteral("popfield1")).trimmed(), QStringLiteral("brdname7"));
+        EXPECT_EQ(name->text().trimmed(), QStringLiteral("MILL CREEK RD"));
+        // No text-box rule here: the sort order is named as bound, and no list serves it.
+        d->activateWindow(); // the list has closed: the dialog is the user's window again
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+        forms::Notices::instance().clear();
+        d->sortOrder()->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        QTest::keyClick(d->sortOrder(), Qt::Key_F5);
+        EXPECT_EQ(globals().text(QStringLiteral("popfield1")).trimmed(), QStringLiteral("rpt_srt7"));
+        EXPECT_FALSE(forms::Notices::instance().history().contains(forms::Screen::kPlaceCursor));
+        d->findChild<QPushButton*>(QStringLiteral("cmdexit"))->click();
+    });
+    screen_->navbar()->browseButton()->click();
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(shownLists().size(), 1);
+}
+
 } // namespace
 } // namespace crashes::test

@@ -11,6 +11,7 @@
 #include "frame/browse_layouts.h"
 #include "forms/notice_bar.h"
 #include "support/browse_grid_driver.h"
+#include "support/pick_list_answers.h"
 #include "support/screen_pictures.h"
 
 #include "dbf/table_file.h"
@@ -278,6 +279,52 @@ TEST_F(RoadBrowseGrid, TheDialogAndItsGridLookWholeAtBothScreenSizes)
         screen_->navbar()->browseButton()->click();
         EXPECT_TRUE(ran);
     }
+}
+
+TEST_F(RoadBrowseGrid, LookupsInTheBoundsFollowTheTextBoxRule)
+{
+    open();
+    QStringList shownLists;
+    forms::setPickListShownHook([&shownLists](forms::PickListDialog& dialog) {
+        shownLists.append(dialog.objectName());
+        // The first list's first row; Esc on the next.
+        testsupport::chooseWhenRunning(dialog, shownLists.size() == 1 ? 0 : -1);
+    });
+    bool ran = false;
+    QTimer::singleShot(0, screen_.get(), [this, &ran, &shownLists] {
+        auto* d = screen_->findChild<frame::BrowseFilterDialog*>();
+        ASSERT_NE(d, nullptr);
+        ran = true;
+        d->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+        QLineEdit* route = d->boundField(QStringLiteral("broute7"));
+        route->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        QTest::keyClick(route, Qt::Key_F5);
+        EXPECT_EQ(globals().text(QStringLiteral("popfield1")).trimmed(), QStringLiteral("broute7"));
+        EXPECT_EQ(shownLists, QStringList{"getroute"});
+        EXPECT_EQ(route->text().trimmed(), QStringLiteral("CR 14"));
+        d->activateWindow(); // the list has closed: the dialog is the user's window again
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+        // A right-click in a field with a lookup status text presses F10: the same lookup.
+        QLineEdit* snow = d->boundField(QStringLiteral("esnroute7"));
+        EXPECT_FALSE(snow->statusTip().isEmpty());
+        rightClick(snow);
+        EXPECT_EQ(shownLists, (QStringList{"getroute", "getsnrte"}));
+        d->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+        // The sort order is no text box: the notice, and no list.
+        forms::Notices::instance().clear();
+        d->sortOrder()->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        QTest::keyClick(d->sortOrder(), Qt::Key_F5);
+        EXPECT_EQ(forms::Notices::instance().last(), forms::Screen::kPlaceCursor);
+        EXPECT_EQ(shownLists.size(), 2);
+        d->findChild<QPushButton*>(QStringLiteral("cmdexit"))->click();
+    });
+    screen_->navbar()->browseButton()->click();
+    forms::setPickListShownHook({});
+    EXPECT_TRUE(ran);
 }
 
 } // namespace
