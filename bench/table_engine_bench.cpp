@@ -335,6 +335,50 @@ void FilterFiveClauses(benchmark::State& state) {
 }
 BENCHMARK(FilterFiveClauses)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// ---- reads and rewrites beside other users ----
+
+// Records read at random from a shared open, each from the file (a block of a few records),
+// as a browse jumping about or a lookup reads them; each read waits for no writer.
+void ReadRandomRecords(benchmark::State& state) {
+    Fixture& fx = fixture();
+    auto t = dbf::TableFile::open(fx.file(), dbf::OpenMode::Shared, true);
+    std::mt19937 rng(5);
+    constexpr int kReads = 10000;
+    std::vector<uint32_t> recnos;
+    for (int i = 0; i < kReads; ++i)
+        recnos.push_back(1 + rng() % kRecords);
+    std::vector<char> record(t->header().recordLength);
+    for (auto _ : state) {
+        for (uint32_t r : recnos) {
+            t->refreshCount(); // forget the block: read the file again
+            t->readRecord(r, record.data());
+        }
+        benchmark::DoNotOptimize(record.data());
+    }
+    perRecord(state, kReads);
+}
+BENCHMARK(ReadRandomRecords)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Records rewritten in place under their lock from a shared open, as a commit writes them.
+void RewriteRecords(benchmark::State& state) {
+    Fixture& fx = fixture();
+    auto t = dbf::TableFile::open(fx.file(), dbf::OpenMode::Shared);
+    constexpr int kWrites = 10000;
+    for (auto _ : state) {
+        for (uint32_t r = 1; r <= uint32_t(kWrites); ++r) {
+            if (!t->lockRecord(r)) {
+                state.SkipWithError("a record lock was refused");
+                return;
+            }
+            const QByteArray record = t->readRecord(r);
+            t->writeRecord(r, record.constData());
+            t->unlockRecord(r);
+        }
+    }
+    perRecord(state, kWrites);
+}
+BENCHMARK(RewriteRecords)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 // ---- appends ----
 
 // Appends under the shared-use protocol (header lock, recount, record, end byte, count) to a

@@ -56,6 +56,14 @@ bool lockWithRetry(int fd, uint64_t start, uint64_t length, LockType type, int t
 
 void unlock(int fd, uint64_t start, uint64_t length) { lockCommand(fd, F_UNLCK, start, length); }
 
+ScopedLock::ScopedLock(int fd, uint64_t start, uint64_t length, LockType type, int timeoutMs, const std::string& fileName)
+    : fd_(fd), start_(start), length_(length), held_(lockWithRetry(fd, start, length, type, timeoutMs, fileName)) {}
+
+ScopedLock::~ScopedLock() {
+    if (held_)
+        unlock(fd_, start_, length_);
+}
+
 bool lockedByOthers(int fd, uint64_t start, uint64_t length, const std::string& fileName) {
     struct flock fl {};
     fl.l_type = F_WRLCK;

@@ -1,9 +1,12 @@
 #include "dbf/record_cache.h"
 
 #include "dbf/dbf_error.h"
+#include "dbf/ofd_lock.h"
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <string>
 
 namespace dbf::detail {
 
@@ -11,6 +14,9 @@ namespace {
 
 constexpr uint32_t kMaxBytes = 256 * 1024;
 constexpr uint32_t kFirstBytes = 8 * 1024;
+// A write holds its records for microseconds; only a writer stopped in the middle makes a
+// reader wait this long.
+constexpr int kCopyLockTimeoutMs = 2000;
 
 } // namespace
 
@@ -25,15 +31,15 @@ void RecordCache::read(uint32_t recno, uint32_t available, char* buffer) {
         if (count_ != 0 && recno == first_ + count_) {
             // forwards scan
             window_ = std::min(std::max(window_ * 2, startWindow), maxWindow_);
-            fill(recno, std::min(window_, available - recno + 1));
+            fill(recno, std::min(window_, available - recno + 1), recno);
         } else if (count_ != 0 && recno + 1 == first_) {
             // backwards scan: read the run that ends with `recno`
             window_ = std::min(std::max(window_ * 2, startWindow), maxWindow_);
             const uint32_t n = std::min(window_, recno);
-            fill(recno - n + 1, n);
+            fill(recno - n + 1, n, recno);
         } else {
             window_ = startWindow;
-            fill(recno, std::min(window_, available - recno + 1));
+            fill(recno, std::min(window_, available - recno + 1), recno);
         }
         if (recno < first_ || recno >= first_ + count_)
             throw DbfError(DbfError::Kind::Damaged, file_.name(),
@@ -42,11 +48,19 @@ void RecordCache::read(uint32_t recno, uint32_t available, char* buffer) {
     std::memcpy(buffer, buffer_.data() + size_t(recno - first_) * recordLength_, recordLength_);
 }
 
-void RecordCache::fill(uint32_t first, uint32_t records) {
+void RecordCache::fill(uint32_t first, uint32_t records, uint32_t wanted) {
     if (buffer_.empty())
         buffer_.resize(size_t(maxWindow_) * recordLength_);
     count_ = 0;
     const size_t want = size_t(records) * recordLength_;
+    std::optional<ScopedLock> copying;
+    if (waitForWriters_ && records > 0) {
+        copying.emplace(file_.fd(), recordCopyLockOffset(first), records, LockType::Shared, kCopyLockTimeoutMs, file_.name());
+        if (!copying->held())
+            throw DbfError(DbfError::Kind::InUse, file_.name(),
+                           "record " + std::to_string(wanted) + (records > 1 ? " (or one read with it)" : "")
+                               + " is still being written by another user; nothing was read, try again");
+    }
     const size_t got = file_.readAt(dataStart_ + uint64_t(first - 1) * recordLength_, buffer_.data(), want);
     first_ = first;
     count_ = static_cast<uint32_t>(got / recordLength_);

@@ -21,9 +21,12 @@ public:
     // Keeps a cached copy current after this process wrote the record.
     void update(uint32_t recno, const char* data);
     void invalidate() { count_ = 0; }
+    // Reads wait for writes of the same records by other users to finish (see
+    // recordCopyLockOffset); needless where nobody else can write.
+    void waitForWriters(bool on) { waitForWriters_ = on; }
 
 private:
-    void fill(uint32_t first, uint32_t records);
+    void fill(uint32_t first, uint32_t records, uint32_t wanted);
 
     const PosixFile& file_;
     uint64_t dataStart_;
@@ -33,6 +36,7 @@ private:
     uint32_t count_ = 0;     // records cached
     uint32_t window_ = 1;    // records the next sequential fill reads
     uint32_t maxWindow_ = 1;
+    bool waitForWriters_ = false;
 };
 
 } // namespace dbf::detail

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <set>
 #include <unistd.h>
 #include <vector>
@@ -24,6 +25,7 @@ namespace dbf {
 namespace fs = std::filesystem;
 
 void (*detail::afterTableWriteHook)() = nullptr;
+void (*detail::whileRecordCopyLockedHook)(uint32_t recno) = nullptr;
 
 namespace {
 
@@ -37,6 +39,7 @@ constexpr uint64_t kOpenMarkerOffset = 0x100000000ULL;
 constexpr int kOpenLockTimeoutMs = 300;
 constexpr int kAppendLockTimeoutMs = 2000;
 constexpr int kRepairLockTimeoutMs = 0; // a holder of the header lock is appending and writes the count itself
+constexpr int kCopyLockTimeoutMs = 2000; // readers hold a record for the length of one read
 
 const char* const kIndexExtensions[] = {".cdx", ".idx", ".mdx", ".ntx"};
 
@@ -100,6 +103,7 @@ struct TableFile::Impl {
     uint32_t count = 0;        // whole records
     std::unique_ptr<detail::RecordCache> cache;
     int headerLockDepth = 0;
+    uint64_t recordsWritten = 0; // records that reached the file, rewritten or appended
     std::set<uint32_t> lockedRecords;
     bool dateWritten = false;
     std::vector<char> appendBuffer;
@@ -275,6 +279,24 @@ struct TableFile::Impl {
         return out;
     }
 
+    // Writes a record over its old bytes, waiting for readers of it in the middle of their read
+    // (see recordCopyLockOffset). An append needs no such wait: its bytes are copied before the
+    // file's size takes them in, and readers count records from that size.
+    void rewriteRecord(uint32_t recno, const char* buffer) {
+        std::optional<detail::ScopedLock> copying;
+        if (mode == OpenMode::Shared) {
+            copying.emplace(file.fd(), detail::recordCopyLockOffset(recno), 1, detail::LockType::Exclusive,
+                            kCopyLockTimeoutMs, name);
+            if (!copying->held())
+                fail(DbfError::Kind::InUse, "record " + std::to_string(recno)
+                                                + " is being read by another user that does not finish; it was not written");
+        }
+        if (detail::whileRecordCopyLockedHook)
+            detail::whileRecordCopyLockedHook(recno);
+        file.writeAt(recordOffset(recno), buffer, header.recordLength);
+        ++recordsWritten;
+    }
+
     uint64_t dataStart() const { return header.headerLength; }
     uint64_t recordOffset(uint32_t recno) const { return dataStart() + uint64_t(recno - 1) * header.recordLength; }
 
@@ -414,8 +436,9 @@ struct TableFile::Impl {
     }
 
     // Writes the memos to fresh blocks, points the record's memo fields at them and hands the
-    // record to `write`, all under the memo file's lock; when anything fails the memo file is
-    // cut back to where it stood, so that nothing of a refused write stays behind.
+    // record to `write`, all under the memo file's lock; when anything fails before the record
+    // reached the file the memo file is cut back to where it stood, so that nothing of a
+    // refused write stays behind.
     template <class Write>
     void withMemos(char* record, const MemoWrites& memos, Write write) {
         if (!memo)
@@ -427,6 +450,7 @@ struct TableFile::Impl {
             ~Unlock() { m->unlock(); }
         } unlock{memo.get()};
         const MemoFile::Mark mark = memo->mark();
+        const uint64_t writtenBefore = recordsWritten;
         try {
             for (const auto& [field, bytes] : memos) {
                 if (field < 0 || size_t(field) >= fields.size() || !detail::isMemoType(fields[size_t(field)]))
@@ -435,10 +459,14 @@ struct TableFile::Impl {
             }
             write(static_cast<const char*>(record));
         } catch (...) {
-            try {
-                memo->rollback(mark);
-            } catch (const DbfError&) {
-                // the first failure is the one to report
+            // Once the record is in the file (its index failed after), it points at the new
+            // blocks: cut off, they would go to the next memo written, another record's.
+            if (recordsWritten == writtenBefore) {
+                try {
+                    memo->rollback(mark);
+                } catch (const DbfError&) {
+                    // the first failure is the one to report
+                }
             }
             throw;
         }
@@ -517,6 +545,7 @@ std::unique_ptr<TableFile> TableFile::open(const fs::path& requested, OpenMode m
     d.memoFields = hasMemoField(d.fields);
     d.appendBuffer.resize(size_t(d.header.recordLength) + 1);
     d.cache = std::make_unique<detail::RecordCache>(d.file, d.dataStart(), d.header.recordLength);
+    d.cache->waitForWriters(mode == OpenMode::Shared);
 
     // Another program's structural index would go stale if we changed records.
     fs::path cdx = detail::companionFile(path, ".cdx");
@@ -746,7 +775,7 @@ void TableFile::writeRecord(uint32_t recno, const char* buffer) {
     d->requireWritable();
     d->checkRecno(recno);
     if (!d->keepsIndex()) {
-        d->file.writeAt(d->recordOffset(recno), buffer, d->header.recordLength);
+        d->rewriteRecord(recno, buffer);
         d->cache->update(recno, buffer);
         d->touchDate();
         return;
@@ -758,7 +787,7 @@ void TableFile::writeRecord(uint32_t recno, const char* buffer) {
     const Impl::RecordKeys before = d->keysOf(old.data());
     const Impl::RecordKeys after = d->keysOf(buffer);
     if (before == after) {
-        d->file.writeAt(d->recordOffset(recno), buffer, d->header.recordLength);
+        d->rewriteRecord(recno, buffer);
         d->cache->update(recno, buffer);
         d->touchDate();
         return;
@@ -766,7 +795,7 @@ void TableFile::writeRecord(uint32_t recno, const char* buffer) {
     Impl::IndexLock lock{d.get()};
     lock.take();
     d->checkCandidates(&before, after, recno);
-    d->file.writeAt(d->recordOffset(recno), buffer, d->header.recordLength);
+    d->rewriteRecord(recno, buffer);
     d->cache->update(recno, buffer);
     d->touchDate();
     d->applyKeys(&before, after, recno);
@@ -834,6 +863,7 @@ uint32_t TableFile::appendRecord(const char* buffer) {
         d->scannedSize = UINT64_MAX;
         throw;
     }
+    ++d->recordsWritten;
     d->count = recno;
     // What the file now holds, so that the next append need not look again.
     d->scannedSize = std::max<uint64_t>(size, at + length + 1);

@@ -5,7 +5,9 @@
 //
 // Sharing follows the usual xBase protocol so other programs can work beside us: writers take
 // single-byte locks at high offsets (header and append lock at 0x7FFFFFFE, record n at
-// 0x7FFFFFFE - n) as open-file-description locks; readers never lock and see what others append.
+// 0x7FFFFFFE - n) as open-file-description locks; readers take none of those and see what others
+// append. A record written over its old bytes and a read of it wait for each other only for the
+// length of the copy, so that a reader never gets a record half old and half new.
 
 #include "dbf/codepage.h"
 #include "dbf/compound_index.h"
@@ -174,6 +176,9 @@ namespace detail {
 // Test seam: called after a record reached the table file and before the index is updated,
 // so a test can end the process in that window.
 extern void (*afterTableWriteHook)();
+// Test seam: called while a record written over its old bytes holds its copy lock, just before
+// the bytes go out, so a test can stand in for a write the kernel has copied part of.
+extern void (*whileRecordCopyLockedHook)(uint32_t recno);
 } // namespace detail
 
 } // namespace dbf

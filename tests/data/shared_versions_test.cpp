@@ -16,6 +16,8 @@
 #include <fstream>
 #include <map>
 #include <random>
+#include <signal.h>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -134,11 +136,23 @@ TEST_F(SharedVersions, WritersAndUnlockedReadersNeverMixVersions)
         readers.push_back(spawn([&, r] { return read(path, stop, r); }));
     for (int w = 0; w < kWriters; ++w)
         writers.push_back(spawn([&, w] { return write(path, w, folder / ("w" + std::to_string(w))); }));
-    auto waitAll = [](const std::vector<pid_t>& pids, const char* who) {
+    // What a process's end says, beside the line it wrote to stderr.
+    auto ending = [](int status) -> std::string {
+        if (WIFSIGNALED(status))
+            return WTERMSIG(status) == SIGALRM ? "was still running after 120 s"
+                                               : "was killed by signal " + std::to_string(WTERMSIG(status));
+        switch (WEXITSTATUS(status)) {
+        case 1: return "read a record beside another version (its line above)";
+        case 2: return "stopped at an error (its line above)";
+        case 3: return "read no record at all";
+        default: return "ended with " + std::to_string(WEXITSTATUS(status));
+        }
+    };
+    auto waitAll = [&](const std::vector<pid_t>& pids, const char* who) {
         for (pid_t p : pids) {
             int status = 0;
             ASSERT_EQ(::waitpid(p, &status, 0), p);
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << who << " failed, status " << status;
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << who << " (process " << p << ") " << ending(status);
         }
     };
     waitAll(writers, "a writer");

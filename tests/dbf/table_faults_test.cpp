@@ -2,9 +2,11 @@
 // record cut short, a write that runs out of room. The engine keeps every whole record, reads
 // what peers read, and goes on appending.
 
+#include "dbf/compound_index.h"
 #include "dbf/dbf_error.h"
 #include "dbf/field_codec.h"
 #include "dbf/table_file.h"
+#include "dbf/text_key.h"
 
 #include "dbf_test_support.h"
 
@@ -192,6 +194,67 @@ TEST_F(TableFaults, ARecordRewrittenWithAMemoLeavesTheOldVersionWhole) {
     }
     EXPECT_EQ(readBytes(memo), memoBefore);
     EXPECT_EQ(t->readRecord(recno), recordBefore);
+}
+
+// The index update comes after the record reached the table; when it fails, the record stays
+// pointing at its new memo blocks, so those blocks must stay too: cut off, they would be the
+// next memo written, another record's.
+TEST_F(TableFaults, AMemoStaysWithItsRecordWhenTheIndexFailsAfterTheRecordWasWritten) {
+    const fs::path indexed = file("signs.dbf");
+    TagDefinition tag;
+    tag.name = "NAME";
+    tag.keyExpression = "NAME";
+    tag.keyLength = 20;
+    CreateOptions options;
+    options.indexTags = {tag};
+    TableFile::create(indexed, {FieldDef::character("name", 20), FieldDef::memo("notes")}, options);
+    const TagKeySupplier keys = [](const TableFile& t, const TagInfo&, TagKeyFunction& out, std::string&) {
+        const FieldDef name = t.fields()[0];
+        const CodePage* cp = &t.codePage();
+        out.key = [=](const char* r, std::string& k) {
+            k.clear();
+            textkey::appendField(k, r, name, 20, textkey::Case::AsStored, *cp);
+            return true;
+        };
+        return true;
+    };
+    auto t = TableFile::open(indexed, OpenMode::Shared, false, keys);
+    ASSERT_FALSE(t->readOnly()) << t->readOnlyReason();
+    append(*t, "first", "memo of first");
+
+    struct Case {
+        const char* what;
+        QString name;
+        QByteArray memo;
+        std::function<void()> change;
+    } cases[] = {
+        {"an edit", "edited", "memo of the edit",
+         [&] {
+             QByteArray r = t->readRecord(1);
+             codec::writeText(r.data(), t->fields()[0], t->codePage(), "edited");
+             ASSERT_TRUE(t->lockRecord(1));
+             t->writeRecord(1, r.data(), {{1, "memo of the edit"}});
+         }},
+        {"an append", "appended", "memo of the append", [&] { append(*t, "appended", "memo of the append"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        detail::afterTableWriteHook = [] { throw DbfError(DbfError::Kind::Io, "signs.cdx", "No space left on device"); };
+        EXPECT_EQ(errorOf(c.change).kind(), DbfError::Kind::Io);
+        detail::afterTableWriteHook = nullptr;
+        t->unlockRecord(1);
+
+        // The record reached the table with its new memo.
+        auto other = TableFile::open(indexed, OpenMode::Shared, /*readOnly=*/true);
+        const uint32_t recno = other->recordCount();
+        const QByteArray record = other->readRecord(recno);
+        EXPECT_EQ(codec::readText(record.constData(), other->fields()[0], other->codePage()).trimmed(), c.name);
+        const uint32_t block = codec::readMemoBlock(record.constData(), other->fields()[1]);
+        EXPECT_EQ(other->readMemo(block), c.memo);
+        // The next memo written goes elsewhere.
+        EXPECT_NE(t->writeMemo("a later memo"), block);
+        EXPECT_EQ(other->readMemo(block), c.memo);
+    }
 }
 
 } // namespace
