@@ -183,10 +183,13 @@ TEST_F(CrashBrowseGrid, AFormMarkedDeletedIsWrittenAndTheEntryScreenPassesItBy)
         EXPECT_TRUE(deletedInFile());
         // A click on the row's mark takes it off again, and a second puts it back.
         QHeaderView* marks = g.grid()->verticalHeader();
-        emit marks->sectionClicked(1);
+        const QPoint at(marks->width() / 2, marks->sectionViewportPosition(1) + marks->sectionSize(1) / 2);
+        QTest::mouseClick(marks->viewport(), Qt::LeftButton, {}, at);
+        QApplication::processEvents();
         EXPECT_FALSE(deletedInFile());
         EXPECT_TRUE(g.model()->headerData(1, Qt::Vertical, Qt::DisplayRole).toString().isEmpty());
-        emit marks->sectionClicked(1);
+        QTest::mouseClick(marks->viewport(), Qt::LeftButton, {}, at);
+        QApplication::processEvents();
         EXPECT_TRUE(deletedInFile());
         QTest::keyClick(g.grid(), Qt::Key_Return);   // left on the deleted form
     });

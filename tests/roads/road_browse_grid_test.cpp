@@ -287,7 +287,7 @@ TEST_F(RoadBrowseGrid, LookupsInTheBoundsFollowTheTextBoxRule)
     QStringList shownLists;
     forms::setPickListShownHook([&shownLists](forms::PickListDialog& dialog) {
         shownLists.append(dialog.objectName());
-        // The first list's first row; Esc on the next.
+        // The first list's first row; Esc on the snow-route list, which lists none here.
         testsupport::chooseWhenRunning(dialog, shownLists.size() == 1 ? 0 : -1);
     });
     bool ran = false;
