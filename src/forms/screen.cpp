@@ -190,7 +190,10 @@ void Screen::readControl(QWidget* control, const QString& binding)
         def = &declared;
     }
     const auto format = displayFormats_.constFind(binding.toLower());
-    const QString text = format != displayFormats_.constEnd() ? (*format)(value) : displayText(value, target.fieldDef());
+    // Past the last record (an empty table) a field shows nothing, not a number it does not hold.
+    const QString text = !target.atRecord()                 ? QString()
+                         : format != displayFormats_.constEnd() ? (*format)(value)
+                                                                : displayText(value, target.fieldDef());
     adapter->setValue(value, def, text);
     redrawing_ = false;
 }

@@ -68,7 +68,7 @@ protected:
     // The pages of a PDF as pictures under the test's folder; the first page's picture.
     QImage firstPage(const QString& pdf, const QString& name)
     {
-        const QString shots = QDir(folder()).filePath(QStringLiteral("shots"));
+        const QString shots = qEnvironmentVariable("ROADOFFICE_SHOTS", QDir(folder()).filePath(QStringLiteral("shots")));
         QDir().mkpath(shots);
         testsupport::runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
                                                           QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),

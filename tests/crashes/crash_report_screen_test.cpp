@@ -76,7 +76,7 @@ protected:
     // The pages of a PDF as pictures under the test's folder, for a look.
     int pages(const QString& pdf, const QString& name)
     {
-        const QString shots = QDir(folder()).filePath(QStringLiteral("shots"));
+        const QString shots = qEnvironmentVariable("ROADOFFICE_SHOTS", QDir(folder()).filePath(QStringLiteral("shots")));
         QDir().mkpath(shots);
         testsupport::runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
                                                           pdf, QDir(shots).filePath(name)});

@@ -362,6 +362,10 @@ TEST_F(Shell, EntryScreensFitAnEightHundredBySixHundredScreen)
                     screen = w;
         ASSERT_TRUE(screen && screen != &window);
         QApplication::processEvents();
+        // On an empty data folder there is no record: no field shows a number it does not hold.
+        for (QLineEdit* edit : screen->findChildren<QLineEdit*>())
+            EXPECT_FALSE(!edit->text().isEmpty() && edit->text().count(u'*') == edit->text().size())
+                << edit->objectName().toStdString() << " shows " << edit->text().toStdString();
         checkAt(*screen, QString::fromLatin1(id));
         screen->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

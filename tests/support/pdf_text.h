@@ -49,11 +49,11 @@ inline QString pdfText(const QString& path, int page)
                     QString::number(page), path, QStringLiteral("-")});
 }
 
-// Renders the first page of a PDF to /tmp/shots/<name>.png beside the screenshots, for a look.
-// The picture goes to "shots" beside the PDF, in the test's own temporary folder.
+// The first page of a PDF as a picture in "shots" beside it, or in the folder the environment
+// variable ROADOFFICE_SHOTS names, for a person to look at after the run.
 inline void pdfShot(const QString& pdf, const QString& name, int resolution = 70)
 {
-    const QString shots = QFileInfo(pdf).dir().filePath(QStringLiteral("shots"));
+    const QString shots = qEnvironmentVariable("ROADOFFICE_SHOTS", QFileInfo(pdf).dir().filePath(QStringLiteral("shots")));
     QDir().mkpath(shots);
     runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(resolution),
                                          QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
