@@ -72,6 +72,26 @@ struct Shell : ::testing::Test {
     QTemporaryDir dir;
     data::Runtime runtime;
     frametest::ScopedSeams seams;
+    bool runtimeInstalled = false;
+
+    // A data folder made as a first start makes it (every table, the shipped code tables and
+    // help), named by the settings, with this test's runtime the program's; its path.
+    QString useDataFolder()
+    {
+        const QString data = dir.filePath("data");
+        const auto& all = data::TableCatalog::instance().all();
+        frame::DataFolderSetup(QStringLiteral(ROADOFFICE_SOURCE_DIR "/resources")).createMissingTables(data, {all.begin(), all.end()});
+        runtime.globals().set("cfsysdrv", Value::text(data + "/"));
+        runtime.globals().set("cfi", Value::text(QString()));
+        data::Runtime::install(&runtime);
+        runtimeInstalled = true;
+        return data;
+    }
+    void TearDown() override
+    {
+        if (runtimeInstalled)
+            data::Runtime::install(nullptr);
+    }
 
     void SetUp() override
     {
@@ -149,15 +169,7 @@ TEST_F(Shell, ScreenThatFailsToOpenIsLoggedNotShownRaw)
 // closes; a Cancel keeps the program and every screen open, with what was typed.
 TEST_F(Shell, ExitAsksEveryScreenFirstAndCancelKeepsEverythingOpen)
 {
-    const QString data = dir.filePath("data");
-    const auto& all = data::TableCatalog::instance().all();
-    frame::DataFolderSetup(QStringLiteral(ROADOFFICE_SOURCE_DIR "/resources")).createMissingTables(data, {all.begin(), all.end()});
-    runtime.globals().set("cfsysdrv", Value::text(data + "/"));
-    runtime.globals().set("cfi", Value::text(QString()));
-    data::Runtime::install(&runtime);
-    struct Uninstall {
-        ~Uninstall() { data::Runtime::install(nullptr); }
-    } uninstall;
+    useDataFolder();
     frame::MainWindow window(runtime.globals());
     window.buildShell();
     window.show();
@@ -201,15 +213,7 @@ TEST_F(Shell, ExitAsksEveryScreenFirstAndCancelKeepsEverythingOpen)
 // the same screen would edit the same record under the first.
 TEST_F(Shell, AMenuEntryOfAnOpenScreenBringsItsWindowToTheFront)
 {
-    const QString data = dir.filePath("data");
-    const auto& all = data::TableCatalog::instance().all();
-    frame::DataFolderSetup(QStringLiteral(ROADOFFICE_SOURCE_DIR "/resources")).createMissingTables(data, {all.begin(), all.end()});
-    runtime.globals().set("cfsysdrv", Value::text(data + "/"));
-    runtime.globals().set("cfi", Value::text(QString()));
-    data::Runtime::install(&runtime);
-    struct Uninstall {
-        ~Uninstall() { data::Runtime::install(nullptr); }
-    } uninstall;
+    useDataFolder();
     frame::MainWindow window(runtime.globals());
     window.buildShell();
     window.show();
@@ -325,15 +329,7 @@ TEST_F(Shell, TheNewOpenDialogAndTheReportPickerListTheRegistryInsideTheMainWind
 // the shots folder.
 TEST_F(Shell, EntryScreensFitAnEightHundredBySixHundredScreen)
 {
-    const QString data = dir.filePath("data");
-    const auto& all = data::TableCatalog::instance().all();
-    frame::DataFolderSetup(QStringLiteral(ROADOFFICE_SOURCE_DIR "/resources")).createMissingTables(data, {all.begin(), all.end()});
-    runtime.globals().set("cfsysdrv", Value::text(data + "/"));
-    runtime.globals().set("cfi", Value::text(QString()));
-    data::Runtime::install(&runtime);
-    struct Uninstall {
-        ~Uninstall() { data::Runtime::install(nullptr); }
-    } uninstall;
+    const QString data = useDataFolder();
     frame::MainWindow window(runtime.globals());
     window.buildShell();
     window.show();
@@ -395,15 +391,7 @@ TEST_F(Shell, EntryScreensFitAnEightHundredBySixHundredScreen)
 // To, which stand under the first column, follow its last field, Length.
 TEST_F(Shell, TabFollowsTheVisualColumnsOfEveryEntryScreen)
 {
-    const QString data = dir.filePath("data");
-    const auto& all = data::TableCatalog::instance().all();
-    frame::DataFolderSetup(QStringLiteral(ROADOFFICE_SOURCE_DIR "/resources")).createMissingTables(data, {all.begin(), all.end()});
-    runtime.globals().set("cfsysdrv", Value::text(data + "/"));
-    runtime.globals().set("cfi", Value::text(QString()));
-    data::Runtime::install(&runtime);
-    struct Uninstall {
-        ~Uninstall() { data::Runtime::install(nullptr); }
-    } uninstall;
+    useDataFolder();
     frame::MainWindow window(runtime.globals());
     window.buildShell();
     window.show();
@@ -487,15 +475,7 @@ TEST_F(Shell, TabFollowsTheVisualColumnsOfEveryEntryScreen)
 // edited it is the cell's.
 TEST_F(Shell, EscClosesAScreenAsItsCloseBoxDoes)
 {
-    const QString data = dir.filePath("data");
-    const auto& all = data::TableCatalog::instance().all();
-    frame::DataFolderSetup(QStringLiteral(ROADOFFICE_SOURCE_DIR "/resources")).createMissingTables(data, {all.begin(), all.end()});
-    runtime.globals().set("cfsysdrv", Value::text(data + "/"));
-    runtime.globals().set("cfi", Value::text(QString()));
-    data::Runtime::install(&runtime);
-    struct Uninstall {
-        ~Uninstall() { data::Runtime::install(nullptr); }
-    } uninstall;
+    useDataFolder();
     frame::MainWindow window(runtime.globals());
     window.buildShell();
     window.show();
@@ -749,15 +729,7 @@ TEST_F(Shell, EveryMenuEntryHasAnAccessKeyOfItsOwn)
 // and on the start form (or a window the registry did not open) the first.
 TEST_F(Shell, FOneShowsTheHelpTopicOfTheScreenThatHasTheFocus)
 {
-    const QString data = dir.filePath("data");
-    const auto& all = data::TableCatalog::instance().all();
-    frame::DataFolderSetup(QStringLiteral(ROADOFFICE_SOURCE_DIR "/resources")).createMissingTables(data, {all.begin(), all.end()});
-    runtime.globals().set("cfsysdrv", Value::text(data + "/"));
-    runtime.globals().set("cfi", Value::text(QString()));
-    data::Runtime::install(&runtime);
-    struct Uninstall {
-        ~Uninstall() { data::Runtime::install(nullptr); }
-    } uninstall;
+    useDataFolder();
     frame::MainWindow window(runtime.globals());
     window.buildShell();
     window.show();
