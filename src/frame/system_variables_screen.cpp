@@ -161,11 +161,6 @@ SystemVariablesScreen::SystemVariablesScreen(QWidget* parent) : forms::Screen(pa
         buttons->addWidget(b);
     }
     column->addLayout(buttons);
-    status_ = new QLabel(this);
-    status_->setObjectName(QStringLiteral("statusLine"));
-    status_->setWordWrap(true);
-    forms::style::makeHint(status_);
-    column->addWidget(status_);
 
     connect(pick, &QPushButton::clicked, this, [this] { selectDirectory(); });
     connect(ok, &QPushButton::clicked, this, [this] { confirm(); });
@@ -181,7 +176,6 @@ SystemVariablesScreen::~SystemVariablesScreen()
 
 void SystemVariablesScreen::say(const QString& text)
 {
-    status_->setText(text);
     forms::Notices::instance().show(text);
 }
 

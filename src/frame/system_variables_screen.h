@@ -4,14 +4,13 @@
 // fax (the settings themselves, at once), the Data Location and the window-size and caps-lock
 // choices; "Select Directory" fills the Data Location from the folder picker, "Confirm" saves
 // (system_variables.h) and closes, "Abort" closes and saves nothing. What goes wrong is said
-// on the screen's own status line and through the notices, and the screen stays open.
+// on the window's notice bar, and the screen stays open.
 
 #include "forms/screen.h"
 
 #include <memory>
 
 class QComboBox;
-class QLabel;
 class QLineEdit;
 
 namespace frame {
@@ -25,7 +24,6 @@ public:
     ~SystemVariablesScreen() override;
 
     SystemVariables& variables() const { return *variables_; }
-    QLabel* statusLine() const { return status_; }
 
     // "Select Directory".
     void selectDirectory();
@@ -52,7 +50,6 @@ private:
     QLineEdit* location_ = nullptr;
     QComboBox* window_ = nullptr;
     QComboBox* caps_ = nullptr;
-    QLabel* status_ = nullptr;
 };
 
 } // namespace frame

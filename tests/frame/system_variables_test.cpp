@@ -14,6 +14,7 @@
 #include "frame/settings_file.h"
 #include "frame/system_variables.h"
 #include "frame/system_variables_screen.h"
+#include "support/notice_text.h"
 #include "support/widget_checks.h"
 
 #include <QComboBox>
@@ -254,13 +255,17 @@ TEST_F(SystemVariablesTest, ASettingsFileThatCannotBeWrittenLeavesEverySettingAn
     globals().set(QStringLiteral("cfbakdrv"), Value::text(QStringLiteral("B:\\   ")));
     frame::SystemVariablesScreen screen;
     screen.show();
+    screen.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen)); // its notice bar shows from here on
     screen.variables().setDataLocation(QStringLiteral("data\\sub"));
     screen.variables().setWindowSize(SystemVariables::kMaximized);
     EXPECT_FALSE(screen.confirm());
 
     EXPECT_TRUE(screen.isVisible());
-    EXPECT_TRUE(screen.statusLine()->text().contains(QStringLiteral("could not be saved"))) << screen.statusLine()->text();
-    EXPECT_EQ(forms::Notices::instance().last(), screen.statusLine()->text());
+    const QString said = testsupport::noticeShownIn(screen);
+    EXPECT_TRUE(said.contains(QStringLiteral("could not be saved"))) << said.toStdString();
+    EXPECT_EQ(forms::Notices::instance().last(), said);
+    EXPECT_EQ(testsupport::labelsShowing(screen, said), 1) << "said once, on the notice bar";
     EXPECT_EQ(setting("cfi"), QStringLiteral("data\\"));
     EXPECT_EQ(setting("cfz"), QStringLiteral("data\\"));
     EXPECT_EQ(setting("cfbakdrv"), QStringLiteral("B:\\   "));
@@ -325,6 +330,8 @@ TEST_F(SystemVariablesTest, TheFolderPickersChoiceIsWrittenAsTheDataLocationInsi
 {
     frame::SystemVariablesScreen screen;
     screen.show();
+    screen.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen)); // its notice bar shows from here on
     auto* location = screen.findChild<QLineEdit*>(QStringLiteral("txtMcfi117"));
     const QString inside = QDir(pathIn(QStringLiteral("data"))).absolutePath();
     const QString outside = QDir::rootPath() + QStringLiteral("elsewhere/data");
@@ -336,12 +343,12 @@ TEST_F(SystemVariablesTest, TheFolderPickersChoiceIsWrittenAsTheDataLocationInsi
     seams_->folders = {outside};
     screen.selectDirectory();
     EXPECT_EQ(location->text(), QStringLiteral("data\\")) << "a folder outside the program folder is refused";
-    EXPECT_TRUE(screen.statusLine()->text().contains(QStringLiteral("not inside the program folder")));
+    EXPECT_TRUE(testsupport::noticeShownIn(screen).contains(QStringLiteral("not inside the program folder")));
 
     seams_->folders = {inside + QLatin1Char('/') + QString(50, QLatin1Char('x'))};
     screen.selectDirectory();
     EXPECT_EQ(location->text(), QStringLiteral("data\\"));
-    EXPECT_TRUE(screen.statusLine()->text().contains(QStringLiteral("longer than the 45 characters")));
+    EXPECT_TRUE(testsupport::noticeShownIn(screen).contains(QStringLiteral("longer than the 45 characters")));
 
     seams_->folders = {};
     screen.selectDirectory();
