@@ -10,12 +10,12 @@
 #include "data/paths.h"
 #include "data/workspace.h"
 #include "dbf/engine_error.h"
+#include "forms/focus_hint_line.h"
 #include "forms/input_masks.h"
 #include "forms/lookup_context.h"
 #include "forms/notices.h"
 #include "frame/markers.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -177,10 +177,8 @@ SignRecordScreen::SignRecordScreen(data::Workspace& workspace, QWidget* parent)
     column->addLayout(buttons);
     connect(map, &QPushButton::clicked, this, [this] { viewgoo2(this->workspace(), globals()); });
 
-    status_ = new QLabel(this);
-    status_->setObjectName(QStringLiteral("status"));
+    status_ = new forms::FocusHintLine(this);
     column->addWidget(status_);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { showStatusOf(now); });
 
     setDispatcher([](forms::LookupContext& c) { nrxbpop3().run(c); });
 }
@@ -252,13 +250,6 @@ void SignRecordScreen::leaving(const QString& field)
         return refuse(QString::fromStdString(e.what()));
     }
     redraw();
-}
-
-void SignRecordScreen::showStatusOf(QWidget* focused)
-{
-    if (!status_ || !focused || !isAncestorOf(focused))
-        return;
-    status_->setText(focused->statusTip());
 }
 
 void SignRecordScreen::edit(forms::LookupContext& lookup, data::Cursor& sign, QWidget* parent)

@@ -47,7 +47,6 @@ protected:
 private:
     data::Cursor* sign() const { return record(); }
     void leaving(const QString& field);
-    void showStatusOf(QWidget* focused);
 
     QLabel* status_ = nullptr;
 };

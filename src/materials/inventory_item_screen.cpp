@@ -8,6 +8,7 @@
 #include "dbf/engine_error.h"
 #include "dbf/table_file.h"
 #include "forms/field_values.h"
+#include "forms/focus_hint_line.h"
 #include "forms/input_masks.h"
 #include "forms/lookup_context.h"
 #include "forms/notices.h"
@@ -306,16 +307,14 @@ void InventoryItemScreen::buildFields()
     column->addLayout(lower);
     column->addStretch(1);
 
-    // The buttons and the status line stay in sight when the fields must scroll.
+    // The buttons and the hint line stay in sight when the fields must scroll.
     auto* outer = static_cast<QVBoxLayout*>(layout());
     QHBoxLayout* buttons = buttonRow();
     buttons->addStretch(1);
     outer->addLayout(buttons);
 
-    status_ = new QLabel(this);
-    status_->setObjectName(QStringLiteral("status"));
+    status_ = new forms::FocusHintLine(this);
     outer->addWidget(status_);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { showStatusOf(now); });
 }
 
 QString InventoryItemScreen::groupedNumber(const QString& field) const
@@ -447,13 +446,6 @@ void InventoryItemScreen::enteringMaintenanceCode()
         vcodepop().run(context);
         redraw();
     });
-}
-
-void InventoryItemScreen::showStatusOf(QWidget* focused)
-{
-    if (!status_ || !focused || !isAncestorOf(focused))
-        return;
-    status_->setText(focused->statusTip());
 }
 
 bool InventoryItemScreen::editItem(forms::LookupContext& lookup, data::Cursor& items, InventoryItemEdit::Start start,

@@ -71,7 +71,6 @@ private:
     void buildFields();
     void leaving(QWidget* control, const QString& field);
     void enteringMaintenanceCode();
-    void showStatusOf(QWidget* focused);
     void tell(const QString& text);
     // A number field's stored value as its mask shows it ("1,250.000").
     QString groupedNumber(const QString& field) const;

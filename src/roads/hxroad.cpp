@@ -15,6 +15,7 @@
 #include "frame/browse_filter_dialog.h"
 
 #include "forms/field_values.h"
+#include "forms/focus_hint_line.h"
 #include "forms/nav_bar.h"
 #include "forms/notices.h"
 #include "forms/record_navigation.h"
@@ -70,12 +71,8 @@ RoadSectionScreen::RoadSectionScreen(QWidget* parent, data::Workspace* workspace
 
     buildPages();
 
-    statusLine_ = new QLabel(body());
-    statusLine_->setObjectName(QStringLiteral("statusLine"));
-    forms::style::makeHint(statusLine_);
-    statusLine_->setMinimumHeight(statusLine_->fontMetrics().height() + 4);
     if (auto* outer = qobject_cast<QVBoxLayout*>(body()->layout()))
-        outer->addWidget(statusLine_);
+        outer->addWidget(new forms::FocusHintLine(body()));
 
     gpsPage_ = new RoadGpsPage(*this, gpsButtons_);
     connect(&navigation(), &forms::RecordNavigation::buttonsChanged, this,
@@ -93,7 +90,6 @@ RoadSectionScreen::RoadSectionScreen(QWidget* parent, data::Workspace* workspace
 
     connect(pages_, &QTabWidget::currentChanged, this, &RoadSectionScreen::pageChanged);
     connect(grid_, &RoadDetailGrid::menuRequested, this, &RoadSectionScreen::showGridMenu);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { showStatusOf(now); });
 
     setDispatcher([](forms::LookupContext& context) { poproad().run(context); });
     resize(1180, 700);
@@ -101,9 +97,6 @@ RoadSectionScreen::RoadSectionScreen(QWidget* parent, data::Workspace* workspace
 
 RoadSectionScreen::~RoadSectionScreen()
 {
-    // Focus moves while the controls go away; this screen no longer follows it.
-    disconnect(qApp, nullptr, this, nullptr);
-    statusLine_ = nullptr;
     // Gone without being closed (the program ending): what was not stored is dropped, and a
     // new section numbered meanwhile does not stay behind blank.
     if (navigation().editing())
@@ -187,30 +180,6 @@ int64_t RoadSectionScreen::currentSectionNumber() const
     if (!c || c->eof())
         return 0;
     return wholeNumber(c->value(kRecnum));
-}
-
-void RoadSectionScreen::showStatusOf(QWidget* focused)
-{
-    if (!statusLine_)
-        return;
-    if (!focused || !isAncestorOf(focused)) {
-        if (focused && focused->window() == window())
-            statusLine_->clear();
-        return;
-    }
-    const QString text = focused->property("statusText").toString();
-    if (text.isEmpty() && !heldStatus_.isEmpty())
-        return; // what the GPS page said stays until a field says something of its own
-    heldStatus_.clear();
-    statusLine_->setText(text);
-}
-
-void RoadSectionScreen::showStatus(const QString& text)
-{
-    heldStatus_ = text;
-    if (statusLine_)
-        statusLine_->setText(text);
-    forms::Notices::instance().show(text);
 }
 
 void RoadSectionScreen::writeBackFocused()

@@ -78,11 +78,9 @@ public:
 
     void redraw() override;
 
-    // For the GPS page: the status line says `text` (and the notices) until a field with a
-    // status text of its own takes the focus; what is being typed is written back first; the
-    // road table is selected again.
+    // For the GPS page: what is being typed is written back first; the road table is selected
+    // again.
     RoadGpsPage* gpsPage() const { return gpsPage_; }
-    void showStatus(const QString& text);
     void writeBackFocused();
     void selectRoadSections() { selectRoadTable(); }
 
@@ -122,8 +120,6 @@ private:
     // Whether a right-click on `widget` (nullptr: the screen itself) offers the duplicate menu:
     // the screen's, the page frame's and the first two pages' surfaces, never a control.
     bool offersDuplicateMenu(QWidget* widget) const;
-    // The status line shows the focused field's status text.
-    void showStatusOf(QWidget* focused);
     // Whether a widget lies inside the history grid (the grid, its viewport, a cell editor).
     bool inGrid(const QWidget* widget) const;
     // The truck percentage typed above 100: notice, the stored value shown again, and the focus
@@ -150,8 +146,6 @@ private:
     QList<QPointer<QWidget>> displayOnly_;
     QList<QLineEdit*> groupedNumbers_;
     QLineEdit* truckPct_ = nullptr;
-    QLabel* statusLine_ = nullptr;
-    QString heldStatus_;
     RoadGpsPage* gpsPage_ = nullptr;
     int currentPage_ = SectionPage;
     bool historyEntered_ = false;

@@ -111,7 +111,7 @@ void RoadSectionScreen::buildPages()
         return edit;
     };
     auto lookupField = [this](QLineEdit* edit, const QString& status) {
-        edit->setProperty("statusText", status);
+        edit->setStatusTip(status);
         edit->setToolTip(status.trimmed());
         edit->installEventFilter(this);
         setRightClickLookup(edit);
@@ -291,7 +291,7 @@ void RoadSectionScreen::buildPages()
     gpsGrid->addWidget(sectionNumber(gps, 3), 0, 3, Qt::AlignRight);
     auto coordinate = [&](const char* field, const char* status, int row, int column) {
         QLineEdit* edit = entry(gps, {field, "", kCoordinateMask}, 1, false);
-        edit->setProperty("statusText", QString::fromLatin1(status));
+        edit->setStatusTip(QString::fromLatin1(status));
         edit->installEventFilter(this);
         gpsGrid->addWidget(edit, row, column, Qt::AlignLeft);
         return edit;

@@ -5,6 +5,7 @@
 #include "roads/hxroad.h"
 
 #include "data/workspace.h"
+#include "forms/notices.h"
 #include "forms/record_navigation.h"
 
 #include <QPushButton>
@@ -67,14 +68,14 @@ void RoadGpsPage::captureClicked(GpsPoint point)
     receiver.reset();
     screen_.selectRoadSections();
     if (!outcome.captured()) {
-        screen_.showStatus(outcome.message);
+        forms::Notices::instance().show(outcome.message);
         busy_ = false;
         return;
     }
     screen_.redraw();
     if (lookUp(point))
-        screen_.showStatus(QStringLiteral("The %1 point and its address were taken from the GPS receiver")
-                               .arg(point == GpsPoint::From ? QStringLiteral("FROM") : QStringLiteral("TO")));
+        forms::Notices::instance().show(QStringLiteral("The %1 point and its address were taken from the GPS receiver")
+                                            .arg(point == GpsPoint::From ? QStringLiteral("FROM") : QStringLiteral("TO")));
     busy_ = false;
 }
 
@@ -86,8 +87,8 @@ void RoadGpsPage::addressClicked(GpsPoint point)
     screen_.writeBackFocused();
     screen_.selectRoadSections();
     if (lookUp(point))
-        screen_.showStatus(QStringLiteral("The address of the %1 point was looked up")
-                               .arg(point == GpsPoint::From ? QStringLiteral("FROM") : QStringLiteral("TO")));
+        forms::Notices::instance().show(QStringLiteral("The address of the %1 point was looked up")
+                                            .arg(point == GpsPoint::From ? QStringLiteral("FROM") : QStringLiteral("TO")));
     busy_ = false;
 }
 
@@ -101,7 +102,7 @@ bool RoadGpsPage::lookUp(GpsPoint point)
     screen_.selectRoadSections();
     screen_.redraw();
     if (!outcome.written()) {
-        screen_.showStatus(outcome.message);
+        forms::Notices::instance().show(outcome.message);
         return false;
     }
     return true;

@@ -3,7 +3,7 @@
 // "Retrieve GPS TO Location" capture a point from the receiver (gps_capture.h) and then look
 // up its address; "Retrieve FROM Location" and "Retrieve TO Location" look up the address of
 // the point the record holds (reverse_geocoding.h). They work only while the screen adds or
-// edits a section; what went wrong is said on the screen's status line.
+// edits a section; what they did or what went wrong is said on the window's notice bar.
 
 #include "roads/gps_capture.h"
 #include "roads/reverse_geocoding.h"

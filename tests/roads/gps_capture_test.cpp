@@ -98,7 +98,7 @@ TEST_F(GpsCaptureTest, NoFixNoReceiverOrAPortThatWillNotOpenChangeNothingAndSayW
         globals().set(QStringLiteral("cfgpsdev"), txt(c.device.isEmpty() ? own.device() : c.device));
         forms::Notices::instance().clear();
         button("cmdGpsFrom")->click();
-        EXPECT_TRUE(statusLine().contains(c.said)) << statusLine().toStdString();
+        EXPECT_TRUE(notice().contains(c.said)) << notice().toStdString();
         EXPECT_DOUBLE_EQ(number("latitude1"), 40.12345678) << "the stored point stays";
         EXPECT_DOUBLE_EQ(number("longitude1"), 0);
         EXPECT_EQ(field("notes"), notes);
@@ -120,8 +120,8 @@ TEST_F(GpsCaptureTest, AnUnknownSpeedCodeIsRefusedBeforeThePortIsOpened)
     port().send(fixSentences);
     editingOnGpsPage();
     button("cmdGpsTo")->click();
-    EXPECT_TRUE(statusLine().contains(QStringLiteral("speed setting \"45\""))) << statusLine().toStdString();
-    EXPECT_TRUE(statusLine().contains(QStringLiteral("48 (4800)")));
+    EXPECT_TRUE(notice().contains(QStringLiteral("speed setting \"45\""))) << notice().toStdString();
+    EXPECT_TRUE(notice().contains(QStringLiteral("48 (4800)")));
     EXPECT_DOUBLE_EQ(number("latitude2"), 0);
 }
 

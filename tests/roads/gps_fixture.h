@@ -9,6 +9,7 @@
 #include "roads/road_gps_page.h"
 
 #include "forms/modal_wait.h"
+#include "support/notice_text.h"
 
 #include <QByteArray>
 #include <QPointer>
@@ -196,7 +197,13 @@ protected:
         EXPECT_NE(b, nullptr) << name;
         return b;
     }
-    QString statusLine() const { return screen_->findChild<QLabel*>(QStringLiteral("statusLine"))->text(); }
+    // What the screen's notice bar says; a GPS outcome is said there and nowhere else.
+    QString notice() const
+    {
+        const QString said = testsupport::noticeShownIn(*screen_);
+        EXPECT_EQ(testsupport::labelsShowing(*screen_, said), 1) << "said once in the window: " << said.toStdString();
+        return said;
+    }
     QString field(const char* name) { return rdmast().value(QString::fromLatin1(name)).asText(); }
     double number(const char* name) { return rdmast().value(QString::fromLatin1(name)).asNumber().toDouble(); }
 

@@ -1,7 +1,7 @@
 // Reverse geocoding of a road section's GPS point against a web server on 127.0.0.1 serving
 // recorded replies (an address, no result, an error status, a slow reply, an over-size reply,
 // a reply that is not XML), the service address pointed at it by the setting: the request, the
-// reply read, the record written or left as it was and the status line saying why; and the
+// reply read, the record written or left as it was and the notice bar saying why; and the
 // write-back rules on their own.
 
 #include "gps_fixture.h"
@@ -124,10 +124,10 @@ TEST_F(ReverseGeocodingTest, AnAddressIsWrittenAndTheKeyTravelsOnlyInTheRequest)
               "GET /maps/api/geocode/xml?sensor=false&latlng=%20%20%2040.123457,%20%20-83.250000&key=secret-key-42 HTTP/1.1");
     for (const QString& n : forms::Notices::instance().history())
         EXPECT_FALSE(n.contains(QStringLiteral("secret-key-42"))) << n.toStdString();
-    EXPECT_FALSE(statusLine().contains(QStringLiteral("secret")));
+    EXPECT_FALSE(notice().contains(QStringLiteral("secret")));
 }
 
-TEST_F(ReverseGeocodingTest, EveryFailedLookupChangesNothingAndTheStatusLineSaysWhy)
+TEST_F(ReverseGeocodingTest, EveryFailedLookupChangesNothingAndTheNoticeBarSaysWhy)
 {
     auto other = openCursor(roadSectionSchema(), data::Buffering::None);
     other->goTop();
@@ -153,8 +153,8 @@ TEST_F(ReverseGeocodingTest, EveryFailedLookupChangesNothingAndTheStatusLineSays
         SCOPED_TRACE(c.name);
         service().replies = {c.reply};
         button("cmdAddressFrom")->click();
-        EXPECT_TRUE(statusLine().contains(c.said)) << statusLine().toStdString();
-        EXPECT_TRUE(statusLine().endsWith(QStringLiteral("nothing was changed")));
+        EXPECT_TRUE(notice().contains(c.said)) << notice().toStdString();
+        EXPECT_TRUE(notice().endsWith(QStringLiteral("nothing was changed")));
         EXPECT_EQ(field("address"), QStringLiteral("4410 Mill Creek Rd"));
         EXPECT_EQ(trimmedRight(field("roadname")), QStringLiteral("MILL CREEK RD"));
     }
@@ -164,7 +164,7 @@ TEST_F(ReverseGeocodingTest, APointOfZeroOrAnUnreachableServiceSendsNoRequest)
 {
     editingOnGpsPage();
     button("cmdAddressFrom")->click(); // longitude1 is 0
-    EXPECT_TRUE(statusLine().contains(QStringLiteral("The FROM point has no latitude or longitude")));
+    EXPECT_TRUE(notice().contains(QStringLiteral("The FROM point has no latitude or longitude")));
 
     auto other = openCursor(roadSectionSchema(), data::Buffering::None);
     other->goTop();
@@ -173,7 +173,7 @@ TEST_F(ReverseGeocodingTest, APointOfZeroOrAnUnreachableServiceSendsNoRequest)
     screen().navigation().cursor()->refresh();
     globals().set(QStringLiteral("cfgeoprobe"), txt("no-such-host.invalid"));
     button("cmdAddressTo")->click();
-    EXPECT_TRUE(statusLine().contains(QStringLiteral("cannot be reached"))) << statusLine().toStdString();
+    EXPECT_TRUE(notice().contains(QStringLiteral("cannot be reached"))) << notice().toStdString();
     EXPECT_TRUE(service().requests.isEmpty());
     EXPECT_EQ(field("address2"), QString());
 }
@@ -192,7 +192,7 @@ TEST_F(ReverseGeocodingTest, CancelOrAnotherUsersChangeMeanwhileLeavesTheRecordA
             QTimer::singleShot(100, &wait, [&wait] { wait.cancel(); });
     });
     button("cmdAddressFrom")->click();
-    EXPECT_TRUE(statusLine().contains(QStringLiteral("cancelled"))) << statusLine().toStdString();
+    EXPECT_TRUE(notice().contains(QStringLiteral("cancelled"))) << notice().toStdString();
     EXPECT_EQ(field("address"), QStringLiteral("4410 Mill Creek Rd"));
     forms::ModalWait::setWatcher(nullptr);
 
@@ -200,8 +200,8 @@ TEST_F(ReverseGeocodingTest, CancelOrAnotherUsersChangeMeanwhileLeavesTheRecordA
     service().replies = {{200, RecordedGeocodingService::addressReply("12 Main St, X"), 0,
                         [&other] { other->setValue(QStringLiteral("inspector"), txt("ZZ")); }}};
     button("cmdAddressFrom")->click();
-    EXPECT_TRUE(statusLine().contains(QStringLiteral("Another user changed this road section")))
-        << statusLine().toStdString();
+    EXPECT_TRUE(notice().contains(QStringLiteral("Another user changed this road section")))
+        << notice().toStdString();
     EXPECT_EQ(field("address"), QStringLiteral("4410 Mill Creek Rd"));
 }
 
