@@ -8,6 +8,7 @@
 #include "dbf/table_file.h"
 
 #include "table_fixture.h"
+#include "support/child_process.h"
 
 #include <gtest/gtest.h>
 
@@ -34,24 +35,6 @@ constexpr int kUpdates = 400;
 // whose length changes with the version so that versions take different blocks.
 QString tagOf(int who, int seq, int version) { return QStringLiteral("w%1 s%2 v%3").arg(who).arg(seq).arg(version); }
 QString memoOf(const QString& tag, int version) { return (tag + QStringLiteral("|")).repeated(1 + version % 7); }
-
-template <typename F>
-pid_t spawn(F body)
-{
-    const pid_t pid = ::fork();
-    if (pid != 0)
-        return pid;
-    ::alarm(120); // never outlive a hung test
-    int rc = 0;
-    try {
-        rc = body();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "process %d: %s\n", int(::getpid()), e.what());
-        rc = 2;
-    }
-    std::fflush(stderr);
-    ::_exit(rc);
-}
 
 // Appends its records and updates them at random, each change committed with its memo; at
 // the end writes each record's last version to `report`.
@@ -133,9 +116,9 @@ TEST_F(SharedVersions, WritersAndUnlockedReadersNeverMixVersions)
     const fs::path stop = folder / "stop";
     std::vector<pid_t> writers, readers;
     for (int r = 0; r < kReaders; ++r)
-        readers.push_back(spawn([&, r] { return read(path, stop, r); }));
+        readers.push_back(testsupport::spawnChild([&, r] { return read(path, stop, r); }));
     for (int w = 0; w < kWriters; ++w)
-        writers.push_back(spawn([&, w] { return write(path, w, folder / ("w" + std::to_string(w))); }));
+        writers.push_back(testsupport::spawnChild([&, w] { return write(path, w, folder / ("w" + std::to_string(w))); }));
     // What a process's end says, beside the line it wrote to stderr.
     auto ending = [](int status) -> std::string {
         if (WIFSIGNALED(status))

@@ -10,6 +10,7 @@
 
 #include "child_process.h"
 #include "dbf_test_support.h"
+#include "support/child_process.h"
 
 #include <gtest/gtest.h>
 
@@ -83,18 +84,13 @@ TEST_F(SharedAppend, ProcessesAppendingAtOnceLoseNothingAndTearNothing) {
     ASSERT_EQ(::pipe(start), 0);
     std::vector<pid_t> children;
     for (int who = 1; who <= kWriters; ++who)
-        children.push_back(spawn(start, [&, who] { return appendAll(path, who); }));
-    children.push_back(spawn(start, [&] { return readWhileOthersAppend(path); }));
+        children.push_back(testsupport::spawnChild([&, who] { return appendAll(path, who); }, start, 60));
+    children.push_back(testsupport::spawnChild([&] { return readWhileOthersAppend(path); }, start, 60));
     ::close(start[0]);
     ::close(start[1]); // every child's read returns now: they start together
 
-    for (pid_t pid : children) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-            << "child " << pid << (WIFEXITED(status) ? " exited with " : " died of signal ")
-            << (WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status));
-    }
+    for (pid_t pid : children)
+        EXPECT_TRUE(testsupport::exitedCleanly(pid));
 
     // The file: one end-of-file byte after whole records, and a header count that says so.
     const std::string bytes = readBytes(path);

@@ -12,6 +12,7 @@
 #include "cdx_reference_reader.h"
 #include "child_process.h"
 #include "dbf_test_support.h"
+#include "support/child_process.h"
 
 #include <gtest/gtest.h>
 
@@ -122,7 +123,7 @@ TEST_F(StructuralIndexSharingTest, TwoProcessesAppendingAndEditingLeaveEveryTagM
     ASSERT_EQ(::pipe(start), 0);
     std::vector<pid_t> children;
     for (int who = 0; who < 2; ++who) {
-        children.push_back(spawn(start, [&, who] {
+        auto appendAndEdit = [&, who] {
             auto t = TableFile::open(table(), OpenMode::Shared, false, keys());
             std::mt19937 rng(unsigned(who + 1));
             for (int i = 0; i < 400; ++i) {
@@ -143,15 +144,13 @@ TEST_F(StructuralIndexSharingTest, TwoProcessesAppendingAndEditingLeaveEveryTagM
                 t->unlockRecord(r);
             }
             return t->takeIndexNotices().empty() ? 0 : 4;
-        }));
+        };
+        children.push_back(testsupport::spawnChild(appendAndEdit, start));
     }
     ::close(start[0]);
     ::close(start[1]);
-    for (pid_t pid : children) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child exit status " << status;
-    }
+    for (pid_t pid : children)
+        EXPECT_TRUE(testsupport::exitedCleanly(pid));
     EXPECT_EQ(mismatch(table(), cdx()), "");
     auto t = TableFile::open(table(), OpenMode::Shared, false, keys());
     EXPECT_EQ(t->recordCount(), 600u);
@@ -171,7 +170,7 @@ TEST_F(StructuralIndexSharingTest, AProcessKilledBeforeItsIndexUpdateLeavesAFile
         int start[2];
         ASSERT_EQ(::pipe(start), 0);
         const bool append = std::string(c.what) == "append";
-        const pid_t pid = spawn(start, [&] {
+        auto dieBetweenTableAndIndex = [&] {
             auto t = TableFile::open(table(), OpenMode::Shared, false, keys());
             detail::afterTableWriteHook = [] { ::kill(::getpid(), SIGKILL); };
             if (append) {
@@ -181,7 +180,8 @@ TEST_F(StructuralIndexSharingTest, AProcessKilledBeforeItsIndexUpdateLeavesAFile
                 t->writeRecord(7, recordOf(*t, "moved", 778).data());
             }
             return 0;
-        });
+        };
+        const pid_t pid = testsupport::spawnChild(dieBetweenTableAndIndex, start);
         ::close(start[0]);
         ::close(start[1]);
         int status = 0;
