@@ -60,45 +60,7 @@ protected:
     void browseGrid(const char* button, const std::function<void(frame::BrowseFilterDialog&)>& prepare,
                     const std::function<void(frame::BrowseGridWindow&)>& act)
     {
-        bool ran = false;
-        QTimer::singleShot(0, screen_.get(), [this, button, prepare, act, &ran] {
-            auto* d = screen_->findChild<frame::BrowseFilterDialog*>();
-            ASSERT_NE(d, nullptr);
-            if (prepare)
-                prepare(*d);
-            testsupport::whenBrowseGridShows([act, &ran](frame::BrowseGridWindow& g) {
-                ran = true;
-                g.activateWindow();
-                act(g);
-            });
-            d->findChild<QPushButton*>(QString::fromLatin1(button))->click();
-        });
-        screen_->navbar()->browseButton()->click();
-        EXPECT_TRUE(ran);
-    }
-    static int columnOf(frame::BrowseGridWindow& g, const char* field)
-    {
-        const auto& columns = g.model()->columns();
-        for (size_t i = 0; i < columns.size(); ++i)
-            if (columns[i].field == QLatin1String(field))
-                return int(i);
-        ADD_FAILURE() << field << " is not a column";
-        return 0;
-    }
-    static void typeIntoCell(frame::BrowseGridWindow& g, int row, const char* field, const QString& text)
-    {
-        QTableView* view = g.grid();
-        view->setFocus();
-        view->setCurrentIndex(g.model()->index(row, columnOf(g, field)));
-        QTest::keyClick(view, text.at(0).toLatin1());
-        QLineEdit* editor = nullptr;
-        for (QLineEdit* e : view->viewport()->findChildren<QLineEdit*>())
-            if (e->isVisible())
-                editor = e;
-        ASSERT_NE(editor, nullptr) << "no editor opened in " << field;
-        QTest::keyClicks(editor, text.mid(1));
-        QTest::keyClick(editor, Qt::Key_Return);
-        QApplication::processEvents(); // the cell is committed from the event loop
+        testsupport::browseThroughDialog(*screen_, button, prepare, act);
     }
     QByteArray fileBytes() const
     {
@@ -125,11 +87,11 @@ TEST_F(CrashBrowseGrid, EveryGridEditsUnderTheScreensChecksAndTheBoxesCodeLists)
 {
     browseGrid("Command2", {}, [this](frame::BrowseGridWindow& g) {
         ASSERT_EQ(g.model()->rowCount(), 3);
-        const QString dateCaption = g.model()->headerData(columnOf(g, "oh1date"), Qt::Horizontal, Qt::DisplayRole).toString();
+        const QString dateCaption = g.model()->headerData(testsupport::gridColumnOf(g, "oh1date"), Qt::Horizontal, Qt::DisplayRole).toString();
         EXPECT_FALSE(dateCaption.contains(QLatin1Char(':'))) << "captions lose the colon";
         EXPECT_NE(dateCaption, QStringLiteral("oh1date")) << "the screen's caption, not the field's name";
         for (const QString& f : crashGridReadOnlyFields())
-            EXPECT_FALSE(g.model()->flags(g.model()->index(0, columnOf(g, f.toLatin1().constData()))) & Qt::ItemIsEditable)
+            EXPECT_FALSE(g.model()->flags(g.model()->index(0, testsupport::gridColumnOf(g, f.toLatin1().constData()))) & Qt::ItemIsEditable)
                 << f.toStdString();
 
         struct Case {
@@ -148,9 +110,9 @@ TEST_F(CrashBrowseGrid, EveryGridEditsUnderTheScreensChecksAndTheBoxesCodeLists)
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.field) + " " + c.typed);
             const QByteArray before = fileBytes();
-            typeIntoCell(g, 0, c.field, QString::fromLatin1(c.typed));
+            testsupport::typeIntoGridCell(g, 0, c.field, QString::fromLatin1(c.typed));
             if (c.stored) {
-                EXPECT_EQ(g.model()->data(g.model()->index(0, columnOf(g, c.field)), Qt::DisplayRole).toString().trimmed(),
+                EXPECT_EQ(g.model()->data(g.model()->index(0, testsupport::gridColumnOf(g, c.field)), Qt::DisplayRole).toString().trimmed(),
                           QString::fromLatin1(c.typed));
                 auto file = openCursor(QStringLiteral("oh1"));
                 file->go(g.model()->recnoAt(0));

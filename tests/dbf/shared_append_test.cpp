@@ -8,7 +8,6 @@
 #include "dbf/field_codec.h"
 #include "dbf/table_file.h"
 
-#include "child_process.h"
 #include "dbf_test_support.h"
 #include "support/child_process.h"
 

@@ -10,7 +10,6 @@
 #include "dbf/text_key.h"
 
 #include "cdx_reference_reader.h"
-#include "child_process.h"
 #include "dbf_test_support.h"
 #include "support/child_process.h"
 

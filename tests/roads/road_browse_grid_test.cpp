@@ -44,46 +44,13 @@ protected:
     void browseGrid(const char* button, bool editing, const std::function<void(frame::BrowseGridWindow&)>& act,
                     const QString& sortOrder = QStringLiteral("Road Name"))
     {
-        bool ran = false;
-        QTimer::singleShot(0, screen_.get(), [this, button, editing, act, sortOrder, &ran] {
-            auto* d = screen_->findChild<frame::BrowseFilterDialog*>();
-            ASSERT_NE(d, nullptr);
-            d->sortOrder()->setCurrentText(sortOrder);
-            d->editingChoice()->setCurrentText(editing ? QStringLiteral("Yes") : QStringLiteral("No"));
-            testsupport::whenBrowseGridShows([act, &ran](frame::BrowseGridWindow& g) {
-                ran = true;
-                g.activateWindow();
-                act(g);
-            });
-            d->findChild<QPushButton*>(QString::fromLatin1(button))->click();
-        });
-        screen_->navbar()->browseButton()->click();
-        EXPECT_TRUE(ran);
-    }
-    static int columnOf(frame::BrowseGridWindow& g, const char* field)
-    {
-        const auto& columns = g.model()->columns();
-        for (size_t i = 0; i < columns.size(); ++i)
-            if (columns[i].field == QLatin1String(field))
-                return int(i);
-        ADD_FAILURE() << field << " is not a column";
-        return 0;
-    }
-    // Types into a cell as a user does: the first key opens the cell's editor, Enter leaves it.
-    static void typeIntoCell(frame::BrowseGridWindow& g, int row, const char* field, const QString& text)
-    {
-        QTableView* view = g.grid();
-        view->setFocus();
-        view->setCurrentIndex(g.model()->index(row, columnOf(g, field)));
-        QTest::keyClick(view, text.at(0).toLatin1());
-        QLineEdit* editor = nullptr;
-        for (QLineEdit* e : view->viewport()->findChildren<QLineEdit*>())
-            if (e->isVisible())
-                editor = e;
-        ASSERT_NE(editor, nullptr) << "no editor opened in " << field;
-        QTest::keyClicks(editor, text.mid(1));
-        QTest::keyClick(editor, Qt::Key_Return);
-        QApplication::processEvents(); // the cell is committed from the event loop
+        testsupport::browseThroughDialog(
+            *screen_, button,
+            [editing, sortOrder](frame::BrowseFilterDialog& d) {
+                d.sortOrder()->setCurrentText(sortOrder);
+                d.editingChoice()->setCurrentText(editing ? QStringLiteral("Yes") : QStringLiteral("No"));
+            },
+            act);
     }
     QByteArray fileBytes() const
     {
@@ -137,15 +104,15 @@ TEST_F(RoadBrowseGrid, ATypedCellIsStoredInTheRoadTableAtOnceAndTheSectionNumber
     browseGrid("Command2", true, [this](frame::BrowseGridWindow& g) {
         // Clear filter keeps record order: row 2 is the third section (number 12).
         ASSERT_EQ(g.model()->recnoAt(2), 3);
-        typeIntoCell(g, 2, "route", QStringLiteral("CR 99"));
-        EXPECT_EQ(g.model()->data(g.model()->index(2, columnOf(g, "route")), Qt::DisplayRole).toString().trimmed(),
+        testsupport::typeIntoGridCell(g, 2, "route", QStringLiteral("CR 99"));
+        EXPECT_EQ(g.model()->data(g.model()->index(2, testsupport::gridColumnOf(g, "route")), Qt::DisplayRole).toString().trimmed(),
                   QStringLiteral("CR 99"));
         // Another cursor on the file sees it now, before the grid or the screen closes.
         auto file = openCursor(roadSectionSchema(), data::Buffering::None);
         file->go(3);
         EXPECT_EQ(rtrimmed(file->value(QStringLiteral("route")).asText()), QStringLiteral("CR 99"));
 
-        const QModelIndex number = g.model()->index(2, columnOf(g, "recnum"));
+        const QModelIndex number = g.model()->index(2, testsupport::gridColumnOf(g, "recnum"));
         EXPECT_FALSE(g.model()->flags(number) & Qt::ItemIsEditable);
         EXPECT_FALSE(g.model()->setData(number, QStringLiteral("99"), Qt::EditRole));
         g.grid()->setCurrentIndex(number);
@@ -178,10 +145,10 @@ TEST_F(RoadBrowseGrid, ARefusedCellIsToldInTheGridAndTheFileKeepsItsBytes)
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.field);
-            const QString shown = g.model()->data(g.model()->index(0, columnOf(g, c.field)), Qt::DisplayRole).toString();
-            typeIntoCell(g, 0, c.field, QString::fromLatin1(c.typed));
+            const QString shown = g.model()->data(g.model()->index(0, testsupport::gridColumnOf(g, c.field)), Qt::DisplayRole).toString();
+            testsupport::typeIntoGridCell(g, 0, c.field, QString::fromLatin1(c.typed));
             EXPECT_TRUE(g.noticeBar()->text().contains(QString::fromLatin1(c.told))) << g.noticeBar()->text().toStdString();
-            EXPECT_EQ(g.model()->data(g.model()->index(0, columnOf(g, c.field)), Qt::DisplayRole).toString(), shown);
+            EXPECT_EQ(g.model()->data(g.model()->index(0, testsupport::gridColumnOf(g, c.field)), Qt::DisplayRole).toString(), shown);
             EXPECT_EQ(fileBytes(), before);
         }
         QTest::keyClick(g.grid(), Qt::Key_Escape);
@@ -196,9 +163,9 @@ TEST_F(RoadBrowseGrid, ASectionAnotherUserHoldsIsNotWrittenAndTheGridSaysSo)
     ASSERT_TRUE(other->file().lockRecord(2));
     const QByteArray before = fileBytes();
     browseGrid("Command2", true, [this, &before](frame::BrowseGridWindow& g) {
-        typeIntoCell(g, 1, "route", QStringLiteral("CR 50"));
+        testsupport::typeIntoGridCell(g, 1, "route", QStringLiteral("CR 50"));
         EXPECT_TRUE(g.noticeBar()->text().contains(QStringLiteral("in use by another user"))) << g.noticeBar()->text().toStdString();
-        EXPECT_EQ(g.model()->data(g.model()->index(1, columnOf(g, "route")), Qt::DisplayRole).toString().trimmed(),
+        EXPECT_EQ(g.model()->data(g.model()->index(1, testsupport::gridColumnOf(g, "route")), Qt::DisplayRole).toString().trimmed(),
                   QStringLiteral("CR 22"));
         EXPECT_EQ(fileBytes(), before);
         QTest::keyClick(g.grid(), Qt::Key_Escape);
@@ -213,7 +180,7 @@ TEST_F(RoadBrowseGrid, EachLayoutNameKeepsItsOwnColumnsForTheNextOpening)
     open();
     int routeColumn = 0;
     browseGrid("Command2", false, [&routeColumn](frame::BrowseGridWindow& g) {
-        routeColumn = columnOf(g, "route");
+        routeColumn = testsupport::gridColumnOf(g, "route");
         QHeaderView* header = g.grid()->horizontalHeader();
         header->resizeSection(routeColumn, 217);
         header->moveSection(header->visualIndex(routeColumn), 0);
