@@ -925,6 +925,11 @@ void CompoundIndex::setKeyType(std::string_view name, char type) {
 bool CompoundIndex::lock(int timeoutMs) { return d->lock(timeoutMs); }
 void CompoundIndex::unlock() { d->unlock(); }
 
+void CompoundIndex::flush() {
+    if (d->writable)
+        d->file.sync();
+}
+
 void CompoundIndex::walk(std::string_view tag, bool backwards, const std::function<bool(const IndexEntry&)>& visit) {
     Impl::Guard guard(d.get());
     const Tree tree = d->treeOf(tag);

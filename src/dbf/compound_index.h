@@ -99,6 +99,8 @@ public:
     // the lock itself when the caller does not hold it.
     bool lock(int timeoutMs = 2000);
     void unlock();
+    // Forces written pages to the disk.
+    void flush();
 
     // Walks a tag's entries in stored (ascending) order, or from the last one backwards;
     // `visit` returns false to stop.

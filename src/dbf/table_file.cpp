@@ -1041,6 +1041,8 @@ void TableFile::flush() {
     d->file.sync();
     if (d->memo)
         d->memo->flush();
+    if (d->keepsIndex())
+        d->index->flush();
 }
 
 CompoundIndex* TableFile::structuralIndex() const { return d->index.get(); }
