@@ -42,16 +42,9 @@ EntryScreen::EntryScreen(const QString& table, QWidget* parent, data::Workspace*
     style::makeHeading(heading_);
     layout->addWidget(heading_);
 
-    // The fields scroll when the window is smaller than they need (a small screen), so that
-    // nothing is cut or laid over another and the navigation bar stays in sight.
+    // The fields scroll on a small screen; the navigation bar below them stays in sight.
     auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("bodyScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setFocusPolicy(Qt::NoFocus); // Tab goes from field to field, never to the area
-    body_ = new QWidget(scroll);
-    body_->setObjectName(QStringLiteral("body"));
-    scroll->setWidget(body_);
+    body_ = style::makeScrollingBody(scroll);
     layout->addWidget(scroll, 1);
 
     auto* line = new QFrame(this);

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPalette>
+#include <QScrollArea>
 #include <QTableView>
 
 namespace forms::style {
@@ -52,6 +53,18 @@ void makeFieldLabel(QLabel* label)
 {
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setStyleSheet(QStringLiteral("color: #24303c;"));
+}
+
+QWidget* makeScrollingBody(QScrollArea* scroll)
+{
+    scroll->setObjectName(QStringLiteral("bodyScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus); // Tab goes from field to field, never to the area
+    auto* body = new QWidget(scroll);
+    body->setObjectName(QStringLiteral("body"));
+    scroll->setWidget(body);
+    return body;
 }
 
 } // namespace forms::style

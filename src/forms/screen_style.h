@@ -3,6 +3,7 @@
 // alike: headings, lists, hints and entry fields.
 
 class QLabel;
+class QScrollArea;
 class QTableView;
 class QWidget;
 
@@ -17,5 +18,9 @@ void makeList(QTableView* view);
 void makeHint(QLabel* label);
 // A field label on an entry form (right aligned, beside its field).
 void makeFieldLabel(QLabel* label);
+// The area a screen's fields scroll in when the window is smaller than they need (a small
+// screen), so that nothing is cut or laid over another: frameless, never in the Tab order.
+// Returns the fields' widget (`body`) it now holds.
+QWidget* makeScrollingBody(QScrollArea* scroll);
 
 } // namespace forms::style

@@ -79,13 +79,7 @@ RptForm::RptForm(QWidget* parent, data::Workspace* workspace) : forms::Screen(pa
     forms::style::makeHeading(Label1);
     layout->addWidget(Label1);
     auto* scroll = new BodyScroll(this);
-    scroll->setObjectName(QStringLiteral("bodyScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setFocusPolicy(Qt::NoFocus); // Tab goes from field to field, never to the area
-    body_ = new QWidget(scroll);
-    body_->setObjectName(QStringLiteral("body"));
-    scroll->setWidget(body_);
+    body_ = forms::style::makeScrollingBody(scroll);
     layout->addWidget(scroll, 1);
 }
 
