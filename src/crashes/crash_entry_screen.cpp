@@ -16,6 +16,7 @@
 #include "crashes/nrxhpop.h"
 
 #include "forms/field_values.h"
+#include "forms/focus_hint_line.h"
 #include "forms/input_masks.h"
 #include "forms/nav_bar.h"
 #include "forms/notices.h"
@@ -38,7 +39,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -104,8 +104,9 @@ CrashEntryScreen::CrashEntryScreen(QWidget* parent, data::Workspace* workspace)
     pages_->addTab(buildNotesPage(), QStringLiteral("Notes"));
     layout->addWidget(pages_, 1);
 
+    // The focused field's hint beside the mail button, where the user looks while typing.
     auto* tools = new QHBoxLayout;
-    tools->addStretch(1);
+    tools->addWidget(new forms::FocusHintLine(body()), 1);
     mail_ = new MailButton(calias, [this] { return navigation().cursor(); }, body());
     tools->addWidget(mail_);
     layout->addLayout(tools);
@@ -204,7 +205,6 @@ QWidget* CrashEntryScreen::control(const QString& name, QWidget* parent)
     if (const auto it = statusTexts.constFind(field->name); it != statusTexts.constEnd()) {
         w->setStatusTip(*it);
         w->setToolTip(*it);
-        w->installEventFilter(this);
     }
     return w;
 }
@@ -519,17 +519,6 @@ void CrashEntryScreen::changeEvent(QEvent* event)
 QString CrashEntryScreen::closeQuestion() const
 {
     return QStringLiteral("Save the changes to this crash record before closing?");
-}
-
-bool CrashEntryScreen::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::FocusIn) {
-        if (auto* w = qobject_cast<QWidget*>(watched); w && !w->statusTip().isEmpty()) {
-            QStatusTipEvent tip(w->statusTip());
-            QCoreApplication::sendEvent(w, &tip);
-        }
-    }
-    return EntryScreen::eventFilter(watched, event);
 }
 
 } // namespace crashes

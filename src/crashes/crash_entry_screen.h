@@ -71,7 +71,6 @@ protected:
     void fieldCommitted(QWidget* control) override;
     void changeEvent(QEvent* event) override;
     QString closeQuestion() const override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* buildPage1();

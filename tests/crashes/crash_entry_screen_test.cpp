@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QLabel>
 #include <QTest>
 
 namespace crashes::test {
@@ -524,6 +525,14 @@ TEST_F(CrashEntryScreenTest, TheScreenWorksInItsOwnSetOfTables)
     EXPECT_EQ(field(*s, "roadname")->statusTip(), QStringLiteral("Press F10 for Popup of Road Sections by Road Name"));
     EXPECT_EQ(field(*s, "unit")->statusTip(), QStringLiteral("Press F10 for Popup of Valid Townships"));
     EXPECT_EQ(field(*s, "city")->statusTip(), QStringLiteral("Press F10 for Popup of Townships"));
+    // The hint shows on the screen's own hint line while the field has the focus.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(s.get()));
+    auto* hint = s->findChild<QLabel*>(QStringLiteral("statusLine"));
+    ASSERT_NE(hint, nullptr);
+    field(*s, "route")->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(hint->text(), QStringLiteral("Press F10 for Popup of Road Sections by Route"));
+    EXPECT_TRUE(hint->isVisibleTo(s.get()));
     EXPECT_EQ(s->mailButton()->objectName(), QStringLiteral("Mailbtn1"));
     EXPECT_TRUE(s->mailButton()->mailUrl().toString().contains(QStringLiteral("2024-0071")));
     // Deleted records are hidden in the screen's set.
