@@ -17,12 +17,14 @@
 #include "frame/markers.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace assets {
@@ -97,6 +99,20 @@ bool hasRule(const QString& field)
 
 QString fieldOf(const QString& binding) { return binding.section(QLatin1Char('.'), 1).toLower(); }
 
+// A text field whose width follows the text it holds rather than one width for all.
+class SizedEdit : public QLineEdit {
+public:
+    SizedEdit(int wanted, int least, QWidget* parent) : QLineEdit(parent), wanted_(wanted), least_(least) {}
+    QSize sizeHint() const override { return {wanted_, QLineEdit::sizeHint().height()}; }
+    QSize minimumSizeHint() const override { return {least_, QLineEdit::minimumSizeHint().height()}; }
+
+private:
+    int wanted_;
+    int least_;
+};
+
+constexpr int kMostColumns = 3;
+
 } // namespace
 
 SignRecordScreen::SignRecordScreen(data::Workspace& workspace, QWidget* parent)
@@ -107,35 +123,37 @@ SignRecordScreen::SignRecordScreen(data::Workspace& workspace, QWidget* parent)
     setWindowFlag(Qt::WindowStaysOnTopHint);
     Label1->setText(QStringLiteral("Add/Update Sign Record"));
 
-    auto* column = new QVBoxLayout(body());
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(4);
-    column->addLayout(grid);
+    grid_ = new QGridLayout(body());
+    grid_->setContentsMargins(0, 0, 0, 0);
+    grid_->setHorizontalSpacing(8);
+    grid_->setVerticalSpacing(4);
 
-    // Three columns of label and field, filled down each column in the record's order.
-    constexpr int kRowsPerColumn = 13;
-    const int charWidth = fontMetrics().horizontalAdvance(QLatin1Char('W'));
-    int index = 0;
+    // Each field as wide as its text up to a point, never narrower than a short word: long
+    // texts scroll inside their field rather than push a column out of the window.
+    const QFontMetrics metrics(font());
+    auto widthOf = [&metrics](int chars) { return metrics.horizontalAdvance(QString(chars, QLatin1Char('x'))) + 14; };
     for (const FieldSpec& f : kFields) {
-        const int row = index % kRowsPerColumn;
-        const int col = (index / kRowsPerColumn) * 3;
-        ++index;
         const QString binding = kAlias + QLatin1Char('.') + QString::fromLatin1(f.field);
+        // A field with a unit shares a cell with it, so that the two move together when the
+        // columns are laid out anew.
+        QWidget* cell = *f.unit ? new QWidget(body()) : nullptr;
+        QWidget* parent = cell ? cell : body();
         QWidget* control = nullptr;
         if (f.entry == Entry::Choice) {
-            auto* combo = new QComboBox(body());
+            auto* combo = new QComboBox(parent);
             combo->addItems({QStringLiteral(" "), QStringLiteral("Y"), QStringLiteral("N")});
             combo->setEditable(false);
             control = combo;
         } else {
-            auto* edit = new QLineEdit(body());
-            int chars = std::min(f.chars, 24);
+            int chars = f.chars;
+            if (f.entry == Entry::Number)
+                chars = f.chars + (f.decimals ? f.decimals + 1 : 0) + 1;
+            else if (f.entry == Entry::Date)
+                chars = 11; // "MM/DD/YYYY" whole
+            auto* edit = new SizedEdit(widthOf(std::clamp(chars, 3, 30)), widthOf(std::clamp(chars, 3, 11)), parent);
             if (f.entry == Entry::Number) {
                 edit->setValidator(new forms::NumberMask(f.chars, f.decimals, false, edit));
                 edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                chars = f.chars + (f.decimals ? f.decimals + 1 : 0) + 1;
             } else if (f.entry == Entry::Date) {
                 edit->setMaxLength(10);
                 edit->setPlaceholderText(QStringLiteral("MM/DD/YYYY"));
@@ -144,29 +162,27 @@ SignRecordScreen::SignRecordScreen(data::Workspace& workspace, QWidget* parent)
             }
             if (f.entry == Entry::Shown)
                 edit->setReadOnly(true);
-            edit->setMinimumWidth(charWidth * std::max(chars, 3) * 3 / 4 + 12);
             control = edit;
         }
         control->setObjectName(QString::fromLatin1(f.field));
         control->setStatusTip(QString::fromLatin1(f.status));
         auto* label = new QLabel(QString::fromLatin1(f.label), body());
         label->setBuddy(control);
-        grid->addWidget(label, row, col, Qt::AlignRight);
-        if (*f.unit) {
-            auto* withUnit = new QHBoxLayout;
+        if (cell) {
+            auto* withUnit = new QHBoxLayout(cell);
+            withUnit->setContentsMargins(0, 0, 0, 0);
             withUnit->addWidget(control);
-            withUnit->addWidget(new QLabel(QString::fromLatin1(f.unit), body()));
+            withUnit->addWidget(new QLabel(QString::fromLatin1(f.unit), cell));
             withUnit->addStretch(1);
-            grid->addLayout(withUnit, row, col + 1);
-        } else {
-            grid->addWidget(control, row, col + 1, Qt::AlignLeft);
         }
+        rows_.push_back({label, cell ? cell : control});
         bind(control, binding);
         if (hasRule(QString::fromLatin1(f.field)))
             control->installEventFilter(this);
     }
-    grid->setColumnStretch(2, 1);
-    grid->setColumnStretch(5, 1);
+    arrangeColumns(3);
+    // The columns follow the width the window gives the fields.
+    body()->parentWidget()->installEventFilter(this);
 
     QHBoxLayout* buttons = buttonRow();
     auto* map = new QPushButton(QStringLiteral("Display on Google Maps"), this);
@@ -174,19 +190,76 @@ SignRecordScreen::SignRecordScreen(data::Workspace& workspace, QWidget* parent)
     map->setAutoDefault(false);
     buttons->addWidget(map);
     buttons->addStretch(1);
-    column->addLayout(buttons);
     connect(map, &QPushButton::clicked, this, [this] { viewgoo2(this->workspace(), globals()); });
+    // Tab goes down each column in the record's order, then to the buttons.
+    QWidget* last = rows_.back().field;
+    for (QWidget* next : {static_cast<QWidget*>(saveButton()), static_cast<QWidget*>(revertButton()),
+                          static_cast<QWidget*>(map)}) {
+        setTabOrder(last, next);
+        last = next;
+    }
 
     status_ = new forms::FocusHintLine(this);
-    column->addWidget(status_);
+    addFooter(status_);
 
     setDispatcher([](forms::LookupContext& c) { nrxbpop3().run(c); });
 }
 
 SignRecordScreen::~SignRecordScreen() = default;
 
+int SignRecordScreen::widthOfColumns(int columns) const
+{
+    const int perColumn = (int(rows_.size()) + columns - 1) / columns;
+    int width = 0;
+    for (int c = 0; c < columns; ++c) {
+        int label = 0, field = 0;
+        for (int i = c * perColumn; i < std::min(int(rows_.size()), (c + 1) * perColumn); ++i) {
+            label = std::max(label, rows_[size_t(i)].label->minimumSizeHint().width());
+            field = std::max(field, rows_[size_t(i)].field->minimumSizeHint().width());
+        }
+        width += label + field;
+    }
+    return width + (2 * columns - 1) * grid_->horizontalSpacing();
+}
+
+void SignRecordScreen::arrangeColumns(int columns)
+{
+    if (columns == columns_)
+        return;
+    for (const Row& r : rows_) {
+        grid_->removeWidget(r.label);
+        grid_->removeWidget(r.field);
+    }
+    for (int c = 0; c < 2 * kMostColumns; ++c)
+        grid_->setColumnStretch(c, 0);
+    // Filled down each column in the record's order, so the visual order is the tab order.
+    const int perColumn = (int(rows_.size()) + columns - 1) / columns;
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        const int row = int(i) % perColumn;
+        const int col = int(i) / perColumn * 2;
+        grid_->addWidget(rows_[i].label, row, col, Qt::AlignRight);
+        grid_->addWidget(rows_[i].field, row, col + 1, Qt::AlignLeft);
+        grid_->setColumnStretch(col + 1, 1);
+    }
+    grid_->setRowStretch(perColumn, 1);
+    columns_ = columns;
+}
+
+void SignRecordScreen::fitColumns(int width)
+{
+    // As many columns as the width holds, three at most; one when not even two fit.
+    int columns = kMostColumns;
+    while (columns > 1 && widthOfColumns(columns) > width)
+        --columns;
+    arrangeColumns(columns);
+}
+
 bool SignRecordScreen::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Resize && watched == body()->parentWidget()) {
+        fitColumns(static_cast<QResizeEvent*>(event)->size().width());
+        return frame::RptForm::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::FocusOut) {
         auto* control = qobject_cast<QWidget*>(watched);
         const auto reason = static_cast<QFocusEvent*>(event)->reason();

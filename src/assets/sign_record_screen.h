@@ -18,6 +18,9 @@
 
 #include <QString>
 
+#include <vector>
+
+class QGridLayout;
 class QLabel;
 
 namespace data {
@@ -48,6 +51,18 @@ private:
     data::Cursor* sign() const { return record(); }
     void leaving(const QString& field);
 
+    // The fields in as many columns as the window's width holds.
+    int widthOfColumns(int columns) const;
+    void arrangeColumns(int columns);
+    void fitColumns(int width);
+
+    struct Row {
+        QLabel* label;
+        QWidget* field; // the control, or the control with its unit
+    };
+    std::vector<Row> rows_;
+    QGridLayout* grid_ = nullptr;
+    int columns_ = 0;
     QLabel* status_ = nullptr;
 };
 

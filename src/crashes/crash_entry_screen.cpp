@@ -104,12 +104,13 @@ CrashEntryScreen::CrashEntryScreen(QWidget* parent, data::Workspace* workspace)
     pages_->addTab(buildNotesPage(), QStringLiteral("Notes"));
     layout->addWidget(pages_, 1);
 
-    // The focused field's hint beside the mail button, where the user looks while typing.
+    // The focused field's hint beside the mail button, where the user looks while typing; both
+    // below the pages, in sight whichever part of a page the user has scrolled to.
     auto* tools = new QHBoxLayout;
-    tools->addWidget(new forms::FocusHintLine(body()), 1);
-    mail_ = new MailButton(calias, [this] { return navigation().cursor(); }, body());
+    tools->addWidget(new forms::FocusHintLine(this), 1);
+    mail_ = new MailButton(calias, [this] { return navigation().cursor(); }, this);
     tools->addWidget(mail_);
-    layout->addLayout(tools);
+    addFooter(tools);
 
     connect(&navigation(), &forms::RecordNavigation::buttonsChanged, this, [this] { refreshBrowseButton(); });
     refreshBrowseButton();

@@ -84,6 +84,13 @@ void EntryScreen::setHeading(const QString& text)
     heading_->setText(text);
 }
 
+void EntryScreen::addFooter(QLayout* row)
+{
+    auto* box = static_cast<QVBoxLayout*>(layout());
+    // Just above the rule that sets the navigation bar apart.
+    box->insertLayout(box->indexOf(navbar_) - 1, row);
+}
+
 void EntryScreen::setGridTable(const QString& alias)
 {
     navigation_->setGridTable(alias);

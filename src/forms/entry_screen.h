@@ -46,6 +46,8 @@
 
 class QLabel;
 
+class QLayout;
+
 namespace forms {
 
 class NavBar;
@@ -66,6 +68,9 @@ public:
     Resizable* resizer() const { return resizer_; }
     // Where the screen lays out its fields (give it a layout).
     QWidget* body() const { return body_; }
+    // Below the scrolling body, above the navigation bar: buttons of the screen's own that
+    // must stay in sight however small the window.
+    void addFooter(QLayout* row);
     // The table edited in a grid beside the record, stored and reverted with it.
     void setGridTable(const QString& alias);
     // Off: the lookup key does nothing in any mode (screens without lookups).

@@ -141,7 +141,9 @@ int NavBar::buttonsWidth() const
         QWidget* widget = buttonRow_->itemAt(i)->widget();
         if (!widget || widget == status_)
             continue;
-        w += widget->minimumSizeHint().width() > 0 ? widget->minimumSizeHint().width() : widget->sizeHint().width();
+        // As the layout sizes it: a button never narrower than the width it was given at least.
+        const int least = widget->minimumSizeHint().width() > 0 ? widget->minimumSizeHint().width() : widget->sizeHint().width();
+        w += std::max(least, widget->minimumWidth());
         ++items;
     }
     return w + std::max(0, items - 1) * buttonRow_->spacing();

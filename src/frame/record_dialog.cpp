@@ -29,6 +29,11 @@ RecordDialog::RecordDialog(data::Workspace& workspace, const QString& table, con
         b->setAutoDefault(false);
     connect(save_, &QPushButton::clicked, this, [this] { saveAndClose(); });
     connect(revert_, &QPushButton::clicked, this, [this] { revertAndClose(); });
+    // Below the fields, never scrolled with them: however small the window, the edit can end.
+    buttonRow_ = new QHBoxLayout;
+    buttonRow_->addWidget(save_);
+    buttonRow_->addWidget(revert_);
+    addFooter(buttonRow_);
 }
 
 RecordDialog::~RecordDialog()
@@ -41,16 +46,6 @@ RecordDialog::~RecordDialog()
                 c->revertAll();
         settleBuffering();
     }
-}
-
-QHBoxLayout* RecordDialog::buttonRow()
-{
-    if (!buttonRow_) {
-        buttonRow_ = new QHBoxLayout;
-        buttonRow_->addWidget(save_);
-        buttonRow_->addWidget(revert_);
-    }
-    return buttonRow_;
 }
 
 data::Cursor* RecordDialog::record() const

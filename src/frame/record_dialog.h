@@ -37,7 +37,7 @@
 //             setWindowTitle("RAW3"); Label1->setText("Add/Update Inventory Item");
 //             auto* column = new QVBoxLayout(body());
 //             ... fields bound to "raw.tagnum" ...
-//             column->addLayout(buttonRow());          // SAVE and REVERT, then the dialog's own
+//             buttonRow()->addWidget(map);             // beside SAVE and REVERT, below the fields
 //         }
 //     protected:
 //         bool beforeStore() override;                 // a check that may refuse, told by a notice
@@ -83,9 +83,10 @@ public:
     data::Cursor* record() const;
     const QString& table() const { return table_; }
 
-    // The buttons "End Edit/SAVE" (`cmdsave`) and "End Edit/REVERT" (`cmdrevert`), in a row the
-    // dialog adds to its layout once; the dialog may add buttons of its own to the row.
-    QHBoxLayout* buttonRow();
+    // The buttons "End Edit/SAVE" (`cmdsave`) and "End Edit/REVERT" (`cmdrevert`), in a row
+    // below the scrolling fields (the first of the footer); the dialog may add buttons of its
+    // own to the row.
+    QHBoxLayout* buttonRow() const { return buttonRow_; }
     QPushButton* saveButton() const { return save_; }
     QPushButton* revertButton() const { return revert_; }
 

@@ -6,6 +6,7 @@
 #include "data/globals.h"
 #include "data/text_tidy.h"
 #include "data/workspace.h"
+#include "forms/notice_bar.h"
 #include "forms/notices.h"
 #include "forms/screen_style.h"
 #include "forms/seams.h"
@@ -29,6 +30,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace frame {
@@ -65,6 +67,12 @@ std::function<void(RptForm&)>& shownHook()
     return hook;
 }
 
+std::function<void(QDialog&)>& previewShownHook()
+{
+    static std::function<void(QDialog&)> hook;
+    return hook;
+}
+
 } // namespace
 
 RptForm::RptForm(QWidget* parent, data::Workspace* workspace) : forms::Screen(parent, workspace)
@@ -93,11 +101,30 @@ void RptForm::setShownHook(std::function<void(RptForm&)> hook)
     shownHook() = std::move(hook);
 }
 
+void RptForm::setPreviewShownHook(std::function<void(QDialog&)> hook)
+{
+    previewShownHook() = std::move(hook);
+}
+
+void RptForm::addFooter(QLayout* row)
+{
+    static_cast<QVBoxLayout*>(layout())->addLayout(row);
+}
+
+void RptForm::addFooter(QWidget* widget)
+{
+    static_cast<QVBoxLayout*>(layout())->addWidget(widget);
+}
+
 void RptForm::exec()
 {
     setWindowModality(Qt::ApplicationModal);
-    if (!isVisible())
+    if (!isVisible()) {
+        // The notice strip the screen gets at its foot counts towards the size it opens at.
+        if (!findChild<forms::NoticeBar*>(QString(), Qt::FindDirectChildrenOnly))
+            addFooter(new forms::NoticeBar(this));
         forms::fitIntoAvailableArea(this);
+    }
     QEventLoop loop;
     connect(this, &RptForm::closed, &loop, &QEventLoop::quit);
     show();
@@ -399,6 +426,14 @@ bool RptForm::showPreview(const report::Document& doc)
         }
     });
     preview.resize(900, 1000);
+    forms::fitIntoAvailableArea(&preview);
+    if (previewShownHook()) {
+        // Once the dialog's own loop runs, as the user would meet it.
+        QTimer::singleShot(0, &preview, [&preview] {
+            if (previewShownHook())
+                previewShownHook()(preview);
+        });
+    }
     preview.exec();
     return true;
 }

@@ -30,6 +30,8 @@
 #include <optional>
 
 class QCloseEvent;
+class QDialog;
+class QLayout;
 class QLabel;
 class QLineEdit;
 class QPrinter;
@@ -47,6 +49,9 @@ public:
     // Tests: called with each screen once exec() has shown it, before it waits for the screen
     // to close (the program leaves it unset), so that a test can work the screen and close it.
     static void setShownHook(std::function<void(RptForm&)> hook);
+    // Tests: called with the print preview once it is shown, before it waits for the user (the
+    // program leaves it unset), so that a test can look at the preview and close it.
+    static void setPreviewShownHook(std::function<void(QDialog&)> hook);
 
     // ---- the members the screens use ----
     QLabel* Label1 = nullptr;
@@ -54,8 +59,13 @@ public:
     QString ReportFileName = QStringLiteral(" ");
     XlsOut xlsout1;
 
-    // The area between the heading and the output controls, for the screen's own controls.
+    // The area between the heading and the output controls, for the screen's own controls. It
+    // scrolls when the window is smaller than the controls need.
     QWidget* body() const { return body_; }
+    // Below the body, outside its scrolling: what must stay in sight however small the window
+    // (a dialog's command buttons, its status line), in the order added.
+    void addFooter(QLayout* row);
+    void addFooter(QWidget* widget);
 
     // ---- report screens ----
     struct OutputControls {

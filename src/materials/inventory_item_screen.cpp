@@ -307,14 +307,10 @@ void InventoryItemScreen::buildFields()
     column->addLayout(lower);
     column->addStretch(1);
 
-    // The buttons and the hint line stay in sight when the fields must scroll.
-    auto* outer = static_cast<QVBoxLayout*>(layout());
-    QHBoxLayout* buttons = buttonRow();
-    buttons->addStretch(1);
-    outer->addLayout(buttons);
-
+    // The hint line stays in sight below the buttons when the fields must scroll.
+    buttonRow()->addStretch(1);
     status_ = new forms::FocusHintLine(this);
-    outer->addWidget(status_);
+    addFooter(status_);
 }
 
 QString InventoryItemScreen::groupedNumber(const QString& field) const

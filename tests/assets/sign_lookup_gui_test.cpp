@@ -18,6 +18,8 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -97,6 +99,54 @@ TEST_F(SignLookupGui, F5InTheRecordScreenOpensTheFieldsListAndADoubleClickFillsT
     screen.findChild<QPushButton*>("cmdsave")->click();
     other.refresh();
     EXPECT_EQ(other.value("legend").asText().trimmed(), "W1-1");
+}
+
+// However wide the window, the sign's fields never scroll sideways and SAVE and REVERT stay in
+// sight: three columns where they fit, fewer on a narrower window. From 800 x 600 up nothing
+// scrolls at all, and Tab always goes down each column in turn, then to the buttons.
+TEST_F(SignLookupGui, TheSignScreenFitsEachWidthAndTabsDownItsColumns)
+{
+    data::Cursor& sign = ws().openPath("sign2", tablePath("sign"));
+    sign.go(1);
+    SignRecordScreen screen(ws());
+    screen.show();
+    QApplication::setActiveWindow(&screen);
+    auto* fields = screen.findChild<QScrollArea*>("bodyScroll");
+    ASSERT_NE(fields, nullptr);
+    const struct {
+        QSize size;
+        bool allInSight;
+    } sizes[] = {{{1280, 1024}, true}, {{800, 600}, true}, {{620, 600}, false}, {{400, 600}, false}};
+    for (const auto& [size, allInSight] : sizes) {
+        SCOPED_TRACE(size.width());
+        screen.resize(size);
+        QApplication::processEvents();
+        testsupport::expectWholeScreen(screen, shots(), QStringLiteral("signa-fit-%1").arg(size.width()));
+        if (allInSight)
+            EXPECT_EQ(fields->verticalScrollBar()->maximum(), 0) << "a field is out of sight";
+
+        QWidget* first = screen.findChild<QLineEdit*>("sign_no");
+        first->setFocus(Qt::TabFocusReason);
+        QList<QWidget*> walked;
+        for (QWidget* w = first; w && walked.size() < 60 && w != screen.saveButton();) {
+            walked << w;
+            QTest::keyClick(w, Qt::Key_Tab);
+            w = QApplication::focusWidget();
+        }
+        ASSERT_EQ(QApplication::focusWidget(), screen.saveButton()) << "Tab reaches End Edit/SAVE after the fields";
+        QTest::keyClick(screen.saveButton(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), screen.revertButton());
+        EXPECT_EQ(walked.size(), 37) << "every field but the shown identifier takes the focus once";
+        EXPECT_EQ(walked.back()->objectName(), "adddesc");
+        for (qsizetype i = 1; i < walked.size(); ++i) {
+            const QPoint a = walked[i - 1]->mapTo(&screen, QPoint(0, 0));
+            const QPoint b = walked[i]->mapTo(&screen, QPoint(0, 0));
+            EXPECT_TRUE(b.y() > a.y() || b.x() > a.x())
+                << walked[i - 1]->objectName().toStdString() << " -> " << walked[i]->objectName().toStdString()
+                << " goes against the columns";
+        }
+    }
+    screen.revertAndClose();
 }
 
 } // namespace

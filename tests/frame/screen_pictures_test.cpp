@@ -24,16 +24,20 @@
 #include "frame_test_support.h"
 #include "support/screen_pictures.h"
 
+#include <QGridLayout>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTextBrowser>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -121,6 +125,69 @@ TEST_F(Pictures, ChecksCatchControlsOverEachOtherAndCutLabels)
     label->resize(280, 20);
     expectNoOverlappingControls(screen);
     expectLabelsUnclipped(screen);
+}
+
+// A record window as the small screen shows it: fields in a scrolling body, SAVE either at the
+// foot of that body or below it, outside the scrolling.
+struct RecordWindow {
+    QWidget window;
+    QScrollArea* scroll = nullptr;
+    QPushButton* save = nullptr;
+
+    RecordWindow(int fieldColumns, bool saveInBody)
+    {
+        window.setObjectName(QStringLiteral("record"));
+        auto* outer = new QVBoxLayout(&window);
+        scroll = new QScrollArea(&window);
+        scroll->setObjectName(QStringLiteral("bodyScroll"));
+        scroll->setWidgetResizable(true);
+        auto* body = new QWidget(scroll);
+        auto* column = new QVBoxLayout(body);
+        auto* grid = new QGridLayout;
+        for (int c = 0; c < fieldColumns; ++c)
+            for (int r = 0; r < 12; ++r) {
+                auto* edit = new QLineEdit(body);
+                edit->setMinimumWidth(120);
+                grid->addWidget(new QLabel(QStringLiteral("Field %1:").arg(r), body), r, 2 * c);
+                grid->addWidget(edit, r, 2 * c + 1);
+            }
+        column->addLayout(grid);
+        save = new QPushButton(QStringLiteral("End Edit/SAVE"), saveInBody ? body : &window);
+        save->setObjectName(QStringLiteral("cmdsave"));
+        (saveInBody ? column : outer)->addWidget(save);
+        scroll->setWidget(body);
+        outer->insertWidget(0, scroll, 1);
+        window.resize(400, 250);
+        window.show();
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(Pictures, ChecksCatchFieldsScrolledSidewaysAndButtonsScrolledOutOfSight)
+{
+    {
+        RecordWindow wide(3, true);
+        EXPECT_NONFATAL_FAILURE(testsupport::expectNoSidewaysScrolling(wide.window), "bodyScroll scrolls sideways");
+        EXPECT_NONFATAL_FAILURE(testsupport::expectCommandsInSight(wide.window), "\"End Edit/SAVE\" (cmdsave) is not wholly in sight");
+    }
+    {
+        // Scrolled to where SAVE shows, it still lies at the far end of the fields.
+        RecordWindow scrolled(1, true);
+        testsupport::expectNoSidewaysScrolling(scrolled.window);
+        scrolled.scroll->ensureWidgetVisible(scrolled.save);
+        QApplication::processEvents();
+        testsupport::expectCommandsInSight(scrolled.window);
+        scrolled.scroll->verticalScrollBar()->setValue(0);
+        QApplication::processEvents();
+        EXPECT_NONFATAL_FAILURE(testsupport::expectCommandsInSight(scrolled.window), "is not wholly in sight");
+    }
+    {
+        // One column of fields that scrolls up and down, SAVE below it: both pass.
+        RecordWindow fitting(1, false);
+        EXPECT_GT(fitting.scroll->verticalScrollBar()->maximum(), 0) << "the fields should need scrolling here";
+        testsupport::expectNoSidewaysScrolling(fitting.window);
+        testsupport::expectCommandsInSight(fitting.window);
+    }
 }
 
 TEST_F(Pictures, ChecksCatchAColumnThatCutsItsValueOrHeading)

@@ -1,6 +1,7 @@
 #pragma once
 // Pictures of screens as a person looks at them, and the checks a picture alone would not
-// catch: every label shows its whole text, and no two visible controls lie over each other.
+// catch: every label shows its whole text, no two visible controls lie over each other, the
+// fields never scroll sideways, and the command buttons are in sight without scrolling.
 // A picture goes under the test's own temporary folder, in "shots", or into the folder the
 // environment variable ROADOFFICE_SHOTS names, for a person to look at after the run.
 
@@ -14,6 +15,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTabBar>
 #include <QTableView>
@@ -126,12 +130,45 @@ inline void expectColumnsReadable(QTableView& view)
     }
 }
 
-// The picture and both checks.
+// No scrolling area of the screen needs to scroll sideways: a column pushed out to the right
+// is one the user does not know is there. (Lists, which scroll their columns, are no such area.)
+inline void expectNoSidewaysScrolling(QWidget& widget)
+{
+    for (QScrollArea* area : widget.findChildren<QScrollArea*>()) {
+        if (!area->isVisible() || !area->widget())
+            continue;
+        EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0)
+            << widget.objectName().toStdString() << ": " << area->objectName().toStdString() << " scrolls sideways at "
+            << widget.width() << "x" << widget.height() << " (its content needs " << area->widget()->width()
+            << " of " << area->viewport()->width() << ")";
+    }
+}
+
+// Every command button of the screen is wholly in sight: inside the window and not cut by the
+// viewport of a scrolling area, so the user never scrolls to find how to end or run the work.
+inline void expectCommandsInSight(QWidget& widget)
+{
+    for (QPushButton* button : widget.findChildren<QPushButton*>()) {
+        if (!button->isVisible() || button->window() != widget.window())
+            continue;
+        const QRect whole(button->mapTo(&widget, QPoint(0, 0)), button->size());
+        QRect seen = whole & widget.rect();
+        for (QWidget* p = button->parentWidget(); p && p != &widget; p = p->parentWidget())
+            seen &= QRect(p->mapTo(&widget, QPoint(0, 0)), p->size());
+        EXPECT_EQ(seen, whole) << widget.objectName().toStdString() << ": button \"" << button->text().toStdString()
+                               << "\" (" << button->objectName().toStdString() << ") is not wholly in sight at "
+                               << widget.width() << "x" << widget.height();
+    }
+}
+
+// The picture and every check.
 inline QString expectWholeScreen(QWidget& widget, const QString& folder, const QString& name)
 {
     const QString path = savePicture(widget, folder, name);
     expectLabelsUnclipped(widget);
     expectNoOverlappingControls(widget);
+    expectNoSidewaysScrolling(widget);
+    expectCommandsInSight(widget);
     return path;
 }
 
