@@ -17,6 +17,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QDialog>
+#include <QPrintPreviewWidget>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -457,6 +460,46 @@ TEST_F(RptFormTest, PrinterGoesThroughThePrinterDialogAndScreenThroughThePreview
     EXPECT_TRUE(s->isVisible());
     EXPECT_TRUE(seams().messages.isEmpty()) << seams().messages.join(QLatin1Char('\n'));
     s->close();
+}
+
+// The real Screen button on the frame's own run: the preview opens over the screen with the
+// report's pages, within the screen's area, and closing it goes back to the selection.
+TEST_F(RptFormTest, ScreenOpensThePreviewOfTheReportAndClosingItReturnsToTheScreen)
+{
+    frame::RptForm s;
+    s.setWindowTitle(QStringLiteral("Road Master File Report Selection"));
+    s.addOutputControls({QStringLiteral("RDMAST"), true, true});
+    s.ReportFileName = QStringLiteral("rdlist");
+    s.show();
+    int previews = 0;
+    int pages = -1;
+    QString title;
+    bool inArea = false;
+    frame::RptForm::setPreviewShownHook([&](QDialog& preview) {
+        ++previews;
+        title = preview.windowTitle();
+        inArea = preview.screen()->availableGeometry().contains(preview.frameGeometry());
+        auto* widget = preview.findChild<QPrintPreviewWidget*>();
+        if (widget) {
+            widget->updatePreview();
+            pages = widget->pageCount();
+        }
+        EXPECT_TRUE(preview.isVisible());
+        EXPECT_TRUE(preview.isModal());
+        preview.close();
+    });
+    struct Unhook {
+        ~Unhook() { frame::RptForm::setPreviewShownHook({}); }
+    } unhook;
+    click(s, "cmdscreen");
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(title, QStringLiteral("Road List"));
+    EXPECT_EQ(pages, 2);
+    EXPECT_TRUE(inArea) << "the preview opens larger than the screen";
+    EXPECT_EQ(s.prtwhere, QStringLiteral("Screen"));
+    EXPECT_TRUE(s.isVisible()) << "the selection stays open for another output";
+    EXPECT_TRUE(seams().messages.isEmpty()) << seams().messages.join(QLatin1Char('\n'));
+    s.close();
 }
 
 TEST_F(RptFormTest, PrintingKeepsToThePageRangeAndCopiesChosenInThePrinterDialog)
