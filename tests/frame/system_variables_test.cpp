@@ -15,7 +15,7 @@
 #include "frame/system_variables.h"
 #include "frame/system_variables_screen.h"
 #include "support/notice_text.h"
-#include "support/widget_checks.h"
+#include "support/screen_pictures.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -376,10 +376,8 @@ TEST_F(SystemVariablesTest, ScreenShowsEveryFieldWholeAtBothWindowSizes)
         SCOPED_TRACE(size.width());
         screen.resize(size);
         QApplication::processEvents();
-        testsupport::expectLabelsWhole(screen);
-        testsupport::expectNoOverlaps(screen);
-        testsupport::savePicture(screen, pathIn(QStringLiteral("shots")),
-                                 QStringLiteral("sysvars-%1x%2").arg(size.width()).arg(size.height()));
+        testsupport::expectWholeScreen(screen, pathIn(QString()),
+                                       QStringLiteral("sysvars-%1x%2").arg(size.width()).arg(size.height()));
     }
 }
 

@@ -7,7 +7,7 @@
 
 #include "roads/gps_port.h"
 
-#include "support/widget_checks.h"
+#include "support/screen_pictures.h"
 
 #include <QSerialPort>
 
@@ -147,10 +147,10 @@ TEST_F(GpsCaptureTest, TheGpsPageShowsEveryFieldWholeAtBothWindowSizes)
         s.resize(size);
         QApplication::processEvents();
         QWidget* page = s.pages()->widget(RoadSectionScreen::GpsPage);
-        testsupport::expectLabelsWhole(*page);
-        testsupport::expectNoOverlaps(*page);
-        testsupport::savePicture(s, QDir(folder()).filePath(QStringLiteral("shots")),
-                                 QStringLiteral("hxroad-gps-%1x%2").arg(size.width()).arg(size.height()));
+        testsupport::expectLabelsUnclipped(*page);
+        testsupport::expectNoOverlappingControls(*page);
+        testsupport::expectCommandsInSight(s);
+        testsupport::savePicture(s, folder(), QStringLiteral("hxroad-gps-%1x%2").arg(size.width()).arg(size.height()));
     }
 }
 
