@@ -14,6 +14,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <limits>
 #include <set>
 #include <cstring>
 #include <map>
@@ -160,6 +161,8 @@ struct Cursor::Impl : KeySource {
 
     // the view: record numbers in order that pass the filter and the deletion test
     bool viewValid = false;
+    bool viewStarted = false;
+    int64_t viewScanned = 0;
     std::vector<int64_t> view;
     std::vector<int32_t> viewPositive;
     std::unordered_map<int64_t, int32_t> viewNegative;
@@ -349,7 +352,7 @@ struct Cursor::Impl : KeySource {
         deletedFlags.clear();
         filterFlags.clear();
         flagsComplete = false;
-        viewValid = false;
+        invalidateView();
     }
 
     // ---------------------------------------------------------------- orders
@@ -391,7 +394,7 @@ struct Cursor::Impl : KeySource {
         OrderIndex& ix = *o.index;
         if (o.indexSeen == ix.version() && o.changesSeen == changes.version())
             return;
-        viewValid = false;
+        invalidateView();
         o.indexSeen = ix.version();
         o.changesSeen = changes.version();
         o.overlaid = false;
@@ -556,7 +559,7 @@ struct Cursor::Impl : KeySource {
                     o.index->update(*this, r, bytes);
         }
         if (viewChanged)
-            viewValid = false;
+            invalidateView();
     }
 
     void recordAdded(int64_t r, const char* bytes)
@@ -564,7 +567,7 @@ struct Cursor::Impl : KeySource {
         deletedFlags.set(r, bytes[0] == '*');
         if (filter)
             filterFlags.set(r, evalFilter(r, bytes) ? 1 : 0);
-        viewValid = false;
+        invalidateView();
     }
 
     void recordDropped(int64_t r)
@@ -572,7 +575,7 @@ struct Cursor::Impl : KeySource {
         deletedFlags.set(r, kUnknown);
         filterFlags.set(r, kUnknown);
         changes.forgetNew(r);
-        viewValid = false;
+        invalidateView();
     }
 
     // Takes in records [fileCount+1, upTo] that the file gained. The orders take them in when
@@ -588,7 +591,7 @@ struct Cursor::Impl : KeySource {
             for (uint32_t r = from; r <= upTo; ++r)
                 recordAdded(r, bytesOf(r));
         }
-        viewValid = false;
+        invalidateView();
     }
 
     // Sees records that others appended. True when the count changed.
@@ -615,32 +618,55 @@ struct Cursor::Impl : KeySource {
 
     // ---------------------------------------------------------------- view
 
+    // The view is read only as far as asked (a list shows its first rows before the rest are
+    // looked at): `view` holds its first records and `viewScanned` the order's positions looked
+    // at; once read to the end it is valid.
+    void invalidateView()
+    {
+        viewValid = false;
+        viewStarted = false;
+    }
+
+    void extendView(int64_t want)
+    {
+        syncCount();
+        ensureSequence();
+        if (viewValid)
+            return;
+        if (!viewStarted) {
+            view.clear();
+            viewPositive.assign(fileCount + 1, -1);
+            viewNegative.clear();
+            viewScanned = 0;
+            viewStarted = true;
+        }
+        const int64_t n = sequenceSize();
+        while (viewScanned < n && int64_t(view.size()) < want) {
+            const int64_t r = sequenceAt(viewScanned++);
+            if (!visible(r))
+                continue;
+            if (r > 0)
+                viewPositive[size_t(r)] = int32_t(view.size());
+            else
+                viewNegative[r] = int32_t(view.size());
+            view.push_back(r);
+        }
+        if (viewScanned >= n)
+            viewValid = true;
+    }
+
     void ensureView()
     {
         syncCount();
         ensureSequence();
         if (viewValid)
             return;
+        // Reading every record's flags in file order first is quicker than in the order's.
         if (hideDeleted || filter)
             fillFlags();
-        view.clear();
-        const int64_t n = sequenceSize();
-        view.reserve(size_t(n));
-        for (int64_t i = 0; i < n; ++i) {
-            const int64_t r = sequenceAt(i);
-            if (visible(r))
-                view.push_back(r);
-        }
-        viewPositive.assign(fileCount + 1, -1);
-        viewNegative.clear();
-        for (size_t i = 0; i < view.size(); ++i) {
-            const int64_t r = view[i];
-            if (r > 0)
-                viewPositive[size_t(r)] = int32_t(i);
-            else
-                viewNegative[r] = int32_t(i);
-        }
-        viewValid = true;
+        if (!viewStarted)
+            view.reserve(size_t(sequenceSize()));
+        extendView(std::numeric_limits<int64_t>::max());
     }
 
     int64_t viewIndexOf(int64_t r) const
@@ -665,7 +691,7 @@ struct Cursor::Impl : KeySource {
             const int8_t del = curBytes[0] == '*';
             const int8_t known = deletedFlags.get(r);
             if (known != kUnknown && known != del)
-                viewValid = false; // another user deleted or recalled it
+                invalidateView(); // another user deleted or recalled it
             deletedFlags.set(r, del);
         }
         cur = r;
@@ -1044,7 +1070,7 @@ struct Cursor::Impl : KeySource {
                 p.previous = to;
         if (cur == from)
             cur = to;
-        viewValid = false;
+        invalidateView();
     }
 
     void revertRecords(std::vector<int64_t> records)
@@ -1249,20 +1275,45 @@ int64_t Cursor::count()
     return int64_t(d->view.size());
 }
 
+int64_t Cursor::countUpTo(int64_t limit)
+{
+    d->extendView(limit);
+    return std::min<int64_t>(int64_t(d->view.size()), limit);
+}
+
+bool Cursor::countReadsRecords()
+{
+    d->syncCount();
+    d->ensureSequence();
+    if (d->viewValid)
+        return false;
+    if (d->filter)
+        return !d->flagsComplete;
+    if (!d->hideDeleted)
+        return false;
+    for (uint32_t r = 1; r <= d->fileCount; ++r)
+        if (d->deletedFlags.get(r) == kUnknown && !d->changes.has(r))
+            return true;
+    return false;
+}
+
 int64_t Cursor::viewPosition()
 {
     if (d->eof || d->cur == 0)
         return -1;
+    d->extendView(0);
+    if (const int64_t known = d->viewIndexOf(d->cur); known >= 0 && d->viewStarted)
+        return known;
     d->ensureView();
     return d->viewIndexOf(d->cur);
 }
 
 bool Cursor::goViewPosition(int64_t position)
 {
-    d->ensureView();
+    d->extendView(position + 1);
     if (position >= 0 && position < int64_t(d->view.size()) && d->view[size_t(position)] != d->cur) {
         d->leaveRecord();  // a Row buffer's commit may renumber a new record
-        d->ensureView();
+        d->extendView(position + 1);
     }
     if (position < 0 || position >= int64_t(d->view.size())) {
         d->leaveRecord();
@@ -1287,7 +1338,7 @@ void Cursor::setOrder(const QString& tag)
     if (t.isEmpty()) {
         if (d->active != -1) {
             d->active = -1;
-            d->viewValid = false;
+            d->invalidateView();
         }
         return;
     }
@@ -1297,7 +1348,7 @@ void Cursor::setOrder(const QString& tag)
             d->prepareKey(d->orders[i]);
             if (d->active != int(i)) {
                 d->active = int(i);
-                d->viewValid = false;
+                d->invalidateView();
             }
             return;
         }
@@ -1318,7 +1369,7 @@ void Cursor::addOrder(const OrderDef& def)
         if (d->orders[i].def.tag.compare(def.tag, Qt::CaseInsensitive) == 0) {
             d->orders[i] = std::move(o);
             if (d->active == int(i))
-                d->viewValid = false;
+                d->invalidateView();
             return;
         }
     }
@@ -1423,7 +1474,7 @@ void Cursor::setFilter(std::function<bool(Cursor&)> predicate, const QString& te
     d->filterText = d->filter ? text : QString();
     d->filterFlags.clear();
     d->flagsComplete = false;
-    d->viewValid = false;
+    d->invalidateView();
 }
 
 void Cursor::setFilterExpression(const QString& expression, const EvalContext& context)
@@ -1477,7 +1528,7 @@ void Cursor::setHideDeleted(bool hide)
     if (d->hideDeleted == hide)
         return;
     d->hideDeleted = hide;
-    d->viewValid = false;
+    d->invalidateView();
 }
 
 bool Cursor::hideDeleted() const { return d->hideDeleted; }

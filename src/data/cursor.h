@@ -74,6 +74,12 @@ public:
     bool go(int64_t recno);
     // Number of records in the view (order, filter, deletion hiding).
     int64_t count();
+    // The same, counting no further than `limit`: the view is read only that far, so that a
+    // list shows its first rows before the rest of a long table is looked at.
+    int64_t countUpTo(int64_t limit);
+    // Whether count() has records still to read (a filter to test on each, or deletion marks not
+    // yet seen), beyond what the order has read: a list then counts its rows as it shows them.
+    bool countReadsRecords();
     // Position of the current record in the view (0-based) and the record at a view position,
     // for list models that read on demand. -1 when there is no current record.
     int64_t viewPosition();

@@ -11,6 +11,7 @@ namespace forms {
 
 namespace {
 constexpr int kPage = 64;             // rows read together when a view asks for one
+constexpr int kBatch = 512;           // rows counted at a time
 constexpr size_t kCacheLimit = 4096;  // rows kept before the cache starts again
 
 // Where a cursor stands, put back when it goes out of scope.
@@ -63,10 +64,45 @@ int PickListModel::rowCount(const QModelIndex& parent) const
     if (parent.isValid())
         return 0;
     if (rowCount_ < 0) {
-        const int64_t n = cursor_.count();
+        // Counted at once where that reads no record the order has not read; else as shown.
+        const bool whole = !cursor_.countReadsRecords();
+        const int64_t n = whole ? cursor_.count() : cursor_.countUpTo(kBatch);
         rowCount_ = int(std::min<int64_t>(n, std::numeric_limits<int>::max()));
+        complete_ = whole || n < kBatch;
     }
     return rowCount_;
+}
+
+bool PickListModel::canFetchMore(const QModelIndex& parent) const
+{
+    if (parent.isValid())
+        return false;
+    rowCount();
+    return !complete_;
+}
+
+void PickListModel::fetchMore(const QModelIndex& parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    fetchTo(rowCount_ + kBatch - 1);
+}
+
+void PickListModel::fetchTo(int row)
+{
+    rowCount();
+    if (complete_ || row < rowCount_)
+        return;
+    const int64_t want = std::min<int64_t>(int64_t(row) + kBatch, std::numeric_limits<int>::max());
+    const int64_t n = cursor_.countUpTo(want);
+    complete_ = n < want;
+    if (n > rowCount_) {
+        beginInsertRows(QModelIndex(), rowCount_, int(n) - 1);
+        rowCount_ = int(n);
+        endInsertRows();
+    }
+    if (afterFetch_)
+        afterFetch_();
 }
 
 int PickListModel::columnCount(const QModelIndex& parent) const
@@ -138,6 +174,7 @@ void PickListModel::reload()
     beginResetModel();
     cache_.clear();
     rowCount_ = -1;
+    complete_ = false;
     endResetModel();
 }
 

@@ -71,6 +71,7 @@ PickListSession::PickListSession(const PickListDescription& description, LookupC
             applyRowRule(description_.rowFilter);
         cursor_->goTop();
         model_ = std::make_unique<PickListModel>(*cursor_, description_.columns);
+        model_->setAfterFetch([this] { tellValueProblemOnce(); });
         tellValueProblem();
         for (const InfoField& f : description_.infoFields) {
             const QString text = f.text ? f.text(context_.globals) : QString();
@@ -157,6 +158,8 @@ int PickListSession::rowForTyped(const QString& typed)
         cursor_->goViewPosition(-1);
     else
         cursor_->go(was);
+    if (row >= 0)
+        model_->fetchTo(row);
     return row;
 }
 
@@ -170,9 +173,14 @@ void PickListSession::resort(const QString& order)
 
 void PickListSession::tellValueProblem()
 {
-    // The rows are counted now, so that a record the filter or order had to leave out (a
+    // The rows shown are counted now, so that a record the filter or order had to leave out (a
     // number field holding another program's overflow marker) is told as the list shows.
     model_->rowCount();
+    tellValueProblemOnce();
+}
+
+void PickListSession::tellValueProblemOnce()
+{
     if (const QString problem = cursor_->takeValueProblem(); !problem.isEmpty())
         Notices::instance().show(problem);
 }
@@ -244,7 +252,10 @@ int PickListSession::currentRow() const
 {
     if (cursor_->eof() || cursor_->bof())
         return -1;
-    return int(cursor_->viewPosition());
+    const int row = int(cursor_->viewPosition());
+    if (row >= 0)
+        model_->fetchTo(row);
+    return row;
 }
 
 } // namespace forms

@@ -71,6 +71,7 @@ private:
     void applyRowRule(const std::function<bool(data::Cursor&, const LookupContext&)>& rule);
     // Shows, once, what the cursor had to leave out of the rows just read.
     void tellValueProblem();
+    void tellValueProblemOnce();
 
     PickListDescription description_;
     LookupContext& context_;

@@ -194,6 +194,47 @@ TEST_F(PickListSessionTest, ModelReadsPagesOnDemandOverALargeTable)
     EXPECT_EQ(trimmed(globals().get(QStringLiteral("btwp7"))), QStringLiteral("499"));
 }
 
+// A filtered list counts its rows as it shows them: the first rows come before the filter has
+// been tried on the rest, scrolling and typing reach the others, and what is listed is what
+// counting them all at once would list.
+TEST_F(PickListSessionTest, AFilteredListShowsItsFirstRowsBeforeCountingTheRest)
+{
+    create(townshipSchema());
+    {
+        data::Cursor t(QStringLiteral("town"), tablePath(QStringLiteral("town")), nullptr);
+        for (int i = 0; i < 3000; ++i) {
+            t.appendBlank();
+            t.setValue(QStringLiteral("unit"), data::Value::text(QStringLiteral("%1").arg(i % 1000, 3, 10, QLatin1Char('0'))));
+            t.setValue(QStringLiteral("tname"), data::Value::text(QStringLiteral("Name %1").arg(2999 - i, 5, 10, QLatin1Char('0'))));
+            t.setValue(QStringLiteral("balance"), data::Value::number(dbf::Decimal::fromInt(i % 3 == 0 ? -1 : 1)));
+        }
+    }
+    globals().declare(QStringLiteral("btwp7"), txt(""));
+    PickListDescription d = gettwp();
+    d.table.filter = QStringLiteral("balance > 0");
+    LookupContext c = context("btwp7");
+    PickListSession session(d, c);
+    PickListModel& m = session.model();
+    ASSERT_GT(m.rowCount(), 25) << "a page at least";
+    ASSERT_LT(m.rowCount(), 2000);
+    EXPECT_TRUE(m.canFetchMore(QModelIndex()));
+    EXPECT_EQ(cell(m, 0, 1), QStringLiteral("Name 00000"));
+
+    // Typing a name far down the list makes its row one the list has.
+    const int typed = session.rowForTyped(QStringLiteral("NAME 02998"));
+    ASSERT_GE(typed, 0);
+    ASSERT_LT(typed, m.rowCount());
+    EXPECT_EQ(cell(m, typed, 1), QStringLiteral("Name 02998"));
+
+    // The tester fetches too, and checks the rows announced as they come.
+    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    while (m.canFetchMore(QModelIndex()))
+        m.fetchMore(QModelIndex());
+    ASSERT_EQ(m.rowCount(), 2000);
+    EXPECT_EQ(cell(m, 1999, 1), QStringLiteral("Name 02998")) << "Name 02999 has no balance";
+    EXPECT_EQ(session.cursor().count(), 2000);
+}
+
 // Another program left its overflow marker (asterisks) in a number field the fixed filter
 // needs: that row is left out, the others listed, and the user told once, as the list opens,
 // which table, record and field it was.
