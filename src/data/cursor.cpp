@@ -135,6 +135,7 @@ struct Cursor::Impl : KeySource {
     ChangeBuffer changes;
 
     // position
+    bool topPending = false; // goTop() asked for, the first record not yet found
     int64_t cur = 0; // 0 when there is no current record
     bool bof = true, eof = true;
     QByteArray curBytes;
@@ -144,7 +145,7 @@ struct Cursor::Impl : KeySource {
     bool probing = false;
     const char* probeBytes = nullptr;
     int64_t probeRecno = 0;
-    QByteArray scratch;
+    const char* scratchView = nullptr;
     int64_t scratchRecno = 0;
 
     // orders
@@ -170,7 +171,7 @@ struct Cursor::Impl : KeySource {
     // ---------------------------------------------------------------- records
 
     // The bytes of record r: the buffer's for pending records, the file's otherwise (kept in
-    // `scratch` until the next read).
+    // the read-ahead until the next read).
     const char* bytesOf(int64_t r)
     {
         if (const PendingRecord* p = changes.find(r))
@@ -178,14 +179,24 @@ struct Cursor::Impl : KeySource {
         return fileBytes(r);
     }
 
+    // The file's bytes of record r where the table's read-ahead holds them: no copy, valid
+    // until the next read of the file (scratchRecno says which record they are).
     const char* fileBytes(int64_t r)
     {
         if (scratchRecno != r) {
             scratchRecno = 0;
-            file->readRecord(uint32_t(r), scratch.data());
+            scratchView = file->recordView(uint32_t(r));
             scratchRecno = r;
         }
-        return scratch.constData();
+        return scratchView;
+    }
+
+    // A copy of the file's bytes of record r. The read may move what the read-ahead holds,
+    // so the record fileBytes() last gave is read again when next asked for.
+    void copyRecord(int64_t r, char* out)
+    {
+        scratchRecno = 0;
+        file->readRecord(uint32_t(r), out);
     }
 
     QByteArray freshBytes(int64_t r)
@@ -193,7 +204,7 @@ struct Cursor::Impl : KeySource {
         if (const PendingRecord* p = changes.find(r))
             return p->current;
         QByteArray out(recordLength, Qt::Uninitialized);
-        file->readRecord(uint32_t(r), out.data());
+        copyRecord(r, out.data());
         return out;
     }
 
@@ -685,9 +696,9 @@ struct Cursor::Impl : KeySource {
             curBytes = p->current;
         } else {
             if (scratchRecno == r)
-                std::memcpy(curBytes.data(), scratch.constData(), size_t(recordLength));
+                std::memcpy(curBytes.data(), scratchView, size_t(recordLength));
             else
-                file->readRecord(uint32_t(r), curBytes.data());
+                copyRecord(r, curBytes.data());
             const int8_t del = curBytes[0] == '*';
             const int8_t known = deletedFlags.get(r);
             if (known != kUnknown && known != del)
@@ -696,6 +707,14 @@ struct Cursor::Impl : KeySource {
         }
         cur = r;
         bof = eof = false;
+    }
+
+    void settle()
+    {
+        if (topPending) {
+            topPending = false;
+            first(true);
+        }
     }
 
     void setEof(bool alsoBof)
@@ -881,7 +900,7 @@ struct Cursor::Impl : KeySource {
             fail(Kind::InUse,
                  QStringLiteral("%1: record %2 is in use by another user; the change was not saved").arg(alias).arg(r));
         QByteArray fresh(recordLength, Qt::Uninitialized);
-        file->readRecord(uint32_t(r), fresh.data());
+        copyRecord(r, fresh.data());
         change(fresh);
         file->writeRecord(uint32_t(r), fresh.data(), memos);
         locks.release();
@@ -975,7 +994,7 @@ struct Cursor::Impl : KeySource {
             prepared.now.resize(existing.size());
             for (size_t i = 0; i < existing.size(); ++i) {
                 prepared.now[i] = QByteArray(recordLength, Qt::Uninitialized);
-                file->readRecord(uint32_t(existing[i]), prepared.now[i].data());
+                copyRecord(existing[i], prepared.now[i].data());
             }
             if (!force)
                 checkUnchangedByOthers();
@@ -1189,7 +1208,6 @@ Cursor::Cursor(const QString& alias, const QString& path, const TableSchema* sch
         d->byName.insert(QString::fromStdString(d->fields[i].name).toLower(), int(i));
     d->cp = &d->file->codePage();
     d->recordLength = d->file->header().recordLength;
-    d->scratch = QByteArray(d->recordLength, ' ');
     d->blank = d->file->blankRecord();
     d->curBytes = d->blank;
     d->fileCount = d->file->recordCount();
@@ -1215,11 +1233,12 @@ void Cursor::setEvaluationContext(Workspace* workspace, Globals* globals)
     d->globals = globals;
 }
 
-bool Cursor::bof() const { return !d->probing && d->bof; }
-bool Cursor::eof() const { return d->atEof(); }
+bool Cursor::bof() const { d->settle(); return !d->probing && d->bof; }
+bool Cursor::eof() const { d->settle(); return d->atEof(); }
 
 int64_t Cursor::recno() const
 {
+    d->settle();
     if (d->atEof())
         return int64_t(d->fileCount) + 1;
     return d->currentRecno();
@@ -1229,18 +1248,31 @@ int64_t Cursor::recordCount() const { return d->fileCount; }
 
 void Cursor::goTop()
 {
+    d->topPending = false;
     d->leaveRecord();
+    // In an order not built yet, the first record is found when something first asks where
+    // the cursor stands: a table a screen opens for lookups the user may never make builds
+    // no order.
+    if (d->active >= 0) {
+        const Order& o = d->order(d->active);
+        if (!o.index || !o.index->built()) {
+            d->topPending = true;
+            return;
+        }
+    }
     d->first(true);
 }
 
 void Cursor::goBottom()
 {
+    d->topPending = false;
     d->leaveRecord();
     d->first(false);
 }
 
 void Cursor::skip(int64_t n)
 {
+    d->settle();
     if (n == 0) {
         if (!d->eof && d->cur > 0 && !d->changes.has(d->cur)) {
             d->scratchRecno = 0;
@@ -1257,6 +1289,7 @@ void Cursor::skip(int64_t n)
 
 bool Cursor::go(int64_t r)
 {
+    d->topPending = false;
     d->leaveRecord();
     if (r > int64_t(d->fileCount))
         d->syncCount();
@@ -1271,18 +1304,21 @@ bool Cursor::go(int64_t r)
 
 int64_t Cursor::count()
 {
+    d->settle();
     d->ensureView();
     return int64_t(d->view.size());
 }
 
 int64_t Cursor::countUpTo(int64_t limit)
 {
+    d->settle();
     d->extendView(limit);
     return std::min<int64_t>(int64_t(d->view.size()), limit);
 }
 
 bool Cursor::countReadsRecords()
 {
+    d->settle();
     d->syncCount();
     d->ensureSequence();
     if (d->viewValid)
@@ -1299,6 +1335,7 @@ bool Cursor::countReadsRecords()
 
 int64_t Cursor::viewPosition()
 {
+    d->settle();
     if (d->eof || d->cur == 0)
         return -1;
     d->extendView(0);
@@ -1310,6 +1347,7 @@ int64_t Cursor::viewPosition()
 
 bool Cursor::goViewPosition(int64_t position)
 {
+    d->settle();
     d->extendView(position + 1);
     if (position >= 0 && position < int64_t(d->view.size()) && d->view[size_t(position)] != d->cur) {
         d->leaveRecord();  // a Row buffer's commit may renumber a new record
@@ -1326,6 +1364,7 @@ bool Cursor::goViewPosition(int64_t position)
 
 const std::vector<int64_t>& Cursor::viewRecords()
 {
+    d->settle();
     d->ensureView();
     return d->view;
 }
@@ -1334,6 +1373,7 @@ const std::vector<int64_t>& Cursor::viewRecords()
 
 void Cursor::setOrder(const QString& tag)
 {
+    d->settle();
     const QString t = tag.trimmed();
     if (t.isEmpty()) {
         if (d->active != -1) {
@@ -1363,6 +1403,7 @@ QString Cursor::order() const
 
 void Cursor::addOrder(const OrderDef& def)
 {
+    d->settle();
     Order o(def);
     d->prepareKey(o);
     for (size_t i = 0; i < d->orders.size(); ++i) {
@@ -1409,6 +1450,7 @@ int compareKeyText(std::string_view a, std::string_view b, bool exact)
 
 bool Cursor::seek(const Value& key, bool soft, bool exact)
 {
+    d->topPending = false;
     d->leaveRecord();
     if (d->active < 0)
         fail(Kind::UnknownName, QStringLiteral("%1: a seek needs an order").arg(d->alias));
@@ -1470,6 +1512,7 @@ bool Cursor::seek(const Value& key, bool soft, bool exact)
 
 void Cursor::setFilter(std::function<bool(Cursor&)> predicate, const QString& text)
 {
+    d->settle();
     d->filter = std::move(predicate);
     d->filterText = d->filter ? text : QString();
     d->filterFlags.clear();
@@ -1479,6 +1522,7 @@ void Cursor::setFilter(std::function<bool(Cursor&)> predicate, const QString& te
 
 void Cursor::setFilterExpression(const QString& expression, const EvalContext& context)
 {
+    d->settle();
     if (expression.trimmed().isEmpty()) {
         clearFilter();
         return;
@@ -1525,6 +1569,7 @@ QString Cursor::filterText() const { return d->filterText; }
 
 void Cursor::setHideDeleted(bool hide)
 {
+    d->settle();
     if (d->hideDeleted == hide)
         return;
     d->hideDeleted = hide;
@@ -1537,6 +1582,7 @@ bool Cursor::hideDeleted() const { return d->hideDeleted; }
 
 Value Cursor::value(int field) const
 {
+    d->settle();
     d->checkField(field);
     const dbf::FieldDef& f = d->fields[size_t(field)];
     if (d->atEof() || d->currentRecno() == 0)
@@ -1549,6 +1595,7 @@ Value Cursor::value(int field) const
 
 void Cursor::valueInto(int field, Value& out) const
 {
+    d->settle();
     d->checkField(field);
     const dbf::FieldDef& f = d->fields[size_t(field)];
     if (d->atEof() || d->currentRecno() == 0 || fieldvalue::isMemo(f)) {
@@ -1568,6 +1615,7 @@ Value Cursor::value(const QString& field) const
 
 void Cursor::setValue(int field, const Value& v, bool truncateText)
 {
+    d->settle();
     d->checkField(field);
     d->requireRecord("change");
     d->requireWritable();
@@ -1616,6 +1664,7 @@ Value Cursor::blankValue(int field) const
 
 bool Cursor::deleted() const
 {
+    d->settle();
     if (d->atEof() || d->currentRecno() == 0)
         return false;
     return d->currentRecord()[0] == '*';
@@ -1625,6 +1674,7 @@ bool Cursor::deleted() const
 
 void Cursor::setBuffering(Buffering mode)
 {
+    d->settle();
     if (mode == d->buffering)
         return;
     if (!d->changes.empty())
@@ -1636,6 +1686,7 @@ Buffering Cursor::buffering() const { return d->buffering; }
 
 void Cursor::appendBlank()
 {
+    d->settle();
     d->requireWritable();
     d->leaveRecord();
     if (d->buffering == Buffering::None) {
@@ -1656,11 +1707,12 @@ void Cursor::appendBlank()
     d->positionOn(r);
 }
 
-void Cursor::deleteRecord() { d->markDeleted(true); }
-void Cursor::recall() { d->markDeleted(false); }
+void Cursor::deleteRecord() { d->settle(); d->markDeleted(true); }
+void Cursor::recall() { d->settle(); d->markDeleted(false); }
 
 bool Cursor::isModified() const
 {
+    d->settle();
     if (d->eof || d->cur == 0)
         return false;
     const PendingRecord* p = d->changes.find(d->cur);
@@ -1669,6 +1721,7 @@ bool Cursor::isModified() const
 
 bool Cursor::hasPendingChanges() const
 {
+    d->settle();
     for (const auto& [r, p] : d->changes.records())
         if (ChangeBuffer::changedSomething(p))
             return true;
@@ -1677,6 +1730,7 @@ bool Cursor::hasPendingChanges() const
 
 Value Cursor::originalValue(int field) const
 {
+    d->settle();
     d->checkField(field);
     if (d->eof || d->cur == 0)
         return value(field);
@@ -1695,6 +1749,7 @@ Value Cursor::originalValue(int field) const
 
 bool Cursor::commit(bool force)
 {
+    d->settle();
     if (d->buffering == Buffering::Table)
         return d->commitRecords(d->pendingRecords(), force);
     if (d->eof || d->cur == 0)
@@ -1702,9 +1757,9 @@ bool Cursor::commit(bool force)
     return d->commitRecords({d->cur}, force);
 }
 
-bool Cursor::commitAll(bool force) { return d->commitRecords(d->pendingRecords(), force); }
+bool Cursor::commitAll(bool force) { d->settle(); return d->commitRecords(d->pendingRecords(), force); }
 
-bool Cursor::prepareCommit(bool force) { return d->prepareRecords(d->pendingRecords(), force, true); }
+bool Cursor::prepareCommit(bool force) { d->settle(); return d->prepareRecords(d->pendingRecords(), force, true); }
 void Cursor::commitPrepared() { d->writePrepared(); }
 void Cursor::releasePrepared() { d->releasePrepared(); }
 
@@ -1743,6 +1798,7 @@ bool commitTogether(const std::vector<Cursor*>& cursors, bool force)
 
 void Cursor::revert()
 {
+    d->settle();
     if (d->buffering == Buffering::Table) {
         d->revertRecords(d->pendingRecords());
         return;
@@ -1751,10 +1807,11 @@ void Cursor::revert()
         d->revertRecords({d->cur});
 }
 
-void Cursor::revertAll() { d->revertRecords(d->pendingRecords()); }
+void Cursor::revertAll() { d->settle(); d->revertRecords(d->pendingRecords()); }
 
 void Cursor::refresh()
 {
+    d->settle();
     d->scratchRecno = 0;
     d->syncCount();
     d->invalidateFlags();
@@ -1768,6 +1825,7 @@ void Cursor::refresh()
 
 bool Cursor::changedByOthers()
 {
+    d->settle();
     if (d->eof || d->cur <= 0)
         return false;
     // Counting again drops what was read ahead, so the record comes from the file as it is now.
@@ -1775,7 +1833,7 @@ bool Cursor::changedByOthers()
     if (d->eof || d->cur > int64_t(d->fileCount))
         return true;
     QByteArray now(d->recordLength, Qt::Uninitialized);
-    d->file->readRecord(uint32_t(d->cur), now.data());
+    d->copyRecord(d->cur, now.data());
     const PendingRecord* p = d->changes.find(d->cur);
     if (!p)
         return now != d->curBytes;

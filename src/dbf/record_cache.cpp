@@ -26,6 +26,10 @@ RecordCache::RecordCache(const PosixFile& file, uint64_t dataStart, int recordLe
 }
 
 void RecordCache::read(uint32_t recno, uint32_t available, char* buffer) {
+    std::memcpy(buffer, view(recno, available), recordLength_);
+}
+
+const char* RecordCache::view(uint32_t recno, uint32_t available) {
     if (count_ == 0 || recno < first_ || recno >= first_ + count_) {
         const uint32_t startWindow = std::max<uint32_t>(1, kFirstBytes / recordLength_);
         if (count_ != 0 && recno == first_ + count_) {
@@ -45,7 +49,7 @@ void RecordCache::read(uint32_t recno, uint32_t available, char* buffer) {
             throw DbfError(DbfError::Kind::Damaged, file_.name(),
                            "record " + std::to_string(recno) + " is cut short: the file ends inside it");
     }
-    std::memcpy(buffer, buffer_.data() + size_t(recno - first_) * recordLength_, recordLength_);
+    return buffer_.data() + size_t(recno - first_) * recordLength_;
 }
 
 void RecordCache::fill(uint32_t first, uint32_t records, uint32_t wanted) {

@@ -18,6 +18,8 @@ public:
     // Copies record `recno` (1-based, at most `available` records exist) into `buffer`.
     // Throws DbfError(Damaged) when the file ends inside the record.
     void read(uint32_t recno, uint32_t available, char* buffer);
+    // The record's bytes where the cache holds them, valid until the next read, fill or update.
+    const char* view(uint32_t recno, uint32_t available);
     // Keeps a cached copy current after this process wrote the record.
     void update(uint32_t recno, const char* data);
     void invalidate() { count_ = 0; }

@@ -765,6 +765,11 @@ void TableFile::readRecord(uint32_t recno, char* buffer) const {
     d->cache->read(recno, d->count, buffer);
 }
 
+const char* TableFile::recordView(uint32_t recno) const {
+    d->checkRecno(recno);
+    return d->cache->view(recno, d->count);
+}
+
 QByteArray TableFile::readRecord(uint32_t recno) const {
     QByteArray out(d->header.recordLength, Qt::Uninitialized);
     readRecord(recno, out.data());

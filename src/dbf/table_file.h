@@ -115,6 +115,10 @@ public:
     // Throws DbfError(Invalid) for a record number out of range, Damaged when short.
     void readRecord(uint32_t recno, char* buffer) const;
     QByteArray readRecord(uint32_t recno) const;
+    // The same bytes where the table's read-ahead holds them, without a copy: valid until the
+    // next read, write or append through this TableFile. A scan decoding fields in place reads
+    // each record once.
+    const char* recordView(uint32_t recno) const;
     // Writes a whole record in place. The caller holds the record's lock in shared mode.
     void writeRecord(uint32_t recno, const char* buffer);
     // Memo texts to store with a record: field index and the bytes.

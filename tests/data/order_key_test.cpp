@@ -268,7 +268,10 @@ TEST_F(OrderKeys, CursorsOfOneTableShareAnOrderBuiltWhenFirstWalked)
     const auto index = data::OrderIndex::shared(path, data::OrderKey(def, a.fields(), a.file().codePage()));
     EXPECT_FALSE(index->built()) << "choosing the order reads nothing";
     a.goTop();
+    EXPECT_FALSE(index->built()) << "nor does going to the top before anything asks where the cursor is";
+    EXPECT_FALSE(a.eof());
     ASSERT_TRUE(index->built());
+    EXPECT_EQ(a.value(QStringLiteral("name")).asText().trimmed(), QString()) << "the blank name comes first";
     const std::vector<int64_t> before = a.viewRecords();
     EXPECT_EQ(b.viewRecords(), before);
 
