@@ -1,5 +1,6 @@
 #include "forms/entry_screen.h"
 
+#include "forms/focus_hint_line.h"
 #include "forms/nav_bar.h"
 #include "forms/notices.h"
 #include "forms/pick_list_dialog.h"
@@ -19,6 +20,7 @@
 
 #include <QCloseEvent>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -89,6 +91,13 @@ void EntryScreen::addFooter(QLayout* row)
     auto* box = static_cast<QVBoxLayout*>(layout());
     // Just above the rule that sets the navigation bar apart.
     box->insertLayout(box->indexOf(navbar_) - 1, row);
+}
+
+void EntryScreen::addHintLine()
+{
+    auto* row = new QHBoxLayout;
+    row->addWidget(new FocusHintLine(this), 1);
+    addFooter(row);
 }
 
 void EntryScreen::setGridTable(const QString& alias)

@@ -71,6 +71,9 @@ public:
     // Below the scrolling body, above the navigation bar: buttons of the screen's own that
     // must stay in sight however small the window.
     void addFooter(QLayout* row);
+    // The focused field's hint (focus_hint_line.h) in a row of the footer, so the hint shows
+    // whichever part of the fields the user has scrolled to.
+    void addHintLine();
     // The table edited in a grid beside the record, stored and reverted with it.
     void setGridTable(const QString& alias);
     // Off: the lookup key does nothing in any mode (screens without lookups).

@@ -6,6 +6,7 @@
 #include "data/globals.h"
 #include "data/text_tidy.h"
 #include "data/workspace.h"
+#include "forms/focus_hint_line.h"
 #include "forms/notice_bar.h"
 #include "forms/notices.h"
 #include "forms/screen_style.h"
@@ -199,7 +200,10 @@ void RptForm::addOutputControls(const OutputControls& controls)
     groupLayout->addWidget(exit);
     buttons->addWidget(group);
     column->addLayout(buttons);
-    static_cast<QVBoxLayout*>(layout())->addWidget(outputs_);
+    addFooter(outputs_);
+    // The focused criterion's hint ("Press F10 or RIGHT MOUSE CLICK for Popup of Townships"),
+    // below the scrolling criteria so that it shows however small the window.
+    addFooter(new forms::FocusHintLine(this));
 
     // The field shows the global and every edit goes back into it, so a run reads what the
     // user sees and a lookup's answer shows after a redraw.

@@ -15,7 +15,6 @@
 #include "frame/browse_filter_dialog.h"
 
 #include "forms/field_values.h"
-#include "forms/focus_hint_line.h"
 #include "forms/nav_bar.h"
 #include "forms/notices.h"
 #include "forms/record_navigation.h"
@@ -71,8 +70,7 @@ RoadSectionScreen::RoadSectionScreen(QWidget* parent, data::Workspace* workspace
 
     buildPages();
 
-    if (auto* outer = qobject_cast<QVBoxLayout*>(body()->layout()))
-        outer->addWidget(new forms::FocusHintLine(body()));
+    addHintLine();
 
     gpsPage_ = new RoadGpsPage(*this, gpsButtons_);
     connect(&navigation(), &forms::RecordNavigation::buttonsChanged, this,

@@ -112,6 +112,7 @@ TownScreen::TownScreen(QWidget* parent, data::Workspace* workspace)
     city->setStatusTip(kCityStatus);
     city->setToolTip(kCityStatus);
     setRightClickLookup(city);
+    addHintLine();
 
     setDispatcher([](forms::LookupContext& context) { poptown().run(context); });
     resize(860, 560);

@@ -16,6 +16,7 @@
 #include "frame/screen_registry.h"
 #include "forms/browse_filter_store.h"
 #include "support/screen_pictures.h"
+#include "support/text_in_sight.h"
 
 #include <QAbstractItemView>
 #include <QDir>
@@ -666,6 +667,20 @@ TEST_F(CrashEntryScreenTest, FourPagesOfAFilledFormForALook)
     QApplication::processEvents();
     testsupport::expectWholeScreen(*s, folder(), QStringLiteral("oh1-page2-new"));
     edit(*s);
+}
+
+TEST_F(CrashEntryScreenTest, AClickedFieldsHintShowsInSightOnASmallScreen)
+{
+    addCrash({{"reportno", txt("2024-0072")}, {"oh1date", day(2024, 1, 9)}});
+    auto s = openScreen();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(s.get()));
+    s->resize(800, 600);
+    for (const char* name : {"route", "city"}) {
+        QTest::mouseClick(field(*s, name), Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), field(*s, name)) << name;
+        testsupport::expectTextInSight(*s, field(*s, name)->statusTip());
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // editing, storing and reverting, the duplicate, the truck percentage and the lookups.
 
 #include "hxroad_fixture.h"
+#include "support/text_in_sight.h"
 
 #include "forms/browse_filter_store.h"
 #include "roads/road_registration.h"
@@ -573,6 +574,18 @@ TEST_F(RoadScreenMenu, RegisteredUnderItsMenuIdAndOpensOnTheFirstSection)
     opened->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(gone.isNull());
+}
+
+TEST_F(RoadScreen, AClickedFieldsHintShowsInSightOnASmallScreen)
+{
+    ScriptedRoadScreen& s = open();
+    s.resize(800, 600);
+    for (const char* control : {"TWP1", "SNROUTE1"}) {
+        QTest::mouseClick(edit(control), Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), edit(control));
+        testsupport::expectTextInSight(s, edit(control)->statusTip());
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // masks of the code, the phone numbers and the balance, and its one lookup, the city, through
 // poptown (which also serves the township report's code bounds).
 #include "support/screen_pictures.h"
+#include "support/text_in_sight.h"
 #include "screens_fixture.h"
 
 #include "roads/town_selection_screen.h"
@@ -537,6 +538,21 @@ TEST(TownMasks, AmountTakesNineWholeDigitsAndTwoDecimals)
     int pos = 0;
     upper.validate(code, pos);
     EXPECT_EQ(code, QStringLiteral("ABÇ"));
+}
+
+TEST_F(TownScreenTest, TheCitysHintShowsInSightOnceTabbedTo)
+{
+    TownScreen& s = open();
+    s.resize(800, 600);
+    // Tab from the field before the city, as a user moving down the form.
+    QLineEdit* city = edit("CITY1");
+    QWidget* before = city->previousInFocusChain();
+    ASSERT_NE(before, nullptr);
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), city);
+    testsupport::expectTextInSight(s, QStringLiteral("Press F10 or RIGHT MOUSE CLICK to select"));
 }
 
 } // namespace

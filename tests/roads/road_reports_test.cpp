@@ -20,6 +20,7 @@
 #include "support/pdf_text.h"
 #include "support/values.h"
 #include "support/screen_pictures.h"
+#include "support/text_in_sight.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -564,6 +565,21 @@ TEST_F(TownReportTest, TownshipBoundsLookUpThroughPoptown)
     EXPECT_EQ(globals().text(QStringLiteral("unite3")), QStringLiteral("HAR"));
     EXPECT_EQ(upper->text(), QStringLiteral("HAR"));
     testsupport::expectWholeScreen(s, folder(), QStringLiteral("seltown"));
+}
+
+TEST_F(RoadReportTest, ACriterionsHintShowsInSightOnASmallScreen)
+{
+    RoadSelectionScreen& s = open();
+    s.resize(800, 600);
+    for (const RoadCriterion& c : roadCriteria()) {
+        if (c.status.isEmpty())
+            continue;
+        auto* upper = s.findChild<QLineEdit*>(c.upper);
+        QTest::mouseClick(upper, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), upper) << c.upper.toStdString();
+        testsupport::expectTextInSight(s, c.status);
+    }
 }
 
 } // namespace
