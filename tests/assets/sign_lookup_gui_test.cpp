@@ -15,6 +15,7 @@
 #include "support/application.h"
 #include "support/pick_list_answers.h"
 #include "support/screen_pictures.h"
+#include "support/text_in_sight.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -92,6 +93,10 @@ TEST_F(SignLookupGui, F5InTheRecordScreenOpensTheFieldsListAndADoubleClickFillsT
     screen.resize(800, 600);
     QApplication::processEvents();
     testsupport::expectWholeScreen(screen, shots(), "signa-800");
+    // On the small window too the hint shows where the user sees it, not scrolled away.
+    QTest::mouseClick(screen.findChild<QLineEdit*>("legend"), Qt::LeftButton);
+    QApplication::processEvents();
+    testsupport::expectTextInSight(screen, "Press F10 for Popup of Valid Legends");
     // Everything picked waits in the buffer until the user saves.
     data::Cursor other("x", tablePath("sign"), nullptr);
     other.go(1);

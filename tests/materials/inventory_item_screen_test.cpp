@@ -22,6 +22,7 @@
 #include "support/application.h"
 #include "support/pick_list_answers.h"
 #include "support/screen_pictures.h"
+#include "support/text_in_sight.h"
 
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -182,6 +183,7 @@ TEST_F(InventoryItemScreenTest, PicturesAtBothSizes)
     QApplication::processEvents();
     EXPECT_EQ(s.size(), QSize(800, 600));
     testsupport::expectWholeScreen(s, shots(), "raw3-800");
+    testsupport::expectTextInSight(s, "Press F10 for Popup of Vendors");
     // Every field in sight at 800 x 600: nothing to scroll to.
     auto* fields = s.findChild<QScrollArea*>();
     ASSERT_TRUE(fields);
