@@ -141,6 +141,7 @@ void RptForm::showEvent(QShowEvent* event)
     if (focusedOnce_)
         return;
     focusedOnce_ = true;
+    putFieldsFirstInTabOrder();
     if (QWidget* focused = focusWidget(); focused && body_->isAncestorOf(focused))
         return;
     for (QWidget* w = body_->nextInFocusChain(); w && w != body_ && body_->isAncestorOf(w); w = w->nextInFocusChain()) {
@@ -148,6 +149,26 @@ void RptForm::showEvent(QShowEvent* event)
             w->setFocus(Qt::OtherFocusReason);
             return;
         }
+    }
+}
+
+void RptForm::putFieldsFirstInTabOrder()
+{
+    // Controls below the fields (SAVE and REVERT, the notice strip's button) are made before the
+    // fields a screen adds, so Tab would reach them first; they follow the fields in the order
+    // they already have among themselves.
+    QList<QWidget*> fields, below;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (!(w->focusPolicy() & Qt::TabFocus) || !isAncestorOf(w))
+            continue;
+        (body_->isAncestorOf(w) ? fields : below).append(w);
+    }
+    if (fields.isEmpty())
+        return;
+    QWidget* last = fields.back();
+    for (QWidget* w : below) {
+        setTabOrder(last, w);
+        last = w;
     }
 }
 

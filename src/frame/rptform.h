@@ -119,6 +119,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void putFieldsFirstInTabOrder();
     void outputClicked(const QString& target);
     void choosePdfFile();
     // Loads the layout named by ReportFileName and runs `run` over the report's data; a fault

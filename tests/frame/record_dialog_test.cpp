@@ -1,7 +1,8 @@
 // The modal record dialog: the store steps in their order with a companion table stored with
 // the record, a step that refuses (nothing stored, the dialog still open with what was typed), a
 // typed value the field refuses stopping the save, a save of the dialog's own refused in its
-// own words, revert, and a dialog that goes while editing leaving nothing buffered.
+// own words, revert, a dialog that goes while editing leaving nothing buffered, and Tab going
+// through the fields before it reaches the buttons below them.
 
 #include "support/application.h"
 #include "support/data_folder_fixture.h"
@@ -9,6 +10,7 @@
 #include "frame/record_dialog.h"
 
 #include <QFocusEvent>
+#include <QTest>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -198,6 +200,28 @@ TEST_F(RecordDialogTest, RevertDropsBothTablesAndAnAbandonedDialogLeavesNothingB
     EXPECT_FALSE(item().hasPendingChanges());
     EXPECT_EQ(item().buffering(), data::Buffering::None);
     EXPECT_EQ(stored("item", "code"), QStringLiteral("A1"));
+}
+
+TEST_F(RecordDialogTest, TabGoesThroughTheFieldsFirstAndThenToSaveAndRevert)
+{
+    StepDialog d(workspace());
+    d.show();
+    QApplication::setActiveWindow(&d);
+    QApplication::processEvents();
+    QWidget* first = QApplication::focusWidget();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->objectName(), QStringLiteral("code")) << "the dialog opens in its first field";
+    QStringList walked;
+    for (QWidget* w = first; w && walked.size() < 10;) {
+        walked << w->objectName();
+        QTest::keyClick(w, Qt::Key_Tab);
+        w = QApplication::focusWidget();
+        if (w == first)
+            break;
+    }
+    ASSERT_GE(walked.size(), 5);
+    EXPECT_EQ(walked.mid(0, 5), (QStringList{QStringLiteral("code"), QStringLiteral("qty"), QStringLiteral("text"),
+                                            QStringLiteral("cmdsave"), QStringLiteral("cmdrevert")}));
 }
 
 } // namespace
