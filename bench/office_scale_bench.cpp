@@ -268,6 +268,7 @@ void pickList(benchmark::State& state, bool held)
                                                 data::TableCatalog::instance().find(QStringLiteral("town")));
         holder->setOrder(QStringLiteral("tname"));
         holder->goTop();
+        benchmark::DoNotOptimize(holder->recno()); // the screen shows its first record: the order is built
     }
     const forms::PickListDescription d = roads::gettwp();
     double total = 0;
