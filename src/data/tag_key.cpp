@@ -241,16 +241,23 @@ void TagKey::keyOf(const Value& v, std::string& key) const
                         .toStdString());
 }
 
-bool TagKey::evaluate(const FieldSource& record, std::string& key) const
+bool TagKey::takesIn(const FieldSource& record) const
 {
+    if (!for_)
+        return true;
     EvalContext context;
     context.record = &record;
-    if (for_) {
-        const Value v = for_->evaluate(context);
-        // A record the condition leaves out has no key in the tag; its key is not needed.
-        if (v.type() != Value::Type::Logical || !v.asLogical())
-            return false;
-    }
+    const Value v = for_->evaluate(context);
+    return v.type() == Value::Type::Logical && v.asLogical();
+}
+
+bool TagKey::evaluate(const FieldSource& record, std::string& key) const
+{
+    // A record the condition leaves out has no key in the tag; its key is not needed.
+    if (!takesIn(record))
+        return false;
+    EvalContext context;
+    context.record = &record;
     keyOf(key_->evaluate(context), key);
     return true;
 }
@@ -261,13 +268,8 @@ bool TagKey::evaluate(const char* record, int64_t recno, std::string& key) const
     source.point(record, recno);
     if (!doubleField_)
         return evaluate(source, key);
-    if (for_) {
-        EvalContext context;
-        context.record = &source;
-        const Value v = for_->evaluate(context);
-        if (v.type() != Value::Type::Logical || !v.asLogical())
-            return false;
-    }
+    if (!takesIn(source))
+        return false;
     double v;
     std::memcpy(&v, record + doubleField_->offset, sizeof v); // little-endian, as the file stores it
     key = dbf::indexkey::numeric(v);

@@ -51,6 +51,8 @@ public:
 private:
     TagKey() = default;
     void keyOf(const Value& v, std::string& key) const;
+    // Whether the FOR condition (when there is one) takes the record in.
+    bool takesIn(const FieldSource& record) const;
 
     QString name_, keyText_;
     char type_ = 'C';

@@ -1093,6 +1093,74 @@ std::optional<TagDifference> TableFile::checkIndex() {
     return std::nullopt;
 }
 
+uint32_t TableFile::recreateIndex(const fs::path& requested, const std::vector<TagDefinition>& tags,
+                                  const TagKeySupplier& keys) {
+    // Opened without key functions, so the old index file is not read at all.
+    std::unique_ptr<TableFile> t = open(requested, OpenMode::Exclusive, false);
+    Impl& d = *t->d;
+    if (!d.file.writable())
+        d.fail(DbfError::Kind::ReadOnly, "the table cannot be changed: the file may not be written");
+    for (const char* other : {".mdx", ".idx", ".ntx"})
+        if (const fs::path f = detail::companionFile(d.path, other); !f.empty())
+            d.fail(DbfError::Kind::Invalid, "it has an index file (" + f.filename().string()
+                                                + ") that this program does not keep up to date beside it");
+    if (tags.empty())
+        d.fail(DbfError::Kind::Invalid, "there are no tags to make its index from");
+    fs::path target = detail::companionFile(d.path, ".cdx");
+    if (target.empty())
+        target = d.path.parent_path() / (d.path.stem().string() + ".cdx");
+    // Beside the old file, so that the rename that puts it in place stays on one file system.
+    const fs::path fresh = target.parent_path() / (target.filename().string() + ".new");
+    std::error_code ec;
+    fs::remove(fresh, ec); // left behind by a rebuild that did not finish
+    CompoundIndex::create(fresh, tags);
+    try {
+        d.index = CompoundIndex::open(fresh, true);
+        for (const TagInfo& tag : d.index->tags()) {
+            TagKeyFunction f;
+            std::string why;
+            if (!keys(*t, tag, f, why) || !f.key)
+                d.fail(DbfError::Kind::Invalid,
+                       "tag " + tag.name + " cannot be computed: " + (why.empty() ? "its key expression cannot be evaluated" : why));
+            if (std::string("CNDIL").find(f.keyType) == std::string::npos)
+                d.fail(DbfError::Kind::Invalid, "tag " + tag.name + " has a key type that this program cannot index");
+            d.index->setKeyType(tag.name, f.keyType);
+            d.tagKeys.push_back(std::move(f));
+            d.tagNames.push_back(tag.name);
+        }
+        d.refresh(/*repair=*/false);
+        const std::vector<std::vector<IndexEntry>> entries = d.expectedEntries();
+        const std::vector<TagInfo>& made = d.index->tags();
+        d.index->rebuildAll(
+            [&](const TagInfo& tag) {
+                for (size_t i = 0; i < made.size(); ++i)
+                    if (made[i].name == tag.name)
+                        return entries[i];
+                return std::vector<IndexEntry>();
+            },
+            d.count);
+        d.index->flush();
+        d.index.reset();
+        d.tagKeys.clear();
+        d.tagNames.clear();
+        fs::rename(fresh, target, ec);
+        if (ec)
+            d.fail(DbfError::Kind::Io, "its new index file could not take the place of " + target.filename().string()
+                                           + ": " + ec.message());
+    } catch (...) {
+        d.index.reset();
+        fs::remove(fresh, ec);
+        throw;
+    }
+    if (!(d.header.tableFlags & 0x01)) {
+        const char flags = static_cast<char>(d.header.tableFlags | 0x01);
+        d.file.writeAt(28, &flags, 1);
+        d.header.tableFlags = static_cast<uint8_t>(flags);
+        d.file.sync();
+    }
+    return d.count;
+}
+
 std::vector<std::string> TableFile::takeIndexNotices() {
     std::vector<std::string> out;
     out.swap(d->indexNotices);

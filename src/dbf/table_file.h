@@ -166,6 +166,14 @@ public:
     void rebuildIndex(std::string_view tag = {});
     // Compares every tag with the records; the first difference, or none.
     std::optional<TagDifference> checkIndex();
+    // Writes the structural index (.cdx) of the table at `path` anew with `tags`, each filled
+    // from the records, for an index file whose tag directory can no longer be read: the tags
+    // it held are then known only to whoever declared them. The table is held exclusively
+    // throughout, and the old file is replaced only once the new one is whole, so a failure
+    // (a tag the supplier cannot compute, a candidate key twice, a full disk) leaves it as it
+    // was. The header gets its structural-index flag. Returns the number of records indexed.
+    static uint32_t recreateIndex(const std::filesystem::path& path, const std::vector<TagDefinition>& tags,
+                                  const TagKeySupplier& keys);
     // What upkeep found on the way and could not mend (a tag that did not hold a record it
     // should have: it was out of date before this change); each notice is handed out once.
     std::vector<std::string> takeIndexNotices();

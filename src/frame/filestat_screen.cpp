@@ -149,7 +149,11 @@ void TableListingScreen::rebuildIndex()
     const QString path = indexTable_->currentData().toString();
     if (path.isEmpty())
         return;
-    indexOutcome_->setText(rebuildTableIndex(path, indexTag_->currentData().toString()).message);
+    const IndexOutcome outcome = rebuildTableIndex(path, indexTag_->currentData().toString());
+    indexOutcome_->setText(outcome.message);
+    // An index file made anew has tags the list could not show before.
+    if (outcome.ok)
+        listIndexedTables();
 }
 
 bool TableListingScreen::runReport()

@@ -1,6 +1,7 @@
 #include "frame/index_maintenance.h"
 
 #include "data/index_tags.h"
+#include "data/table_catalog.h"
 #include "dbf/dbf_error.h"
 #include "dbf/engine_error.h"
 
@@ -28,11 +29,72 @@ QString printable(const std::string& key)
 std::unique_ptr<dbf::TableFile> openForIndex(const QString& tablePath, dbf::OpenMode mode)
 {
     auto table = data::openTableFile(QDir::toNativeSeparators(tablePath).toStdString(), mode);
-    if (!table->structuralIndex())
-        throw dbf::DbfError(dbf::DbfError::Kind::Invalid, table->displayName(), "the table has no structural index");
+    // A read-only table says why first: an index file that cannot be read leaves no index too.
     if (table->readOnly())
         throw dbf::DbfError(dbf::DbfError::Kind::ReadOnly, table->displayName(), table->readOnlyReason());
+    if (!table->structuralIndex())
+        throw dbf::DbfError(dbf::DbfError::Kind::Invalid, table->displayName(), "the table has no structural index");
     return table;
+}
+
+// The structural index file beside a table, found without regard to case; empty when none.
+QString indexFileOf(const QFileInfo& table)
+{
+    for (const QString& other : table.dir().entryList({table.completeBaseName() + QStringLiteral(".*")}, QDir::Files))
+        if (QFileInfo(other).suffix().compare(QLatin1String("cdx"), Qt::CaseInsensitive) == 0)
+            return other;
+    return {};
+}
+
+QString notRebuilt(const QString& name, const dbf::EngineError& e)
+{
+    if (const auto* dbfError = dynamic_cast<const dbf::DbfError*>(&e); dbfError && dbfError->kind() == dbf::DbfError::Kind::InUse)
+        return QStringLiteral("The index of table %1 was not rebuilt: the table is open elsewhere (another user "
+                              "or another screen). Close it there and rebuild again.")
+            .arg(name);
+    return QStringLiteral("The index of table %1 was not rebuilt: %2").arg(name, QString::fromUtf8(e.what()));
+}
+
+// Whether the table's structural index file is there but its tag directory cannot be read, so
+// that a rebuild from the file's own tag definitions is impossible.
+bool indexFileUnreadable(const QString& tablePath)
+{
+    if (indexFileOf(QFileInfo(tablePath)).isEmpty())
+        return false;
+    try {
+        auto table = data::openTableFile(QDir::toNativeSeparators(tablePath).toStdString(), dbf::OpenMode::Shared,
+                                         /*readOnly=*/true);
+        return !table->structuralIndex();
+    } catch (const dbf::EngineError&) {
+        return false; // the table itself cannot be opened: the ordinary rebuild says why
+    }
+}
+
+// An index file whose tags are lost is written anew from the tags this program declares for
+// the table. Only for the tables the program makes itself: another program's table may have
+// had tags of its own, which a file made from our declarations would silently drop.
+IndexOutcome recreateFromDeclaredTags(const QString& tablePath, const QString& name)
+{
+    const data::TableSchema* schema = data::TableCatalog::instance().find(name);
+    if (!schema || schema->ownedElsewhere || schema->orders.empty())
+        return {false, QStringLiteral("The index of table %1 cannot be rebuilt here: its index file cannot be read, so the "
+                                      "tags it held are not known, and this program declares no tags for the table. "
+                                      "Rebuild it with the program that made the table.")
+                           .arg(name)};
+    QStringList names;
+    try {
+        const std::vector<dbf::TagDefinition> tags = data::indexTagsOf(*schema);
+        for (const dbf::TagDefinition& t : tags)
+            names << QString::fromStdString(t.name);
+        const uint32_t records =
+            dbf::TableFile::recreateIndex(QDir::toNativeSeparators(tablePath).toStdString(), tags, data::tagKeySupplier());
+        return {true, QStringLiteral("The index file of table %1 could not be read, so it was made anew with the tags this "
+                                     "program declares for the table (%2) and filled from its %3 records.")
+                          .arg(name, names.join(QStringLiteral(", ")))
+                          .arg(records)};
+    } catch (const dbf::EngineError& e) {
+        return {false, notRebuilt(name, e)};
+    }
 }
 
 } // namespace
@@ -44,11 +106,7 @@ std::vector<IndexedTable> indexedTables(const QString& folder)
     for (const QFileInfo& f : dir.entryInfoList({QStringLiteral("*")}, QDir::Files, QDir::Name | QDir::IgnoreCase)) {
         if (f.suffix().compare(QLatin1String("dbf"), Qt::CaseInsensitive) != 0)
             continue;
-        QString cdx;
-        for (const QString& other : dir.entryList({f.completeBaseName() + QStringLiteral(".*")}, QDir::Files))
-            if (QFileInfo(other).suffix().compare(QLatin1String("cdx"), Qt::CaseInsensitive) == 0)
-                cdx = other;
-        if (cdx.isEmpty())
+        if (indexFileOf(f).isEmpty())
             continue;
         IndexedTable t;
         t.name = f.completeBaseName().toLower();
@@ -91,17 +149,13 @@ IndexOutcome checkTableIndex(const QString& tablePath)
 IndexOutcome rebuildTableIndex(const QString& tablePath, const QString& tag)
 {
     const QString name = nameOf(tablePath);
+    if (indexFileUnreadable(tablePath))
+        return recreateFromDeclaredTags(tablePath, name);
     std::unique_ptr<dbf::TableFile> table;
     try {
         table = openForIndex(tablePath, dbf::OpenMode::Exclusive);
-    } catch (const dbf::DbfError& e) {
-        if (e.kind() == dbf::DbfError::Kind::InUse)
-            return {false, QStringLiteral("The index of table %1 was not rebuilt: the table is open elsewhere (another user "
-                                          "or another screen). Close it there and rebuild again.")
-                               .arg(name)};
-        return {false, QStringLiteral("The index of table %1 was not rebuilt: %2").arg(name, QString::fromUtf8(e.what()))};
     } catch (const dbf::EngineError& e) {
-        return {false, QStringLiteral("The index of table %1 was not rebuilt: %2").arg(name, QString::fromUtf8(e.what()))};
+        return {false, notRebuilt(name, e)};
     }
     try {
         table->rebuildIndex(tag.toStdString());

@@ -434,6 +434,98 @@ TEST_F(FilestatTest, CheckIndexFindsAStaleTagAndRebuildIndexMendsIt)
     testsupport::expectWholeScreen(*s, folder(), QStringLiteral("selfiles-index"));
 }
 
+// An index file whose tag directory is lost (cut short by a full disk, written over by another
+// program) leaves the file's own rebuild nothing to go by. For a table the program declares,
+// Rebuild Index makes the file anew from the declared tags and says so; the table can then be
+// written again with its index kept current. A table of no declaration is told it cannot be
+// rebuilt here, and its file is left as it is.
+TEST_F(FilestatTest, RebuildIndexMakesAnUnreadableIndexFileAnewFromTheDeclaredTags)
+{
+    createCatalogue();
+    data::TableSchema lanes;
+    lanes.name = QStringLiteral("lanes");
+    lanes.fields = {dbf::FieldDef::character("NAME", 10), dbf::FieldDef::numeric("LEN", 5, 1)};
+    lanes.orders = {{QStringLiteral("name"), QStringLiteral("UPPER(name)")}, {QStringLiteral("len"), QStringLiteral("len")}};
+    data::TableCatalog::instance().add(lanes);
+    data::TableSchema ramps = lanes;
+    ramps.name = QStringLiteral("ramps"); // known to no catalogue
+    for (const data::TableSchema* schema : {&lanes, &ramps}) {
+        const QString table = dataFile(schema->name + QStringLiteral(".dbf"));
+        dbf::CreateOptions options;
+        options.indexTags = data::indexTagsOf(*schema);
+        dbf::TableFile::create(table.toStdString(), schema->fields, options);
+        data::Cursor c(schema->name, table, schema);
+        for (const char* name : {"oak", "elm", "ash"}) {
+            c.appendBlank();
+            c.setValue(QStringLiteral("name"), txt(QString::fromLatin1(name)));
+        }
+    }
+    const QString table = dataFile(QStringLiteral("lanes.dbf"));
+    const QString cdx = dataFile(QStringLiteral("lanes.cdx"));
+    auto problem = [&] {
+        return testsupport::indexProblem(
+            cdx, table,
+            {{"NAME", [](const testsupport::RawRecord& r) { return std::optional(testsupport::upper1252(r["NAME"])); }}});
+    };
+
+    const std::pair<const char*, std::function<void(QFile&)>> damages[] = {
+        {"cut short", [](QFile& f) { f.resize(300); }},
+        {"written over", [](QFile& f) { f.write(QByteArray(1024, '\xEE')); }},
+    };
+    QStringList names = {QStringLiteral("ASH|3"), QStringLiteral("ELM|2"), QStringLiteral("OAK|1")};
+    for (const auto& [what, damage] : damages) {
+        SCOPED_TRACE(what);
+        for (const QString& file : {cdx, dataFile(QStringLiteral("ramps.cdx"))}) {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            damage(f);
+        }
+        ASSERT_NE(problem(), "");
+        auto s = openScreen();
+        s->show();
+        s->indexTableList()->setCurrentIndex(s->indexTableList()->findText(QStringLiteral("lanes")));
+        EXPECT_EQ(s->indexTagList()->count(), 1) << "the lost file shows no tags";
+
+        click(*s, "checkindex");
+        EXPECT_TRUE(s->indexOutcome()->text().contains(QLatin1String("could not be checked")) &&
+                    s->indexOutcome()->text().contains(QLatin1String("cannot be read")))
+            << s->indexOutcome()->text();
+
+        click(*s, "rebuildindex");
+        EXPECT_TRUE(s->indexOutcome()->text().contains(
+            QLatin1String("could not be read, so it was made anew with the tags this program declares for the table "
+                          "(NAME, LEN)")))
+            << s->indexOutcome()->text();
+        EXPECT_EQ(problem(), "");
+        EXPECT_EQ(testsupport::indexDump(cdx, QStringLiteral("NAME")), names);
+        EXPECT_EQ(s->indexTagList()->count(), 3) << "All tags, LEN and NAME";
+        click(*s, "checkindex");
+        EXPECT_TRUE(s->indexOutcome()->text().contains(QLatin1String("matches the table: 2 tags over")))
+            << s->indexOutcome()->text();
+        EXPECT_FALSE(QFile::exists(cdx + QStringLiteral(".new")));
+
+        // Written again, with the index kept current.
+        {
+            data::Cursor c(QStringLiteral("lanes"), table, &lanes);
+            c.appendBlank();
+            c.setValue(QStringLiteral("name"), txt(QStringLiteral("fir")));
+        }
+        EXPECT_EQ(problem(), "");
+        names.insert(2, QStringLiteral("FIR|%1").arg(names.size() + 1));
+
+        s->indexTableList()->setCurrentIndex(s->indexTableList()->findText(QStringLiteral("ramps")));
+        QFile ramps(dataFile(QStringLiteral("ramps.cdx")));
+        ASSERT_TRUE(ramps.open(QIODevice::ReadOnly));
+        const QByteArray before = ramps.readAll();
+        click(*s, "rebuildindex");
+        EXPECT_TRUE(s->indexOutcome()->text().contains(QLatin1String("The index of table ramps cannot be rebuilt here")) &&
+                    s->indexOutcome()->text().contains(QLatin1String("declares no tags for the table")))
+            << s->indexOutcome()->text();
+        ramps.seek(0);
+        EXPECT_EQ(ramps.readAll(), before);
+    }
+}
+
 TEST_F(FilestatTest, TheMenuEntriesOpenBothScreensAndTheirTablesAreKnown)
 {
     createCatalogue();
