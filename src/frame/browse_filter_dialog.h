@@ -9,9 +9,10 @@
 //
 // Every button but Exit opens the grid window (browse_grid_window.h) over the table as the
 // button leaves it and closes the dialog when the grid closes. F5 in a bound's field (F10 and
-// a right-click where the field shows a lookup status text) asks the spec's dispatcher with
+// a right-click where the field shows a lookup status text) asks the dispatcher the dialog's
+// BrowseFilterSpec names, with
 // the bound's variable as the lookup target; a bound picked from a list (a code range) uses the
-// control the spec builds for it.
+// control its BrowseFilterSpec builds for it.
 
 #include "frame/rptform.h"
 
