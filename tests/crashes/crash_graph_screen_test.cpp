@@ -1,7 +1,7 @@
 // The crash graph selection screen: its defaults and controls, each graph type into its PDF
 // and the criteria page into the "-sel" PDF (the charts read from the page's text and looked
 // at as pictures), a bad PDF name, Exit, a lookup, and the menu entry.
-#include "crash_reporting_fixture.h"
+#include "crash_selection_screen_fixture.h"
 
 #include "crashes/crash_chart_look.h"
 #include "crashes/crash_chart_records.h"
@@ -28,56 +28,19 @@ namespace {
 using testsupport::pdfInfo;
 using testsupport::pdfText;
 
-class CrashGraphScreenTest : public CrashReportingFixture {
+class CrashGraphScreenTest : public CrashSelectionScreenFixture<CrashGraphScreen> {
 protected:
+    CrashGraphScreenTest() : CrashSelectionScreenFixture(QStringLiteral("OH1GRPH")) {}
     void SetUp() override
     {
-        CrashReportingFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        registerCrashChartElement();
-        // The screen declares the criteria itself.
-        releaseCrashCriteria(globals(), true);
-        globals().set(QStringLiteral("cfcompany"), txt("Harmony County Engineer"));
-        QDir(folder()).mkpath(QStringLiteral("pdffiles"));
+        CrashSelectionScreenFixture::SetUp();
+        if (!HasFatalFailure())
+            registerCrashChartElement();
     }
-    void TearDown() override
-    {
-        screen_.reset();
-        CrashReportingFixture::TearDown();
-    }
-    CrashGraphScreen& open()
-    {
-        screen_ = std::make_unique<CrashGraphScreen>();
-        screen_->show();
-        screen_->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(screen_.get()));
-        return *screen_;
-    }
-    QString pdfName() const { return QDir(folder()).filePath(QStringLiteral("pdffiles/OH1GRPH.pdf")); }
-    QString criteriaPdfName() const { return QDir(folder()).filePath(QStringLiteral("pdffiles/OH1GRPH-sel.pdf")); }
-    void createFiles(const QString& type)
-    {
-        auto* types = screen_->findChild<QComboBox*>(QStringLiteral("rpt_type1"));
-        types->setCurrentIndex(types->findText(type));
-        emit types->activated(types->currentIndex());
-        QFile::remove(pdfName());
-        QFile::remove(criteriaPdfName());
-        screen_->findChild<QPushButton*>(QStringLiteral("Command3"))->click();
-    }
-    // The pages of a PDF as pictures under the test's folder; the first page's picture.
+    // The first page of a PDF as a picture under the test's folder.
     QImage firstPage(const QString& pdf, const QString& name)
     {
-        const QString shots = qEnvironmentVariable("ROADOFFICE_SHOTS", QDir(folder()).filePath(QStringLiteral("shots")));
-        QDir().mkpath(shots);
-        testsupport::runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
-                                                          QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                                          QStringLiteral("1"), QStringLiteral("-singlefile"), pdf,
-                                                          QDir(shots).filePath(name)});
-        if (qEnvironmentVariableIsSet("CRASH_REPORT_SHOTS"))
-            testsupport::runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
-                                                              pdf, qEnvironmentVariable("CRASH_REPORT_SHOTS") + QLatin1Char('/') + name});
-        return QImage(QDir(shots).filePath(name + QStringLiteral(".png")));
+        return QImage(QDir(pagePictures(pdf, name, true)).filePath(name + QStringLiteral(".png")));
     }
     // Pixels of a bar colour (saturated, neither grey nor white) in the lower part of a page.
     static int colouredPixels(const QImage& page)
@@ -91,8 +54,6 @@ protected:
             }
         return n;
     }
-
-    std::unique_ptr<CrashGraphScreen> screen_;
 };
 
 TEST_F(CrashGraphScreenTest, OpensWithTheGraphDefaultsAndFitsTheSmallestScreen)

@@ -1,7 +1,7 @@
 // The crash report selection screen: its controls and defaults, each report type run into PDF
 // files (the report and its "-sel" criteria page) over the fixture's crash table, what a reader
 // finds on those pages, an invalid PDF name, and "Exit".
-#include "crash_reporting_fixture.h"
+#include "crash_selection_screen_fixture.h"
 
 #include "crashes/code_picker.h"
 #include "crashes/crash_report_run.h"
@@ -28,17 +28,14 @@ namespace {
 using testsupport::pdfInfo;
 using testsupport::pdfText;
 
-class CrashReportScreenTest : public CrashReportingFixture {
+class CrashReportScreenTest : public CrashSelectionScreenFixture<CrashReportScreen> {
 protected:
+    CrashReportScreenTest() : CrashSelectionScreenFixture(QStringLiteral("OH1RPTS")) {}
     void SetUp() override
     {
-        CrashReportingFixture::SetUp();
+        CrashSelectionScreenFixture::SetUp();
         if (HasFatalFailure())
             return;
-        // The screen declares the criteria itself.
-        releaseCrashCriteria(globals(), true);
-        globals().set(QStringLiteral("cfcompany"), txt("Harmony County Engineer"));
-        QDir(folder()).mkpath(QStringLiteral("pdffiles"));
         // A few notes long enough to wrap, so the detail report's band has to grow.
         auto c = openCursor(QStringLiteral("oh1"));
         c->go(5);
@@ -48,45 +45,12 @@ protected:
                         "damaged over about forty feet and the county was notified for repairs. Photographs are "
                         "in the case file; the road was closed for one hour while the vehicle was removed."));
     }
-    void TearDown() override
-    {
-        screen_.reset();
-        CrashReportingFixture::TearDown();
-    }
-    CrashReportScreen& open()
-    {
-        screen_ = std::make_unique<CrashReportScreen>();
-        screen_->show();
-        screen_->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(screen_.get()));
-        return *screen_;
-    }
-    QString pdfName() const { return QDir(folder()).filePath(QStringLiteral("pdffiles/OH1RPTS.pdf")); }
-    QString criteriaPdfName() const { return QDir(folder()).filePath(QStringLiteral("pdffiles/OH1RPTS-sel.pdf")); }
-    // One run into the PDF files with the report type chosen in its list.
-    void createFiles(const QString& type)
-    {
-        auto* types = screen_->findChild<QComboBox*>(QStringLiteral("rpt_type1"));
-        types->setCurrentIndex(types->findText(type));
-        emit types->activated(types->currentIndex());
-        QFile::remove(pdfName());
-        QFile::remove(criteriaPdfName());
-        screen_->findChild<QPushButton*>(QStringLiteral("Command3"))->click();
-    }
-    // The pages of a PDF as pictures under the test's folder, for a look.
+    // The pages of a PDF as pictures under the test's folder, for a look; how many there are.
     int pages(const QString& pdf, const QString& name)
     {
-        const QString shots = qEnvironmentVariable("ROADOFFICE_SHOTS", QDir(folder()).filePath(QStringLiteral("shots")));
-        QDir().mkpath(shots);
-        testsupport::runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
-                                                          pdf, QDir(shots).filePath(name)});
-        if (qEnvironmentVariableIsSet("CRASH_REPORT_SHOTS"))
-            testsupport::runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
-                                                              pdf, qEnvironmentVariable("CRASH_REPORT_SHOTS") + QLatin1Char('/') + name});
+        pagePictures(pdf, name, false);
         return pdfInfo(pdf, QStringLiteral("Pages")).toInt();
     }
-
-    std::unique_ptr<CrashReportScreen> screen_;
 };
 
 TEST_F(CrashReportScreenTest, OpensWithTheDefaultsAndEveryCriterionBoundToItsVariable)
