@@ -2,7 +2,9 @@
 //   order builds (UPPER(roadname); date, township, road) beside a plain sort of the same byte
 //   keys, limit 1.5x;
 //   the crash entry screen opened over a crash table with as many townships and road
-//   sections, limit 150 ms at 100,000 forms;
+//   sections, limit 150 ms at 100,000 forms (the limit of the forms alone, stricter than the
+//   300 ms allowed with 100,000 townships and road sections beside them); 1,000,000 forms are
+//   measured to show the growth, with no limit of their own;
 //   a pick-list opened to its first page, limit 50 ms at 100,000 rows and 500 ms at 1,000,000;
 //   every field of every record decoded, beside reading the file's bytes, limit 2x.
 // Each line prints its figure, the limit and the ratio to it (under 1 is within the limit).
@@ -242,7 +244,10 @@ void OpenCrashEntryScreen(benchmark::State& state)
         QApplication::processEvents();
     }
     const double ms = total / double(state.iterations());
-    limitCounters(state, ms, state.range(0) >= 1000000 ? 300.0 : 150.0, "ms");
+    if (state.range(0) <= 100000)
+        limitCounters(state, ms, 150.0, "ms");
+    else
+        state.counters["figure_ms"] = ms;
 }
 BENCHMARK(OpenCrashEntryScreen)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 

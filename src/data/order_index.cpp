@@ -1,5 +1,7 @@
 #include "data/order_index.h"
 
+#include "data/key_sort.h"
+
 #include <QFileInfo>
 
 #include <algorithm>
@@ -105,7 +107,15 @@ void KeyList::sort()
             return desc ? c > 0 : c < 0;
         return sequenceOf(a.recno) < sequenceOf(b.recno);
     };
-    std::sort(entries_.begin(), entries_.end(), less);
+    // A build adds records in their own order, which is the order equal keys keep: the stable
+    // sort then needs no record numbers. Changes gathered out of order take the comparison.
+    const bool inSequence = std::is_sorted(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+        return sequenceOf(a.recno) < sequenceOf(b.recno);
+    });
+    if (inSequence)
+        keysort::sortStable(entries_, arena, desc);
+    else
+        std::sort(entries_.begin(), entries_.end(), less);
 }
 
 // ---------------------------------------------------------------------------- OrderIndex

@@ -91,14 +91,22 @@ inline int compareOverRight(QStringView left, QStringView right, Qt::CaseSensiti
 // Upper and lower case as the code page has them: one character for one, so a key keeps its
 // width ("ß" stays, where Unicode makes it "SS"), and never a character the code page cannot
 // hold ("µ" stays, where Unicode makes it a Greek capital).
+// Plain ASCII, most of what a table holds, is settled without the Unicode tables: filters
+// and keys upper-case every character of every record they read.
 inline QChar upperInCodePage(QChar c)
 {
+    const char16_t v = c.unicode();
+    if (v < 0x80)
+        return v >= u'a' && v <= u'z' ? QChar(char16_t(v - 0x20)) : c;
     const QChar u = c.toUpper();
     return byteWeight(u.unicode()) < 0x100 ? u : c;
 }
 
 inline QChar lowerInCodePage(QChar c)
 {
+    const char16_t v = c.unicode();
+    if (v < 0x80)
+        return v >= u'A' && v <= u'Z' ? QChar(char16_t(v + 0x20)) : c;
     const QChar l = c.toLower();
     return byteWeight(l.unicode()) < 0x100 ? l : c;
 }
@@ -106,16 +114,18 @@ inline QChar lowerInCodePage(QChar c)
 inline QString upperInCodePage(QStringView s)
 {
     QString out(s.size(), Qt::Uninitialized);
+    QChar* to = out.data();
     for (qsizetype i = 0; i < s.size(); ++i)
-        out[i] = upperInCodePage(s[i]);
+        to[i] = upperInCodePage(s[i]);
     return out;
 }
 
 inline QString lowerInCodePage(QStringView s)
 {
     QString out(s.size(), Qt::Uninitialized);
+    QChar* to = out.data();
     for (qsizetype i = 0; i < s.size(); ++i)
-        out[i] = lowerInCodePage(s[i]);
+        to[i] = lowerInCodePage(s[i]);
     return out;
 }
 
