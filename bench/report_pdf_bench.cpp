@@ -1,10 +1,11 @@
 // A road listing to PDF: one line per section, grouped by township with a subtotal per
 // township, a page header and a "Page n of N" footer (so the layout is laid out twice), over
-// 5,000 and 100,000 sections. Measured apart: laying the pages out whole, painting a laid-out
+// 5,000 to 100,000 sections. Measured apart: laying the pages out whole, painting a laid-out
 // report into the PDF, and the two whole runs: laid out whole and then painted (every page
 // kept), and painted page by page as the pages are laid out (only the page being laid out
 // kept). "peakMB" is how far the process's resident memory rose above where it stood when
-// the run began; "pages" the report's page count.
+// the run began, "heapMB" how far the heap in use rose (sampled every 500 rows while the
+// pages are painted one by one); "pages" the report's page count.
 //
 // Run from the build folder: bench/report_pdf_bench (a Release build gives the real figures).
 
@@ -88,6 +89,24 @@ public:
 
 private:
     long base_ = 0;
+};
+
+// What the program's own heap holds, sampled as the run goes on: the resident figure above
+// also counts the PDF writer's transient buffers and what the allocator keeps back.
+class HeapInUse {
+public:
+    HeapInUse() : base_(inUse()) {}
+    void sample() { peak_ = std::max(peak_, inUse()); }
+    double risenMb() const { return double(peak_ > base_ ? peak_ - base_ : 0) / (1024.0 * 1024.0); }
+
+private:
+    static size_t inUse()
+    {
+        const struct mallinfo2 m = mallinfo2();
+        return m.uordblks + m.hblkhd;
+    }
+    size_t base_;
+    size_t peak_ = 0;
 };
 
 struct Fixture {
@@ -196,18 +215,24 @@ BENCHMARK(ListingToPdfWhole)->Arg(5000)->Arg(100000)->Iterations(1)->Unit(benchm
 void ListingToPdfStreamed(benchmark::State& state)
 {
     Fixture& f = fixture(int(state.range(0)));
-    double peak = 0;
+    double peak = 0, heapPeak = 0;
     int pages = 0;
     for (auto _ : state) {
         PeakMemory memory;
-        pages = report::writePdf(f.layout, f.source(), f.options());
+        HeapInUse heap;
+        pages = report::writePdf(f.layout, f.source(), f.options(), [&heap](int64_t done, int64_t) {
+            if (done % 500 == 0)
+                heap.sample();
+        });
         peak = std::max(peak, memory.risenMb());
+        heapPeak = std::max(heapPeak, heap.risenMb());
     }
     state.counters["pages"] = pages;
     state.counters["peakMB"] = peak;
+    state.counters["heapMB"] = heapPeak;
     state.SetItemsProcessed(state.iterations() * f.rows);
 }
-BENCHMARK(ListingToPdfStreamed)->Arg(5000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ListingToPdfStreamed)->Arg(5000)->Arg(25000)->Arg(50000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
