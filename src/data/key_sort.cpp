@@ -92,23 +92,45 @@ struct Sorter {
             std::copy(from, from + n, items);
     }
 
-    // Sorts entries[lo, lo + n), all equal in their first `depth` bytes and in sequence order.
+    // Whether a's key comes before b's, both equal in their first `depth` bytes.
+    bool before(const Entry& a, const Entry& b, size_t depth) const
+    {
+        const size_t n = std::min(a.size, b.size);
+        int c = n > depth ? std::memcmp(arena + a.offset + depth, arena + b.offset + depth, n - depth) : 0;
+        if (c == 0)
+            c = a.size < b.size ? -1 : (a.size > b.size ? 1 : 0);
+        return descending ? c > 0 : c < 0;
+    }
+
+    // A short run is sorted on the rest of its keys at once: going on eight bytes at a time
+    // would read every key of a group of equal ones again for each eight bytes.
+    void sortShortRun(size_t lo, size_t n, size_t depth)
+    {
+        Entry* run = entries + lo;
+        if (n <= 24) {
+            for (size_t i = 1; i < n; ++i) {
+                const Entry e = run[i];
+                size_t j = i;
+                for (; j > 0 && before(e, run[j - 1], depth); --j)
+                    run[j] = run[j - 1];
+                run[j] = e;
+            }
+            return;
+        }
+        std::stable_sort(run, run + n, [this, depth](const Entry& a, const Entry& b) { return before(a, b, depth); });
+    }
+
+    // Sorts entries[lo, lo + n), all equal in their first `depth` bytes.
     void sortRun(size_t lo, size_t n, size_t depth)
     {
+        if (n < kRadixFrom) {
+            sortShortRun(lo, n, depth);
+            return;
+        }
         Item* its = items.data() + lo;
         for (size_t i = 0; i < n; ++i)
             its[i] = itemOf(entries[lo + i], depth, uint32_t(i));
-        if (n >= kRadixFrom) {
-            radix(its, spare.data() + lo, n);
-        } else {
-            std::sort(its, its + n, [](const Item& a, const Item& b) {
-                if (a.word != b.word)
-                    return a.word < b.word;
-                if (a.rest != b.rest)
-                    return a.rest < b.rest;
-                return a.at < b.at;
-            });
-        }
+        radix(its, spare.data() + lo, n);
         Entry* run = entries + lo;
         Entry* out = moved.data() + lo;
         bool inPlace = true;

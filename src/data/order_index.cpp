@@ -165,13 +165,23 @@ void OrderIndex::build(KeySource& source, uint32_t count)
     try {
         sorted_.reserve(count, size_t(count) * 16);
         std::string& arena = sorted_.arena();
+        bool sized = false;
         for (uint32_t r = 1; r <= count; ++r) {
             const char* bytes = source.committedRecord(r);
             const size_t at = arena.size();
-            if (source.appendKey(key_, r, bytes, arena))
+            if (source.appendKey(key_, r, bytes, arena)) {
                 sorted_.addFromArena(r, at);
-            else
+                if (!sized) {
+                    // Keys mostly have their fields' width: room for all of them at once saves
+                    // copying the arena as it grows.
+                    sized = true;
+                    const size_t room = (arena.size() - at + 1) * size_t(count - r + 1) + at;
+                    if (room > arena.capacity())
+                        arena.reserve(room + room / 8);
+                }
+            } else {
                 arena.resize(at);
+            }
         }
     } catch (...) {
         reset();
