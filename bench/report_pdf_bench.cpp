@@ -9,8 +9,11 @@
 //
 // Run from the build folder: bench/report_pdf_bench (a Release build gives the real figures).
 
+#include "roads/road_tables.h"
+
 #include "data/globals.h"
 #include "data/runtime.h"
+#include "data/shipped_data.h"
 #include "data/table_catalog.h"
 #include "data/workspace.h"
 #include "dbf/field_codec.h"
@@ -26,6 +29,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <chrono>
 #include <filesystem>
 #include <malloc.h>
 #include <fstream>
@@ -109,20 +113,32 @@ private:
     size_t peak_ = 0;
 };
 
+// The listing above, or the program's own road section listing (the shipped layout "Rdmastc",
+// one line per section) over a road section table as the program declares it.
+enum class Listing { Bench, Shipped };
+
 struct Fixture {
     QTemporaryDir dir;
     data::Runtime runtime;
     data::Cursor* roads = nullptr;
     report::Layout layout;
     int rows = 0;
+    Listing listing;
 
-    explicit Fixture(int n) : rows(n)
+    Fixture(int n, Listing which) : rows(n), listing(which)
     {
         data::Runtime::install(&runtime);
         runtime.globals().set(QStringLiteral("cfsysdrv"), data::Value::text(QString()));
         runtime.globals().set(QStringLiteral("cfi"), data::Value::text(dir.path() + QLatin1Char('/')));
         runtime.globals().set(QStringLiteral("cfcompany"), data::Value::text(QStringLiteral("Halvorn County Engineer")));
         const QString path = QDir(dir.path()).filePath(QStringLiteral("rdmast.dbf"));
+        if (which == Listing::Shipped) {
+            makeRoadSections(path);
+            roads = &runtime.shared().openPath(QStringLiteral("rdmast"), path);
+            const QString reports = data::shipped::folder(QString::fromLatin1(data::shipped::kReports));
+            layout = report::LayoutReader::readFile(QDir(reports).filePath(QStringLiteral("Rdmastc.json")));
+            return;
+        }
         dbf::TableFile::create(path.toStdString(),
                                {dbf::FieldDef::character("route", 7), dbf::FieldDef::character("roadname", 32),
                                 dbf::FieldDef::character("twp", 3), dbf::FieldDef::numeric("length", 8, 3)});
@@ -143,6 +159,37 @@ struct Fixture {
         roads = &runtime.shared().openPath(QStringLiteral("rdmast"), path);
         layout = report::LayoutReader::read(QByteArray(kLayout), QStringLiteral("bench"), dir.path());
     }
+    void makeRoadSections(const QString& path) const
+    {
+        dbf::TableFile::create(path.toStdString(), roads::roadSectionSchema().fields);
+        auto t = dbf::TableFile::open(fs::path(path.toStdString()), dbf::OpenMode::Exclusive);
+        const dbf::CodePage& cp = t->codePage();
+        const QByteArray blank = t->blankRecord();
+        for (int i = 0; i < rows; ++i) {
+            QByteArray r = blank;
+            char* p = r.data();
+            for (const dbf::FieldDef& d : t->fields()) {
+                const QString name = QString::fromStdString(d.name).toLower();
+                if (name == QLatin1String("route"))
+                    dbf::codec::writeText(p, d, cp, QStringLiteral("T%1").arg(i % 400 + 1), true);
+                else if (name == QLatin1String("roadname"))
+                    dbf::codec::writeText(p, d, cp, QStringLiteral("Township Road %1").arg(i % 400 + 1), true);
+                else if (name == QLatin1String("loccode"))
+                    dbf::codec::writeText(p, d, cp, QStringLiteral("%1").arg(i + 1, 6, 10, QLatin1Char('0')), true);
+                else if (name == QLatin1String("fromloc"))
+                    dbf::codec::writeText(p, d, cp, QStringLiteral("County Road %1").arg(i % 90 + 1), true);
+                else if (name == QLatin1String("toloc"))
+                    dbf::codec::writeText(p, d, cp, QStringLiteral("State Route %1").arg(i % 70 + 1), true);
+                else if (name == QLatin1String("twp"))
+                    dbf::codec::writeText(p, d, cp, QStringLiteral("%1").arg(int64_t(i) * 20 / rows, 3, 10, QLatin1Char('0')), true);
+                else if (name == QLatin1String("type"))
+                    dbf::codec::writeText(p, d, cp, QStringLiteral("%1").arg(i % 9 + 1), true);
+                else if (name == QLatin1String("length"))
+                    dbf::codec::writeNumber(p, d, dbf::Decimal::fromUnits(100 * (i % 31) + i % 97, 3));
+            }
+            t->appendRecord(r.constData());
+        }
+    }
     ~Fixture()
     {
         runtime.shared().closeAll();
@@ -161,12 +208,12 @@ struct Fixture {
 };
 
 // One table at a time: the 100,000-row one is not kept while the small one is measured.
-Fixture& fixture(int rows)
+Fixture& fixture(int rows, Listing which = Listing::Bench)
 {
     static std::unique_ptr<Fixture> f;
-    if (!f || f->rows != rows) {
+    if (!f || f->rows != rows || f->listing != which) {
         f.reset();
-        f = std::make_unique<Fixture>(rows);
+        f = std::make_unique<Fixture>(rows, which);
     }
     return *f;
 }
@@ -212,9 +259,9 @@ void ListingToPdfWhole(benchmark::State& state)
 BENCHMARK(ListingToPdfWhole)->Arg(5000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Painted page by page while the pages are laid out.
-void ListingToPdfStreamed(benchmark::State& state)
+void streamed(benchmark::State& state, Listing which)
 {
-    Fixture& f = fixture(int(state.range(0)));
+    Fixture& f = fixture(int(state.range(0)), which);
     double peak = 0, heapPeak = 0;
     int pages = 0;
     for (auto _ : state) {
@@ -232,7 +279,25 @@ void ListingToPdfStreamed(benchmark::State& state)
     state.counters["heapMB"] = heapPeak;
     state.SetItemsProcessed(state.iterations() * f.rows);
 }
+
+void ListingToPdfStreamed(benchmark::State& state) { streamed(state, Listing::Bench); }
 BENCHMARK(ListingToPdfStreamed)->Arg(5000)->Arg(25000)->Arg(50000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The road section listing as the program prints it, to PDF page by page, within 10 s at
+// 100,000 sections.
+void RoadSectionListingToPdf(benchmark::State& state)
+{
+    fixture(int(state.range(0)), Listing::Shipped); // the table made before the clock starts
+    const auto began = std::chrono::steady_clock::now();
+    streamed(state, Listing::Shipped);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count()
+                           / double(state.iterations());
+    if (state.range(0) >= 100000) {
+        state.counters["limit_s"] = 10.0;
+        state.counters["of_limit"] = seconds / 10.0;
+    }
+}
+BENCHMARK(RoadSectionListingToPdf)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

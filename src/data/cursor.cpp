@@ -640,6 +640,10 @@ struct Cursor::Impl : KeySource {
 
     void extendView(int64_t want)
     {
+        // A position the view already holds needs no look at the file: a report or a grid
+        // walking the view reads the file's count once per stretch, not once per record.
+        if (viewStarted && want <= int64_t(view.size()))
+            return;
         syncCount();
         ensureSequence();
         if (viewValid)

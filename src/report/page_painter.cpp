@@ -12,6 +12,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
+#include <deque>
 
 namespace report {
 
@@ -27,6 +29,8 @@ Qt::Alignment qalign(HAlign a)
     return Qt::AlignLeft;
 }
 
+} // namespace
+
 class SheetPainter {
 public:
     SheetPainter(QPainter& p, double dpi) : p_(p), scale_(dpi / 25.4) {}
@@ -39,6 +43,7 @@ public:
 
     void paint(const Page& page)
     {
+        current_ = nullptr; // a new sheet may start from the device's own font
         for (const PageItem& item : page.items) {
             switch (item.kind) {
             case PageItem::Kind::Text: text(item); break;
@@ -51,10 +56,58 @@ public:
     }
 
 private:
+    // A sheet's texts come in a few fonts: each is made once, with its metrics and the
+    // advances of the code page's characters, measured as they are first met.
+    struct MeasuredFont {
+        FontSpec spec;
+        QFont font;
+        QFontMetricsF metrics;
+        std::array<qreal, 256> advance;
+    };
+
+    static bool sameSpec(const FontSpec& a, const FontSpec& b)
+    {
+        return a.size == b.size && a.bold == b.bold && a.italic == b.italic && a.family == b.family;
+    }
+
+    MeasuredFont& measured(const FontSpec& spec)
+    {
+        for (MeasuredFont& m : fonts_)
+            if (sameSpec(m.spec, spec))
+                return m;
+        const QFont f = toQFont(spec);
+        MeasuredFont m{spec, f, QFontMetricsF(f, p_.device()), {}};
+        m.advance.fill(-1);
+        fonts_.push_back(std::move(m));
+        return fonts_.back();
+    }
+
+    // Whether a line of text surely fits `width` without measuring it whole: the advances of
+    // its characters one by one, with room to spare for what kerning may add. Most fields of a
+    // listing fit, and measuring each whole for an ellipsis costs as much as drawing it.
+    static bool surelyFits(MeasuredFont& m, const QString& text, qreal width)
+    {
+        qreal sum = 0;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u >= 256)
+                return false;
+            qreal& a = m.advance[u];
+            if (a < 0)
+                a = m.metrics.horizontalAdvance(c);
+            sum += a;
+        }
+        return sum * 1.02 + 1 <= width;
+    }
+
     void text(const PageItem& item)
     {
-        const QFont font = toQFont(item.font);
-        p_.setFont(font);
+        MeasuredFont& m = measured(item.font);
+        const QFont& font = m.font;
+        if (!current_ || !sameSpec(current_->spec, item.font)) {
+            p_.setFont(font);
+            current_ = &m;
+        }
         p_.setPen(item.color);
         const QRectF r = px(item.rect);
         if (item.wrap) {
@@ -66,10 +119,42 @@ private:
         }
         // One line: what does not fit ends in an ellipsis rather than running into the next
         // column.
+        const bool fits = surelyFits(m, item.text, r.width()) && r.height() >= m.metrics.ascent() + m.metrics.descent();
+        if (fits && plainLine(item.text)) {
+            drawLine(m, r, item.align, item.text);
+            return;
+        }
         const QString shown =
-            item.elide ? QFontMetricsF(font, p_.device()).elidedText(item.text, Qt::ElideRight, r.width()) : item.text;
+            item.elide && !fits ? m.metrics.elidedText(item.text, Qt::ElideRight, r.width()) : item.text;
         const int dontClip = item.elide ? 0 : int(Qt::TextDontClip);
         p_.drawText(r, int(qalign(item.align) | Qt::AlignVCenter | Qt::TextSingleLine) | dontClip, shown);
+    }
+
+    // Text without control characters, which a single line shows as they stand.
+    static bool plainLine(const QString& text)
+    {
+        return std::none_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20; });
+    }
+
+    // A line known to fit its box, placed where the painter's own text layout would put it
+    // (centred on the box's height; trailing blanks not counted against right or centred
+    // alignment), without laying it out as a paragraph first: most of what a listing draws.
+    void drawLine(const MeasuredFont& m, const QRectF& r, HAlign align, const QString& text)
+    {
+        qsizetype n = text.size();
+        if (align != HAlign::Left)
+            while (n > 0 && text.at(n - 1) == QLatin1Char(' '))
+                --n;
+        if (n == 0)
+            return;
+        const QString shown = n == text.size() ? text : text.left(n);
+        qreal x = r.left();
+        if (align != HAlign::Left) {
+            const qreal width = m.metrics.horizontalAdvance(shown);
+            x = align == HAlign::Right ? r.right() - width : r.left() + (r.width() - width) / 2;
+        }
+        const qreal y = r.top() + (r.height() - (m.metrics.ascent() + m.metrics.descent())) / 2 + m.metrics.ascent();
+        p_.drawText(QPointF(x, y), shown);
     }
 
     QPen pen(const PageItem& item) const
@@ -122,9 +207,9 @@ private:
 
     QPainter& p_;
     double scale_;
+    std::deque<MeasuredFont> fonts_; // a deque: `current_` stays valid as fonts are added
+    const MeasuredFont* current_ = nullptr;
 };
-
-} // namespace
 
 void PagePainter::preparePage(QPagedPaintDevice& device, const PageSetup& page)
 {
@@ -164,6 +249,7 @@ PageStream::PageStream(QPagedPaintDevice& device) : device_(device), painter_(st
     painter_->setRenderHint(QPainter::Antialiasing);
     painter_->setRenderHint(QPainter::TextAntialiasing);
     dpi_ = device.logicalDpiX();
+    sheet_ = std::make_unique<SheetPainter>(*painter_, dpi_);
 }
 
 PageStream::~PageStream()
@@ -178,7 +264,7 @@ void PageStream::add(const Page& page)
         painter_->end();
         throw ReportError(ReportError::Kind::Output, QStringLiteral("The output refused page %1").arg(pages_ + 1));
     }
-    SheetPainter(*painter_, dpi_).paint(page);
+    sheet_->paint(page);
     ++pages_;
 }
 

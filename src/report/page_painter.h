@@ -14,6 +14,8 @@ class QPainter;
 
 namespace report {
 
+class SheetPainter;
+
 class PagePainter {
 public:
     // Gives the device the document's sheet (size, orientation) in full-page mode: the
@@ -54,6 +56,7 @@ public:
 private:
     QPagedPaintDevice& device_;
     std::unique_ptr<QPainter> painter_;
+    std::unique_ptr<SheetPainter> sheet_; // kept from page to page with the fonts it has measured
     double dpi_ = 0;
     int pages_ = 0;
 };
