@@ -203,7 +203,9 @@ struct NameRef final : Node {
     {
         if (c == cachedCursor && cachedIndex >= 0) {
             const dbf::FieldList& fl = c->fields();
-            if (size_t(cachedIndex) < fl.size() && strcasecmp(fl[cachedIndex].name.c_str(), upperName.c_str()) == 0)
+            // Names are mostly stored in capitals: the plain comparison settles nearly every call.
+            if (size_t(cachedIndex) < fl.size()
+                && (fl[cachedIndex].name == upperName || strcasecmp(fl[cachedIndex].name.c_str(), upperName.c_str()) == 0))
                 return cachedIndex;
         }
         const int idx = c->fieldIndex(name);
@@ -485,8 +487,18 @@ struct Call final : Node {
     }
 };
 
-Value fnUpper(const Call& c, const EvalContext& x) { return Value::text(text::upperInCodePage(c.text(0, x))); }
-Value fnLower(const Call& c, const EvalContext& x) { return Value::text(text::lowerInCodePage(c.text(0, x))); }
+Value fnUpper(const Call& c, const EvalContext& x)
+{
+    QString s = c.text(0, x);
+    text::upperInCodePageInPlace(s);
+    return Value::text(std::move(s));
+}
+Value fnLower(const Call& c, const EvalContext& x)
+{
+    QString s = c.text(0, x);
+    text::lowerInCodePageInPlace(s);
+    return Value::text(std::move(s));
+}
 Value fnRtrim(const Call& c, const EvalContext& x) { return Value::text(rtrimmed(c.text(0, x))); }
 Value fnLtrim(const Call& c, const EvalContext& x) { return Value::text(ltrimmed(c.text(0, x))); }
 Value fnAlltrim(const Call& c, const EvalContext& x) { return Value::text(ltrimmed(rtrimmed(c.text(0, x)))); }

@@ -120,6 +120,22 @@ inline QString upperInCodePage(QStringView s)
     return out;
 }
 
+// The same over a text of its own (a function's argument): no second string is made when
+// nobody else holds this one.
+inline void upperInCodePageInPlace(QString& s)
+{
+    QChar* p = s.data();
+    for (qsizetype i = 0, n = s.size(); i < n; ++i)
+        p[i] = upperInCodePage(p[i]);
+}
+
+inline void lowerInCodePageInPlace(QString& s)
+{
+    QChar* p = s.data();
+    for (qsizetype i = 0, n = s.size(); i < n; ++i)
+        p[i] = lowerInCodePage(p[i]);
+}
+
 inline QString lowerInCodePage(QStringView s)
 {
     QString out(s.size(), Qt::Uninitialized);
