@@ -6,7 +6,8 @@
 //   300 ms allowed with 100,000 townships and road sections beside them); 1,000,000 forms are
 //   measured to show the growth, with no limit of their own;
 //   a pick-list opened to its first page, limit 50 ms at 100,000 rows and 500 ms at 1,000,000;
-//   every field of every record decoded, beside reading the file's bytes, limit 2x.
+//   every field of every record decoded, 1,200-byte records, beside reading the file's bytes,
+//   limit 2x (and the crash form's own table beside it).
 // Each line prints its figure, the limit and the ratio to it (under 1 is within the limit).
 // Tables are made once per size in a scratch folder; the 1,000,000 sizes take a while to make.
 //
@@ -34,6 +35,7 @@
 
 #include <benchmark/benchmark.h>
 #include "gui_bench_main.h"
+#include "wide_crash_table.h"
 
 #include <QApplication>
 #include <QDir>
@@ -298,16 +300,15 @@ BENCHMARK(PickListFirstPageOrderShared)->Arg(10000)->Arg(100000)->Arg(1000000)->
 
 // -------------------------------------------------------------------------------- decoding
 
-// Every field of every crash form decoded into one Value per field, reading each record where
-// the table's read-ahead holds it, beside reading the file's bytes, both timed each iteration.
-void FullDecode(benchmark::State& state)
+// Every field of every record decoded into one Value per field, reading each record where the
+// table's read-ahead holds it, beside reading the file's bytes, both timed each iteration.
+void fullDecode(benchmark::State& state, const QString& path)
 {
-    Office& o = office(int(state.range(0)));
-    const QString path = o.path("oh1");
     auto t = dbf::TableFile::open(path.toStdString(), dbf::OpenMode::Shared, true);
     const dbf::FieldList& f = t->fields();
     const dbf::CodePage& cp = t->codePage();
-    std::vector<data::Value> row(f.size());
+    const size_t fieldCount = f.size();
+    std::vector<data::Value> row(fieldCount);
     std::vector<char> buf(1 << 20);
     double decodeMs = 0, readMs = 0;
     for (auto _ : state) {
@@ -323,7 +324,7 @@ void FullDecode(benchmark::State& state)
         const uint32_t n = t->refreshCount();
         for (uint32_t r = 1; r <= n; ++r) {
             const char* rec = t->recordView(r);
-            for (size_t i = 0; i < f.size(); ++i)
+            for (size_t i = 0; i < fieldCount; ++i)
                 if (!data::fieldvalue::isMemo(f[i]))
                     data::fieldvalue::readInto(row[i], rec, f[i], cp);
             benchmark::DoNotOptimize(row.front());
@@ -335,11 +336,57 @@ void FullDecode(benchmark::State& state)
     const double n = double(state.iterations());
     state.counters["decode_ms"] = decodeMs / n;
     state.counters["read_bytes_ms"] = readMs / n;
-    state.counters["x_read"] = decodeMs / readMs;
-    state.counters["limit_x"] = 2.0;
-    state.counters["of_limit"] = decodeMs / readMs / 2.0;
+    limitCounters(state, decodeMs / readMs, 2.0, "x");
     state.counters["record_bytes"] = t->header().recordLength;
+    state.counters["fields"] = double(f.size());
 }
+
+// The wide table of 1,200-byte records (wide_crash_table.h), `rows` of them, made once per size
+// in a scratch folder of its own: written in large runs, or appended record by record as an
+// office's table grows. The two read back at very different speeds while the file's pages stay
+// cached as they were written (small pages for small appends), so the floor of the decode line
+// is measured on both.
+QString wideTable(int rows, bool appendedOneByOne)
+{
+    static std::map<std::pair<int, bool>, std::unique_ptr<QTemporaryDir>> made;
+    auto& dir = made[{rows, appendedOneByOne}];
+    const bool make = !dir;
+    if (make)
+        dir = std::make_unique<QTemporaryDir>();
+    const QString path = QDir(dir->path()).filePath(QStringLiteral("wide.dbf"));
+    if (!make)
+        return path;
+    std::mt19937 rng(7);
+    const auto fill = [&](int i, char* p, const dbf::FieldList& f, const dbf::CodePage& cp) { widetable::fill(i, rng, p, f, cp); };
+    if (!appendedOneByOne) {
+        makeTable(fs::path(path.toStdString()), widetable::fields(), rows, fill);
+        return path;
+    }
+    dbf::TableFile::create(fs::path(path.toStdString()), widetable::fields());
+    auto t = dbf::TableFile::open(fs::path(path.toStdString()), dbf::OpenMode::Exclusive);
+    for (int i = 0; i < rows; ++i) {
+        QByteArray r = t->blankRecord();
+        fill(i, r.data(), t->fields(), t->codePage());
+        t->appendRecord(r.constData());
+    }
+    return path;
+}
+
+// The line of the office-scale table: 1,200-byte records, every field decoded. The second
+// argument is 1 for the table appended record by record.
+void FullDecodeWideRecords(benchmark::State& state)
+{
+    fullDecode(state, wideTable(int(state.range(0)), state.range(1) != 0));
+}
+BENCHMARK(FullDecodeWideRecords)
+    ->ArgsProduct({{10000, 100000}, {0, 1}})
+    ->ArgNames({"records", "appended"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The crash form itself, a stricter measure: 586 bytes in many one- and two-character fields,
+// so that the cost per field weighs more than the bytes.
+void FullDecode(benchmark::State& state) { fullDecode(state, office(int(state.range(0))).path("oh1")); }
 BENCHMARK(FullDecode)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

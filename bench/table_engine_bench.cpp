@@ -1,4 +1,5 @@
-// The table engine over a table the size of the crash table: 100,000 records of 1,200 bytes.
+// The table engine over a table the size of the crash table: 100,000 records of 1,200 bytes
+// (wide_crash_table.h).
 // Every figure is in records (or seeks) per second, so that the scans can be set beside
 // reading the file's bytes (ReadFileBytes, CatFile) and beside python3-dbfread decoding the
 // same file (DbfreadFullDecode).
@@ -13,6 +14,7 @@
 #include "dbf/table_file.h"
 
 #include <benchmark/benchmark.h>
+#include "wide_crash_table.h"
 
 #include <QDate>
 #include <QDir>
@@ -33,32 +35,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kRecords = 100000;
-constexpr int kRecordLength = 1200;
-
-dbf::FieldList crashLikeFields() {
-    using dbf::FieldDef;
-    dbf::FieldList f = {
-        FieldDef::character("reportno", 10), FieldDef::character("route", 8),   FieldDef::character("roadname", 40),
-        FieldDef::character("township", 20), FieldDef::date("crashdate"),        FieldDef::character("crashtime", 4),
-        FieldDef::numeric("severity", 1),    FieldDef::numeric("killed", 3),     FieldDef::numeric("injured", 3),
-        FieldDef::numeric("units", 2),       FieldDef::numeric("milepost", 8, 3), FieldDef::numeric("latitude", 12, 8),
-        FieldDef::numeric("longitude", 13, 8), FieldDef::character("weather", 2), FieldDef::character("light", 2),
-        FieldDef::character("surface", 2),   FieldDef::logical("intersect"),     FieldDef::logical("hitrun"),
-        FieldDef::date("reported"),          FieldDef::character("officer", 30),
-    };
-    int length = 1;
-    for (const FieldDef& d : f)
-        length += d.length;
-    // The rest of the record as wide text fields, as the crash form's remarks and codes are.
-    for (int i = 1; length < kRecordLength; ++i) {
-        const int w = std::min(254, kRecordLength - length);
-        f.push_back(FieldDef::character("remark" + std::to_string(i), w));
-        length += w;
-    }
-    return f;
-}
-
-const char* const kWeather[] = {"CL", "RN", "SN", "FG", "WD"};
 
 // A table of kRecords records, made once per run in a scratch folder.
 struct Fixture {
@@ -69,7 +45,7 @@ struct Fixture {
     Fixture() {
         path = QDir(dir.path()).filePath("crash.dbf");
         schema.name = "crash";
-        schema.fields = crashLikeFields();
+        schema.fields = widetable::fields();
         schema.orders = {{"roadname", "UPPER(roadname)", false, {}}, {"reportno", "reportno", false, {}}};
         dbf::TableFile::create(fs::path(path.toStdString()), schema.fields);
         auto t = dbf::TableFile::open(fs::path(path.toStdString()), dbf::OpenMode::Exclusive);
@@ -79,28 +55,7 @@ struct Fixture {
         for (int i = 0; i < kRecords; ++i) {
             QByteArray r = t->blankRecord();
             char* p = r.data();
-            dbf::codec::writeText(p, f[0], cp, QString("%1").arg(i, 10, 10, QChar('0')));
-            dbf::codec::writeText(p, f[1], cp, QString("SR%1").arg(rng() % 999));
-            dbf::codec::writeText(p, f[2], cp, QString("Road %1 Straße").arg(rng() % 50000, 5, 10, QChar('0')));
-            dbf::codec::writeText(p, f[3], cp, QString("Township %1").arg(rng() % 40));
-            dbf::codec::writeDate(p, f[4], QDate(2015, 1, 1).addDays(rng() % 3650));
-            dbf::codec::writeText(p, f[5], cp, QString("%1").arg(rng() % 2400, 4, 10, QChar('0')));
-            dbf::codec::writeNumber(p, f[6], dbf::Decimal::fromInt(rng() % 5));
-            dbf::codec::writeNumber(p, f[7], dbf::Decimal::fromInt(rng() % 20 == 0 ? 1 : 0));
-            dbf::codec::writeNumber(p, f[8], dbf::Decimal::fromInt(rng() % 4));
-            dbf::codec::writeNumber(p, f[9], dbf::Decimal::fromInt(1 + rng() % 3));
-            dbf::codec::writeNumber(p, f[10], dbf::Decimal::fromUnits(rng() % 9999999, 3));
-            dbf::codec::writeNumber(p, f[11], dbf::Decimal::fromUnits(4000000000LL + rng() % 200000000, 8));
-            dbf::codec::writeNumber(p, f[12], dbf::Decimal::fromUnits(-8000000000LL - rng() % 400000000, 8));
-            dbf::codec::writeText(p, f[13], cp, kWeather[rng() % 5]);
-            dbf::codec::writeText(p, f[14], cp, "DL");
-            dbf::codec::writeText(p, f[15], cp, "DR");
-            dbf::codec::writeLogical(p, f[16], rng() % 3 == 0);
-            dbf::codec::writeLogical(p, f[17], rng() % 10 == 0);
-            dbf::codec::writeDate(p, f[18], QDate(2015, 1, 1).addDays(rng() % 3650));
-            dbf::codec::writeText(p, f[19], cp, "Officer Müller");
-            for (size_t k = 20; k < f.size(); ++k)
-                dbf::codec::writeText(p, f[k], cp, QString("remarks %1 ").arg(k).repeated(int(f[k].length) / 12));
+            widetable::fill(i, rng, p, f, cp);
             t->appendRecord(p);
         }
     }
@@ -205,20 +160,20 @@ void ScanThreeFieldsCursor(benchmark::State& state) {
 BENCHMARK(ScanThreeFieldsCursor)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // Every field of every record decoded into a value, one Value per field reused from record to
-// record, as a caller reading a table row by row holds them.
+// record, as a caller reading a table row by row holds them; each record is decoded where the
+// table's read-ahead holds it.
 void ScanDecodeEveryField(benchmark::State& state) {
     const Fixture& fx = fixture();
     auto t = dbf::TableFile::open(fx.file(), dbf::OpenMode::Shared, true);
     const dbf::FieldList& f = t->fields();
     const dbf::CodePage& cp = t->codePage();
-    std::vector<char> rec(t->header().recordLength);
     std::vector<data::Value> row(f.size());
     for (auto _ : state) {
         const uint32_t n = t->refreshCount();
         for (uint32_t r = 1; r <= n; ++r) {
-            t->readRecord(r, rec.data());
+            const char* rec = t->recordView(r);
             for (size_t i = 0; i < f.size(); ++i) {
-                data::fieldvalue::readInto(row[i], rec.data(), f[i], cp);
+                data::fieldvalue::readInto(row[i], rec, f[i], cp);
                 benchmark::DoNotOptimize(row[i]);
             }
         }
@@ -234,13 +189,12 @@ void ScanDecodeEveryFieldNewValues(benchmark::State& state) {
     auto t = dbf::TableFile::open(fx.file(), dbf::OpenMode::Shared, true);
     const dbf::FieldList& f = t->fields();
     const dbf::CodePage& cp = t->codePage();
-    std::vector<char> rec(t->header().recordLength);
     for (auto _ : state) {
         const uint32_t n = t->refreshCount();
         for (uint32_t r = 1; r <= n; ++r) {
-            t->readRecord(r, rec.data());
+            const char* rec = t->recordView(r);
             for (const dbf::FieldDef& field : f)
-                benchmark::DoNotOptimize(data::fieldvalue::read(rec.data(), field, cp));
+                benchmark::DoNotOptimize(data::fieldvalue::read(rec, field, cp));
         }
     }
     perRecord(state, kRecords);

@@ -33,11 +33,6 @@ QString fieldName(const dbf::FieldDef& f)
 
 } // namespace
 
-bool isMemo(const dbf::FieldDef& f)
-{
-    return f.type == FieldType::Memo || f.type == FieldType::General || (f.type == FieldType::Double && f.length != 8);
-}
-
 QString typeText(const dbf::FieldDef& f)
 {
     const QChar t = QLatin1Char(char(f.type));
@@ -74,11 +69,22 @@ Value read(const char* record, const dbf::FieldDef& f, const dbf::CodePage& cp)
 
 void readInto(Value& out, const char* record, const dbf::FieldDef& f, const dbf::CodePage& cp)
 {
-    if (f.type == FieldType::Character) {
-        cp.decodeInto(record + f.offset, f.length, out.textToFill());
+    // What read() gives, set into `out` where it holds that type already.
+    switch (f.type) {
+    case FieldType::Character: cp.decodeInto(record + f.offset, f.length, out.textToFill()); return;
+    case FieldType::Numeric:
+    case FieldType::Float:
+        if (auto n = dbf::codec::readNumber(record, f))
+            out.setNumber(*n);
+        else if (dbf::codec::holdsOverflowMarker(record, f))
+            out.setNull();
+        else
+            out.setNumber(Decimal::fromUnits(0, f.decimals));
         return;
+    case FieldType::Date: out.setDate(dbf::codec::readDate(record, f)); return;
+    case FieldType::Logical: out.setLogical(dbf::codec::readLogical(record, f).value_or(false)); return;
+    default: out = read(record, f, cp); return;
     }
-    out = read(record, f, cp);
 }
 
 Value blank(const dbf::FieldDef& f)

@@ -13,7 +13,11 @@
 namespace data::fieldvalue {
 
 // Whether the field keeps its contents in the memo file (M, G, and B in the versions before 0x30).
-bool isMemo(const dbf::FieldDef& f);
+inline bool isMemo(const dbf::FieldDef& f)
+{
+    return f.type == dbf::FieldType::Memo || f.type == dbf::FieldType::General
+        || (f.type == dbf::FieldType::Double && f.length != 8);
+}
 
 // The value of a non-memo field. Blank numbers read as zero at the field's scale, blank
 // logicals as false, blank dates as the empty date. A number field holding another program's

@@ -40,6 +40,12 @@ public:
             return *s;
         return v_.emplace<QString>();
     }
+    // The same for the other types: a value that holds its type already is overwritten in
+    // place, with no temporary Value to move in.
+    void setNumber(const Decimal& d) { v_ = d; }
+    void setDate(const QDate& d) { v_ = DateBox{d}; }
+    void setLogical(bool b) { v_ = b; }
+    void setNull() { v_ = std::monostate(); }
     bool isNull() const { return type() == Type::Null; }
 
     // Typed access; each throws DataError when the value is of another type.

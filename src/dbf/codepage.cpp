@@ -5,6 +5,10 @@
 #include <QList>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace dbf {
 
 namespace {
@@ -53,18 +57,55 @@ QString CodePage::decode(const char* bytes, int size) const {
 
 namespace {
 
-// Widens bytes to UTF-16 and says whether any byte of the upper half was among them. Built
-// for wider vector units too, picked at load time where the processor has them.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-bool widen(const unsigned char* u, int size, char16_t* dst) {
-    unsigned char seen = 0;
-    for (int i = 0; i < size; ++i) {
-        dst[i] = u[i];
-        seen |= u[i];
+// Widens bytes to UTF-16, the upper half through the code page's table. Stored text is mostly
+// plain ASCII, which every code page here maps to itself, and scans of wide text fields spend
+// most of their time here: sixteen bytes are widened at a step (SSE2 is part of every x86-64
+// processor, so no dispatch is needed) and only a step that holds an upper-half byte looks any
+// up. The source and the destination never overlap, which lets the plain loop of the tail and
+// of other processors keep each byte in a register.
+void widen(const unsigned char* __restrict src, int size, char16_t* __restrict dst, const char16_t* upperHalf) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    // Two steps at a time while the text is that long: one test of both for the upper half.
+    for (; i + 32 <= size; i += 32) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 16));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_unpacklo_epi8(a, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 8), _mm_unpackhi_epi8(a, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 16), _mm_unpacklo_epi8(b, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 24), _mm_unpackhi_epi8(b, zero));
+        if (_mm_movemask_epi8(_mm_or_si128(a, b)) == 0)
+            continue;
+        const unsigned both = unsigned(_mm_movemask_epi8(a)) | unsigned(_mm_movemask_epi8(b)) << 16;
+        for (unsigned upper = both; upper != 0; upper &= upper - 1) {
+            const int k = i + __builtin_ctz(upper);
+            dst[k] = upperHalf[src[k] - 0x80];
+        }
     }
-    return (seen & 0x80) != 0;
+    for (; i + 16 <= size; i += 16) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_unpacklo_epi8(b, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 8), _mm_unpackhi_epi8(b, zero));
+        for (unsigned upper = unsigned(_mm_movemask_epi8(b)); upper != 0; upper &= upper - 1) {
+            const int k = i + __builtin_ctz(upper);
+            dst[k] = upperHalf[src[k] - 0x80];
+        }
+    }
+    if (i + 8 <= size) {
+        const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_unpacklo_epi8(b, zero));
+        for (unsigned upper = unsigned(_mm_movemask_epi8(b)) & 0xFFu; upper != 0; upper &= upper - 1) {
+            const int k = i + __builtin_ctz(upper);
+            dst[k] = upperHalf[src[k] - 0x80];
+        }
+        i += 8;
+    }
+#endif
+    for (; i < size; ++i) {
+        const unsigned char c = src[i];
+        dst[i] = c < 0x80 ? char16_t(c) : upperHalf[c - 0x80];
+    }
 }
 
 } // namespace
@@ -80,16 +121,7 @@ void CodePage::decodeInto(const char* bytes, int size, QString& out) const {
         out = QString(size, Qt::Uninitialized);
     if (size == 0)
         return;
-    // Stored text is mostly plain ASCII, which every code page here maps to itself: widen
-    // every byte first, and look up the upper half only when a byte of it was seen. Scans of wide text fields spend most of their
-    // time here.
-    const auto* u = reinterpret_cast<const unsigned char*>(bytes);
-    char16_t* dst = reinterpret_cast<char16_t*>(out.data());
-    if (!widen(u, size, dst))
-        return;
-    for (int i = 0; i < size; ++i)
-        if (u[i] >= 0x80)
-            dst[i] = upperHalf_[u[i] - 0x80];
+    widen(reinterpret_cast<const unsigned char*>(bytes), size, reinterpret_cast<char16_t*>(out.data()), upperHalf_);
 }
 
 QByteArray CodePage::encode(const QString& text, bool* lossless) const {

@@ -54,48 +54,42 @@ bool blankByte(char c) { return c == ' ' || c == '\0'; }
 // minus, at most 18 digits with at most one point among them and no more decimals than the
 // field has, blanks. Anything else (a blank field, a plus sign, more digits, damage) is left
 // to Decimal::parse and its checks.
-std::optional<Decimal> parsePlainNumber(const char* q, const char* e, int decimals) {
+// Gives the value through `out` rather than as an optional: copying an optional out of a
+// helper costs a stalled load of its flag on every field read.
+bool parsePlainNumber(const char* q, const char* e, int decimals, Decimal& out) {
     if (decimals < 0 || decimals > 18)
-        return std::nullopt;
+        return false;
     while (q < e && *q == ' ')
         ++q;
     const bool negative = q < e && *q == '-';
     if (negative)
         ++q;
-    int64_t units = 0;
-    int digits = 0, scale = -1;
-    for (; q < e; ++q) {
-        const unsigned d = static_cast<unsigned char>(*q) - unsigned('0');
-        if (d < 10) {
-            // 18 digits always fit 64 bits; longer numbers (a 19- or 20-digit field) take the
-            // exact path, before the product could overflow.
-            if (digits == 18)
-                return std::nullopt;
-            units = units * 10 + int64_t(d);
-            ++digits;
-            if (scale >= 0)
-                ++scale;
-        } else if (*q == '.' && scale < 0) {
-            scale = 0;
-        } else {
-            break;
-        }
+    // Unsigned, so that a run of more digits than are kept wraps harmlessly before it is
+    // refused below: 19- and 20-digit numbers take the exact path.
+    uint64_t units = 0;
+    const char* const wholeStart = q;
+    for (unsigned d; q < e && (d = unsigned(static_cast<unsigned char>(*q)) - unsigned('0')) < 10; ++q)
+        units = units * 10 + d;
+    int digits = int(q - wholeStart), scale = 0;
+    if (q < e && *q == '.') {
+        const char* const fracStart = ++q;
+        for (unsigned d; q < e && (d = unsigned(static_cast<unsigned char>(*q)) - unsigned('0')) < 10; ++q)
+            units = units * 10 + d;
+        scale = int(q - fracStart);
+        digits += scale;
     }
     while (q < e && *q == ' ')
         ++q;
-    if (q != e)
-        return std::nullopt;
-    if (scale < 0)
-        scale = 0;
-    if (digits == 0 || digits + (decimals - scale) > 18 || scale > decimals)
-        return std::nullopt;
-    static constexpr int64_t pow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000,
-                                        10000000000LL, 100000000000LL, 1000000000000LL, 10000000000000LL,
-                                        100000000000000LL, 1000000000000000LL, 10000000000000000LL,
-                                        100000000000000000LL, 1000000000000000000LL};
-    if (scale != decimals)
-        units *= pow10[decimals - scale];
-    return Decimal::fromUnits(negative ? -units : units, decimals);
+    if (q != e || digits == 0 || scale > decimals || digits + (decimals - scale) > 18)
+        return false;
+    static constexpr uint64_t pow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000,
+                                         10000000000ULL, 100000000000ULL, 1000000000000ULL, 10000000000000ULL,
+                                         100000000000000ULL, 1000000000000000ULL, 10000000000000000ULL,
+                                         100000000000000000ULL, 1000000000000000000ULL};
+    units *= pow10[decimals - scale];
+    const auto signedUnits = static_cast<int64_t>(units);
+    out = Decimal::fromUnits(negative ? -signedUnits : signedUnits, decimals);
+    return true;
 }
 
 // The overflow marker other programs store when a value did not fit: asterisks, perhaps with
@@ -283,7 +277,7 @@ std::optional<Decimal> readNumber(const char* record, const FieldDef& f) {
     switch (f.type) {
     case FieldType::Numeric:
     case FieldType::Float: {
-        if (auto plain = parsePlainNumber(p, p + f.length, f.decimals))
+        if (Decimal plain; parsePlainNumber(p, p + f.length, f.decimals, plain))
             return plain;
         int b = 0, e = f.length;
         while (b < e && blankByte(p[b]))
@@ -377,11 +371,44 @@ void writeNumber(char* record, const FieldDef& f, const std::optional<Decimal>& 
     }
 }
 
+namespace {
+
+// The day number of a date the calendar holds, worked out here rather than by the calendar
+// classes, which are several times slower at it; 0 for a day the month does not have.
+int64_t julianDay(int year, int month, int day) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (year < 1 || month < 1 || month > 12 || day < 1)
+        return 0;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (day > kDays[month - 1] + (month == 2 && leap ? 1 : 0))
+        return 0;
+    const int a = (14 - month) / 12;
+    const int64_t y = int64_t(year) + 4800 - a;
+    const int m = month + 12 * a - 3;
+    return day + (153 * m + 2) / 5 + 365 * y + y / 4 - y / 100 + y / 400 - 32045;
+}
+
+} // namespace
+
 QDate readDate(const char* record, const FieldDef& f) {
     if (f.type != FieldType::Date)
         invalid(f, "is not a date field");
     needLength(f, 8);
     const char* p = record + f.offset;
+    // Scans read a date per record: eight digits are checked and turned into year, month and
+    // day a word at a time. Anything else (blanks, zeros, damage) takes the checks below.
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    word = le64toh(word);
+    constexpr uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ULL, kSix = 0x0606060606060606ULL;
+    if ((word & kHigh) == 0x3030303030303030ULL && ((word + kSix) & kHigh) == 0x3030303030303030ULL) {
+        // Every byte is '0'..'9': adjacent digits paired into 16-bit lanes, first digit first.
+        const uint64_t pairs = ((word & 0x0F0F0F0F0F0F0F0FULL) * 2561) >> 8;
+        const int year = int(pairs & 0xFF) * 100 + int((pairs >> 16) & 0xFF);
+        const int month = int((pairs >> 32) & 0xFF), day = int((pairs >> 48) & 0xFF);
+        if (const int64_t jd = julianDay(year, month, day))
+            return QDate::fromJulianDay(jd);
+    }
     bool blank = true;
     bool digits = true;
     for (int i = 0; i < 8; ++i) {
@@ -402,18 +429,8 @@ QDate readDate(const char* record, const FieldDef& f) {
         return v;
     };
     const int year = num(0, 4), month = num(4, 2), day = num(6, 2);
-    if (year >= 1 && month >= 1 && month <= 12 && day >= 1) {
-        // Scans read a date per record: the day number is worked out here rather than by
-        // the calendar classes, which are several times slower at it.
-        static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-        const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-        if (day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0)) {
-            const int a = (14 - month) / 12;
-            const int64_t y = int64_t(year) + 4800 - a;
-            const int m = month + 12 * a - 3;
-            return QDate::fromJulianDay(day + (153 * m + 2) / 5 + 365 * y + y / 4 - y / 100 + y / 400 - 32045);
-        }
-    }
+    if (const int64_t jd = julianDay(year, month, day))
+        return QDate::fromJulianDay(jd);
     QDate d(year, month, day);
     if (!d.isValid())
         damaged(f, "holds " + shown(p, 8) + ", which is not a date in the calendar");

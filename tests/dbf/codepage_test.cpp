@@ -95,3 +95,50 @@ TEST(CodePage, CharactersOutsideTheCodePageBecomeQuestionMarks) {
 }
 
 } // namespace
+
+namespace {
+
+// Widening goes thirty-two or sixteen bytes at a step, then eight, then one: every length around those steps,
+// at every alignment of the source, with upper-half bytes at each place (one alone, and runs of
+// them up to the end), must give what the same bytes give one at a time.
+TEST(CodePage, WideningInStepsGivesWhatEachByteGivesAlone) {
+    for (uint8_t id : {0x03, 0x01}) {
+        const CodePage& cp = CodePage::forHeaderByte(id);
+        SCOPED_TRACE(cp.number());
+        QString byteAlone[256];
+        for (int b = 0; b < 256; ++b) {
+            const char c = static_cast<char>(b);
+            byteAlone[b] = cp.decode(&c, 1);
+        }
+        const auto expectedOf = [&](const char* p, int n) {
+            QString s;
+            for (int i = 0; i < n; ++i)
+                s += byteAlone[static_cast<unsigned char>(p[i])];
+            return s;
+        };
+        QString reused;
+        for (int length = 0; length <= 72; ++length) {
+            for (int align = 0; align < 16; align += 5) {
+                QByteArray buffer(align + length, '\0');
+                for (int i = 0; i < length; ++i)
+                    buffer[align + i] = static_cast<char>(0x20 + (i * 7) % 0x5F); // printable ASCII
+                const QByteArray ascii = buffer;
+                for (int at = -1; at < length; ++at) {
+                    for (bool runToEnd : {false, true}) {
+                        QByteArray b = ascii;
+                        for (int i = std::max(at, 0); at >= 0 && i < (runToEnd ? length : at + 1); ++i)
+                            b[align + i] = static_cast<char>(0x80 + (i * 37 + at) % 128);
+                        const char* p = b.constData() + align;
+                        const QString want = expectedOf(p, length);
+                        ASSERT_EQ(cp.decode(p, length), want) << "length " << length << ", align " << align
+                                                                << ", upper half from " << at << (runToEnd ? " on" : "");
+                        cp.decodeInto(p, length, reused);
+                        ASSERT_EQ(reused, want) << "into a reused text: length " << length << ", from " << at;
+                    }
+                }
+            }
+        }
+    }
+}
+
+} // namespace

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <string>
 
 using namespace dbf;
@@ -141,6 +142,110 @@ TEST(ScanDecode, StoredDatesReadAsTheCalendarHasThem) {
     }
     std::memcpy(r.data() + 1, "20240229", 8);
     EXPECT_EQ(codec::readDate(r.data(), f), QDate(2024, 2, 29));
+}
+
+} // namespace
+
+namespace {
+
+// What readNumber gives for a field's bytes: a value (units and scale), no value, or the kind
+// of error it throws.
+struct NumberRead {
+    bool hasValue = false;
+    int64_t units = 0;
+    int scale = 0;
+    int error = -1; // DbfError::Kind, -1 for none
+    bool operator==(const NumberRead&) const = default;
+};
+
+NumberRead numberRead(const std::string& record, const FieldDef& f) {
+    NumberRead out;
+    try {
+        if (auto v = codec::readNumber(record.data(), f)) {
+            out.hasValue = true;
+            out.units = v->units();
+            out.scale = v->scale();
+        }
+    } catch (const DbfError& e) {
+        out.error = int(e.kind());
+    }
+    return out;
+}
+
+// The quick reading of plain numbers takes only blanks as padding; the general reading also takes
+// NUL bytes, as some programs pad with them. So the same number padded with NULs is read by the
+// general path alone, and must read exactly as the blank-padded one does: awkward numbers of every
+// width (signs, leading zeros, points at either end, more decimals than the field has, 18 to 20
+// digits, asterisks, stray characters), made from a fixed seed.
+TEST(ScanDecode, QuickAndGeneralNumberReadingsAgreeOnAwkwardNumbers) {
+    std::mt19937 rng(20240531);
+    const auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+    const char stray[] = {'+', '-', '.', '*', ',', 'e', ' ', 'x', '\x80'};
+    int compared = 0, quick = 0;
+    for (int round = 0; round < 40000; ++round) {
+        const int width = 1 + pick(20);
+        const int decimals = width == 1 ? 0 : pick(std::min(width - 1, 18) + 1);
+        std::string s;
+        const int sign = pick(5);
+        if (sign == 0)
+            s += '-';
+        else if (sign == 1)
+            s += '+';
+        const int whole = pick(5) == 0 ? pick(21) : pick(6);
+        for (int i = 0; i < whole; ++i)
+            s += char('0' + (i == 0 && pick(3) == 0 ? 0 : pick(10)));
+        if (pick(2) == 0) {
+            s += '.';
+            const int frac = pick(4) == 0 ? pick(21) : pick(decimals + 2);
+            for (int i = 0; i < frac; ++i)
+                s += char('0' + pick(10));
+        }
+        if (pick(8) == 0 && !s.empty())
+            s[size_t(pick(int(s.size())))] = stray[pick(int(sizeof stray))];
+        if (pick(30) == 0)
+            s = std::string(size_t(pick(width + 1)), '*');
+        if (int(s.size()) >= width)
+            continue; // no room for padding
+        const int lead = pick(3) == 0 ? 0 : width - int(s.size()) - pick(width - int(s.size()) + 1);
+        const int trail = width - int(s.size()) - lead;
+        const FieldDef f = numberField(width, decimals, pick(4) == 0 ? FieldType::Float : FieldType::Numeric);
+        const auto stored = [&](char pad) {
+            return ' ' + std::string(size_t(lead), pad) + s + std::string(size_t(trail), pad) + ' ';
+        };
+        const std::string blanks = stored(' '), nuls = stored('\0');
+        SCOPED_TRACE("N(" + std::to_string(width) + "," + std::to_string(decimals) + ") \"" + blanks.substr(1, size_t(width)) + "\"");
+        const NumberRead general = numberRead(nuls, f);
+        ASSERT_EQ(numberRead(blanks, f), general);
+        ++compared;
+        if (general.hasValue)
+            ++quick;
+    }
+    EXPECT_GT(compared, 20000);
+    EXPECT_GT(quick, compared / 4) << "most of the numbers made should be numbers";
+}
+
+// Eight digits are checked a word at a time: a byte just outside '0'..'9' at any place, or a
+// digit with its top bit set, is damage, not a date; zeros and blanks are the empty date.
+TEST(ScanDecode, ADateWithOneByteOutsideTheDigitsIsDamage) {
+    const FieldDef f = numberField(8, 0, FieldType::Date);
+    const std::string good = "20240229";
+    for (int at = 0; at < 8; ++at) {
+        for (char c : {'/', ':', 'a', '\xB0', '\xB9', '\x10', '\x3F'}) {
+            std::string r = ' ' + good + ' ';
+            r[size_t(1 + at)] = c;
+            EXPECT_THROW(codec::readDate(r.data(), f), DbfError) << "byte " << int(static_cast<unsigned char>(c)) << " at " << at;
+        }
+        std::string mixed = " 00000000 ";
+        mixed[size_t(1 + at)] = at % 2 ? ' ' : '\0';
+        EXPECT_TRUE(codec::readDate(mixed.data(), f).isNull()) << "blank at " << at;
+    }
+    const std::pair<const char*, QDate> days[] = {{"00010101", QDate(1, 1, 1)},     {"99991231", QDate(9999, 12, 31)},
+                                                  {"19000228", QDate(1900, 2, 28)}, {"20000229", QDate(2000, 2, 29)},
+                                                  {"20231231", QDate(2023, 12, 31)}, {"20240101", QDate(2024, 1, 1)}};
+    for (const auto& [bytes, day] : days) {
+        std::string r = std::string(" ") + bytes + " ";
+        EXPECT_EQ(codec::readDate(r.data(), f), day) << bytes;
+    }
 }
 
 } // namespace
