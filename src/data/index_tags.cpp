@@ -98,6 +98,7 @@ std::vector<OrderDef> ordersWithTags(const std::vector<OrderDef>& declared, cons
         def.key = decoded(t->keyExpression, table.codePage());
         def.forCondition = decoded(t->forExpression, table.codePage());
         def.descending = t->descending;
+        def.unique = t->unique();
         try {
             Expression::parse(def.key);
             if (!def.forCondition.trimmed().isEmpty())

@@ -135,7 +135,8 @@ std::shared_ptr<OrderIndex> OrderIndex::shared(const QString& tablePath, OrderKe
         file = info.absoluteFilePath();
     const OrderDef& def = key.def();
     const QString name = file + QLatin1Char('\n') + def.key.trimmed() + QLatin1Char('\n') + def.forCondition.trimmed()
-                         + (def.descending ? QStringLiteral("\nD") : QStringLiteral("\nA"));
+                         + (def.descending ? QStringLiteral("\nD") : QStringLiteral("\nA"))
+                         + (def.unique ? QStringLiteral("U") : QString());
     static std::map<QString, std::weak_ptr<OrderIndex>> alive;
     for (auto it = alive.begin(); it != alive.end();)
         it = it->second.expired() ? alive.erase(it) : std::next(it);
@@ -188,6 +189,8 @@ void OrderIndex::build(KeySource& source, uint32_t count)
         throw;
     }
     sorted_.sort();
+    if (key_.def().unique)
+        keepLowestOfEachKey();
     positions_.assign(size_t(count) + 1, -1);
     for (size_t i = 0; i < sorted_.size(); ++i)
         positions_[size_t(sorted_.at(i).recno)] = int32_t(i);
@@ -196,10 +199,37 @@ void OrderIndex::build(KeySource& source, uint32_t count)
     ++version_;
 }
 
+void OrderIndex::keepLowestOfEachKey()
+{
+    // The sort keeps equal keys in record order, so the first of each run is the lowest.
+    auto& entries = sorted_.entries();
+    size_t kept = 0;
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (kept == 0 || sorted_.compareKeys(entries[i], sorted_, entries[kept - 1]) != 0)
+            entries[kept++] = entries[i];
+    entries.resize(kept);
+}
+
+int64_t OrderIndex::holderOf(std::string_view key) const
+{
+    const auto& entries = sorted_.entries();
+    const bool desc = sorted_.descending();
+    const auto at = std::lower_bound(entries.begin(), entries.end(), key, [&](const KeyList::Entry& e, std::string_view k) {
+        const int c = KeyList::compareBytes(sorted_.key(e), k);
+        return desc ? c > 0 : c < 0;
+    });
+    return at != entries.end() && sorted_.key(*at) == key ? at->recno : 0;
+}
+
 void OrderIndex::absorb(KeySource& source, uint32_t upTo)
 {
     if (!built_ || upTo <= coverage_)
         return;
+    if (key_.def().unique) {
+        // Which record stands for a key may pass to another: the next walk builds anew.
+        reset();
+        return;
+    }
     for (uint32_t r = coverage_ + 1; r <= upTo; ++r) {
         const char* bytes = source.committedRecord(r);
         scratch_.clear();
@@ -214,6 +244,31 @@ void OrderIndex::update(KeySource& source, int64_t r, const char* bytes)
 {
     if (!built_ || r <= 0)
         return;
+    if (key_.def().unique) {
+        if (uint32_t(r) > coverage_ + 1) {
+            reset(); // records appended by others in between are not in yet
+            return;
+        }
+        std::string key;
+        const bool in = source.appendKey(key_, r, bytes, key);
+        const std::optional<std::string_view> old = keyOf(r);
+        if (old) {
+            // The record stood for its key: unless the key stays, another record may now.
+            if (in && *old == key)
+                return;
+            reset();
+            return;
+        }
+        // A record that stands for no key changes nothing unless it now takes a key that no
+        // lower record holds.
+        const int64_t holder = in ? holderOf(key) : 0;
+        if (!in || (holder > 0 && holder < r)) {
+            coverage_ = std::max(coverage_, uint32_t(r));
+            return;
+        }
+        reset();
+        return;
+    }
     if (uint32_t(r) > coverage_ + 1)
         absorb(source, uint32_t(r) - 1);
     std::string key;

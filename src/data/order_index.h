@@ -110,6 +110,9 @@ public:
     std::optional<std::string_view> keyOf(int64_t r) const;
 
 private:
+    void keepLowestOfEachKey();
+    // The record that stands for `key` in a unique order; 0 when none does.
+    int64_t holderOf(std::string_view key) const;
     void addToTail(int64_t r, std::string_view key);
     void remove(int64_t r);
     bool dirty() const { return !tail_.entries().empty() || tombstones_ != 0; }

@@ -16,6 +16,7 @@ struct OrderDef {
     QString key;          // key expression in the restricted language, e.g. "UPPER(roadname)+route"
     bool descending = false;
     QString forCondition; // optional: only records for which this holds are in the order
+    bool unique = false;  // one record per key, the lowest numbered (an index's unique tag)
 };
 
 struct TableSchema {

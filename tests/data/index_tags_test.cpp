@@ -193,3 +193,52 @@ TEST_F(IndexTagsTest, ATagTheEngineCannotReproduceKeepsTheTableReadOnlyAndNamesI
 }
 
 } // namespace
+
+// A unique tag of another program's table gives one record per key, the lowest numbered, and
+// goes on doing so as records change: a record that stood for its key and leaves it hands the
+// key to the next record holding it; a record taking a key that a lower record holds stays out.
+TEST_F(IndexTagsTest, AUniqueTagShowsTheLowestRecordOfEachKeyAsRecordsChange)
+{
+    const QString path = pathOf("towns.dbf");
+    dbf::CreateOptions options;
+    dbf::TagDefinition tag;
+    tag.name = "CODE";
+    tag.keyExpression = "code";
+    tag.keyLength = 3;
+    tag.unique = true;
+    options.indexTags = {tag};
+    dbf::TableFile::create(path.toStdString(), {dbf::FieldDef::character("CODE", 3), dbf::FieldDef::character("NAME", 10)},
+                           options);
+    data::Cursor c(QStringLiteral("towns"), path, nullptr);
+    const char* const rows[][2] = {{"020", "b1"}, {"010", "a1"}, {"020", "b2"}, {"010", "a2"}, {"030", "c1"}};
+    for (const auto& row : rows) {
+        c.appendBlank();
+        c.setValue(QStringLiteral("code"), data::Value::text(QString::fromLatin1(row[0])));
+        c.setValue(QStringLiteral("name"), data::Value::text(QString::fromLatin1(row[1])));
+    }
+    c.setOrder(QStringLiteral("code"));
+    auto walk = [&c] {
+        QStringList out;
+        for (c.goTop(); !c.eof(); c.skip(1))
+            out << c.value(QStringLiteral("name")).toDisplayString().trimmed();
+        return out;
+    };
+    EXPECT_EQ(walk(), (QStringList{"a1", "b1", "c1"}));
+    EXPECT_EQ(c.count(), 3);
+
+    c.go(2); // a1 leaves 010 for 040: a2 now stands for 010
+    c.setValue(QStringLiteral("code"), data::Value::text(QStringLiteral("040")));
+    EXPECT_EQ(walk(), (QStringList{"a2", "b1", "c1", "a1"}));
+
+    c.go(5); // c1 takes 020, which b1 holds lower down: 030 is gone, c1 stays out
+    c.setValue(QStringLiteral("code"), data::Value::text(QStringLiteral("020")));
+    EXPECT_EQ(walk(), (QStringList{"a2", "b1", "a1"}));
+
+    c.appendBlank(); // a new key shows; a held one does not
+    c.setValue(QStringLiteral("code"), data::Value::text(QStringLiteral("005")));
+    c.setValue(QStringLiteral("name"), data::Value::text(QStringLiteral("new")));
+    c.appendBlank();
+    c.setValue(QStringLiteral("code"), data::Value::text(QStringLiteral("010")));
+    c.setValue(QStringLiteral("name"), data::Value::text(QStringLiteral("again")));
+    EXPECT_EQ(walk(), (QStringList{"new", "a2", "b1", "a1"}));
+}
