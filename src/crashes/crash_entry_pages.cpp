@@ -1,6 +1,7 @@
 // The four pages of the crash entry screen, laid out as the OH-1 form groups its boxes: the
 // crash on page 1, the two units side by side on page 2, the occupants and the units' tests on
-// page 3, and the notes.
+// page 3, and the notes. Where the window is too narrow for page 2's persons and tests or page 3's
+// four slots side by side, those stand deeper instead, so that no page scrolls sideways.
 #include "crashes/crash_entry_screen.h"
 
 #include "crashes/crash_fields.h"
@@ -30,6 +31,15 @@ QLabel* columnHeading(const QString& text, QWidget* parent)
     QFont f = l->font();
     f.setBold(true);
     l->setFont(f);
+    return l;
+}
+
+// The heading of a unit's or slot's column, over the column's boxes rather than over the middle
+// of the room their descriptions may take: as wide as a picker, at the column's left.
+QLabel* unitHeading(const QString& text, QWidget* parent)
+{
+    QLabel* l = columnHeading(text, parent);
+    l->setMinimumWidth(72);
     return l;
 }
 
@@ -97,11 +107,6 @@ QWidget* CrashEntryScreen::buildPage1()
     row(ident, QStringLiteral("Date Of Crash"), control(QStringLiteral("oh1date"), ident));
     row(ident, QStringLiteral("Day"), control(QStringLiteral("oh1day"), ident));
     row(ident, QStringLiteral("Time"), control(QStringLiteral("oh1time"), ident));
-    duplicate_ = new QPushButton(QStringLiteral("Duplicate Record"), ident);
-    duplicate_->setObjectName(QStringLiteral("DUPLICATE1"));
-    duplicate_->setToolTip(QStringLiteral("Start the next form of this report"));
-    connect(duplicate_, &QPushButton::clicked, this, [this] { duplicateRecord(); });
-    g->addWidget(duplicate_, r++, 1, Qt::AlignLeft);
     g->setColumnStretch(1, 1);
     g->setRowStretch(r, 1);
     outer->addWidget(ident, 0, 0);
@@ -198,8 +203,8 @@ QWidget* CrashEntryScreen::buildPage2()
     // The units of the form, A and B side by side.
     QGroupBox* units = group(QString(), page);
     QGridLayout* g = grid(units);
-    g->addWidget(columnHeading(QStringLiteral("A"), units), 0, 1);
-    g->addWidget(columnHeading(QStringLiteral("B"), units), 0, 2);
+    g->addWidget(unitHeading(QStringLiteral("A"), units), 0, 1, Qt::AlignLeft);
+    g->addWidget(unitHeading(QStringLiteral("B"), units), 0, 2, Qt::AlignLeft);
     auto* unitA = new QWidget(units);
     auto* ua = new QHBoxLayout(unitA);
     ua->setContentsMargins(0, 0, 0, 0);
@@ -272,8 +277,9 @@ QWidget* CrashEntryScreen::buildPage2()
     top->addWidget(units, 1);
     outer->addLayout(top);
 
-    // The persons of the units and their alcohol tests.
-    auto* bottom = new QHBoxLayout;
+    // The persons of the units and their alcohol tests, laid out by arrangePage2.
+    page2_.grid = new QGridLayout;
+    page2_.grid->setContentsMargins(0, 0, 0, 0);
     for (const char* x : {"A", "B"}) {
         const QString X = QString::fromLatin1(x);
         const QString lower = X.toLower();
@@ -290,7 +296,7 @@ QWidget* CrashEntryScreen::buildPage2()
         row(QStringLiteral("Offense Charged-%1:").arg(X), QStringLiteral("off_") + lower);
         row(QStringLiteral("Offense Desc.-%1:").arg(X), QStringLiteral("offdes_") + lower);
         pg->setColumnStretch(1, 1);
-        bottom->addWidget(person, 1);
+        page2_.persons[x[0] == 'A' ? 0 : 1] = person;
     }
     QGroupBox* tests = group(QString(), page);
     g = grid(tests);
@@ -305,9 +311,10 @@ QWidget* CrashEntryScreen::buildPage2()
     g->addWidget(caption(QStringLiteral("Alcohol Test Results"), tests), 3, 0);
     g->addWidget(control(QStringLiteral("duitr_a"), tests), 3, 1);
     g->addWidget(control(QStringLiteral("duitr_b"), tests), 3, 2);
-    bottom->addWidget(tests);
-    outer->addLayout(bottom);
+    page2_.tests = tests;
+    outer->addLayout(page2_.grid);
     outer->addStretch(1);
+    arrangePage2(false);
     return page;
 }
 
@@ -319,34 +326,35 @@ QWidget* CrashEntryScreen::buildPage3()
     outer->setContentsMargins(8, 8, 8, 8);
     outer->addWidget(reportNumberBanner(page));
 
-    // The occupants, slots A to D.
+    // The occupants, slots A to D, laid out by arrangePage3.
+    SlotsLayout& p = page3_;
     QGroupBox* slotBox = group(QString(), page);
-    QGridLayout* g = grid(slotBox);
+    p.slotGrid = grid(slotBox);
     const char* letters[] = {"a", "b", "c", "d"};
     for (int i = 0; i < 4; ++i)
-        g->addWidget(columnHeading(QString::fromLatin1(letters[i]).toUpper(), slotBox), 0, i + 1);
-    int r = 1;
-    const auto slotRow = [&](const QString& label, const QString& stem) {
-        g->addWidget(caption(label, slotBox), r, 0);
-        for (int i = 0; i < 4; ++i)
-            g->addWidget(pickerWithDescription(stem + QLatin1String(letters[i]), slotBox), r, i + 1);
-        ++r;
-    };
-    slotRow(QStringLiteral("Injuries"), QStringLiteral("injury_"));
-    slotRow(QStringLiteral("Safety Equipment"), QStringLiteral("safe_"));
-    slotRow(QStringLiteral("Seating Position"), QStringLiteral("pos_"));
-    slotRow(QStringLiteral("Ejection"), QStringLiteral("eject_"));
-    slotRow(QStringLiteral("Trapped"), QStringLiteral("trap_"));
-    for (int i = 1; i <= 4; ++i)
-        g->setColumnStretch(i, 1);
+        p.headings[i] = unitHeading(QString::fromLatin1(letters[i]).toUpper(), slotBox);
+    const QString rows[5][2] = {{QStringLiteral("Injuries"), QStringLiteral("injury_")},
+                                {QStringLiteral("Safety Equipment"), QStringLiteral("safe_")},
+                                {QStringLiteral("Seating Position"), QStringLiteral("pos_")},
+                                {QStringLiteral("Ejection"), QStringLiteral("eject_")},
+                                {QStringLiteral("Trapped"), QStringLiteral("trap_")}};
+    for (int r = 0; r < 5; ++r) {
+        for (QLabel*(&captions)[5] : p.captions)
+            captions[r] = caption(rows[r][0], slotBox);
+        for (int i = 0; i < 4; ++i) {
+            p.cells[r][i] = pickerWithDescription(rows[r][1] + QLatin1String(letters[i]), slotBox);
+            p.pickers[r][i] = fieldControl(rows[r][1] + QLatin1String(letters[i]));
+        }
+    }
     outer->addWidget(slotBox);
 
     // The units' condition and tests, A and B.
     QGroupBox* units = group(QString(), page);
-    g = grid(units);
-    g->addWidget(columnHeading(QStringLiteral("A"), units), 0, 1);
-    g->addWidget(columnHeading(QStringLiteral("B"), units), 0, 2);
-    r = 1;
+    QGridLayout* g = grid(units);
+    p.units = g;
+    g->addWidget(unitHeading(QStringLiteral("A"), units), 0, 1, Qt::AlignLeft);
+    g->addWidget(unitHeading(QStringLiteral("B"), units), 0, 2, Qt::AlignLeft);
+    int r = 1;
     const auto pair = [&](const QString& label, const QString& stem) {
         g->addWidget(caption(label, units), r, 0);
         g->addWidget(pickerWithDescription(stem + QStringLiteral("a"), units), r, 1);
@@ -360,10 +368,58 @@ QWidget* CrashEntryScreen::buildPage3()
     pair(QStringLiteral("Drug Test Type"), QStringLiteral("drugtt_"));
     g->setColumnStretch(1, 1);
     g->setColumnStretch(2, 1);
-    g->setColumnStretch(3, 1);
     outer->addWidget(units);
     outer->addStretch(1);
+    arrangePage3(false);
     return page;
+}
+
+void CrashEntryScreen::arrangePage2(bool narrow)
+{
+    PersonsLayout& p = page2_;
+    while (QLayoutItem* item = p.grid->takeAt(0))
+        delete item; // the widgets stay
+    p.grid->addWidget(p.persons[0], 0, 0);
+    p.grid->addWidget(p.persons[1], 0, 1);
+    if (narrow)
+        p.grid->addWidget(p.tests, 1, 0);
+    else
+        p.grid->addWidget(p.tests, 0, 2);
+    p.grid->setColumnStretch(0, 1);
+    p.grid->setColumnStretch(1, 1);
+}
+
+void CrashEntryScreen::arrangePage3(bool narrow)
+{
+    SlotsLayout& p = page3_;
+    QGridLayout* g = p.slotGrid;
+    while (QLayoutItem* item = g->takeAt(0))
+        delete item; // the widgets stay
+    for (int c = 0; c < g->columnCount(); ++c)
+        g->setColumnStretch(c, 0);
+    const int across = narrow ? 2 : 4;
+    QWidgetList order;
+    for (int block = 0; block * across < 4; ++block) {
+        const int top = block * 6;
+        for (int k = 0; k < across; ++k)
+            g->addWidget(p.headings[block * across + k], top, k + 1, Qt::AlignLeft);
+        for (int r = 0; r < 5; ++r) {
+            g->addWidget(p.captions[block][r], top + 1 + r, 0);
+            for (int k = 0; k < across; ++k) {
+                g->addWidget(p.cells[r][block * across + k], top + 1 + r, k + 1);
+                order << p.pickers[r][block * across + k];
+            }
+        }
+    }
+    for (int k = 1; k <= across; ++k)
+        g->setColumnStretch(k, 1);
+    for (QLabel* second : p.captions[1])
+        second->setVisible(narrow);
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    // Wide, units A and B keep to the left two of three columns, in line with slots A and B
+    // above; narrow, they share the width so that their descriptions show whole.
+    p.units->setColumnStretch(3, narrow ? 0 : 1);
 }
 
 QWidget* CrashEntryScreen::buildNotesPage()

@@ -23,6 +23,7 @@
 #include "forms/record_navigation.h"
 #include "forms/resizable.h"
 #include "forms/seams.h"
+#include "forms/window_fit.h"
 
 #include "data/cursor.h"
 #include "data/date_text.h"
@@ -41,6 +42,8 @@
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace crashes {
 
@@ -104,13 +107,22 @@ CrashEntryScreen::CrashEntryScreen(QWidget* parent, data::Workspace* workspace)
     pages_->addTab(buildNotesPage(), QStringLiteral("Notes"));
     layout->addWidget(pages_, 1);
 
-    // The focused field's hint beside the mail button, where the user looks while typing; both
-    // below the pages, in sight whichever part of a page the user has scrolled to.
+    // The focused field's hint beside the record's own buttons, where the user looks while
+    // typing; all below the pages, in sight whichever part of a page the user has scrolled to.
     auto* tools = new QHBoxLayout;
     tools->addWidget(new forms::FocusHintLine(this), 1);
+    duplicate_ = new QPushButton(QStringLiteral("Duplicate Record"), this);
+    duplicate_->setObjectName(QStringLiteral("DUPLICATE1"));
+    duplicate_->setToolTip(QStringLiteral("Start the next form of this report"));
+    connect(duplicate_, &QPushButton::clicked, this, [this] { duplicateRecord(); });
+    tools->addWidget(duplicate_);
     mail_ = new MailButton(calias, [this] { return navigation().cursor(); }, this);
     tools->addWidget(mail_);
     addFooter(tools);
+    forms::narrowWhereTooWide(body(), [this](bool narrow) {
+        arrangePage2(narrow);
+        arrangePage3(narrow);
+    });
 
     connect(&navigation(), &forms::RecordNavigation::buttonsChanged, this, [this] { refreshBrowseButton(); });
     refreshBrowseButton();
@@ -129,6 +141,19 @@ QWidget* CrashEntryScreen::fieldControl(const QString& field) const
 }
 
 // ---- controls ----
+
+namespace {
+
+// The least width a text box keeps on a narrow window: room for its whole value where that is
+// short, for a dozen characters where it is long (the rest scrolls inside the box), so that the
+// page is laid out narrower rather than its boxes squeezed past reading.
+void keepReadable(QLineEdit* edit, int chars)
+{
+    const int least = edit->fontMetrics().horizontalAdvance(QString(std::min(chars, 12), QLatin1Char('0'))) + 16;
+    edit->setMinimumWidth(std::min(least, edit->maximumWidth()));
+}
+
+} // namespace
 
 QWidget* CrashEntryScreen::control(const QString& name, QWidget* parent)
 {
@@ -149,6 +174,7 @@ QWidget* CrashEntryScreen::control(const QString& name, QWidget* parent)
         auto* edit = new QLineEdit(parent);
         edit->setInputMask(QStringLiteral("00/00/0000"));
         edit->setMaximumWidth(110);
+        keepReadable(edit, 10);
         w = edit;
         break;
     }
@@ -164,6 +190,7 @@ QWidget* CrashEntryScreen::control(const QString& name, QWidget* parent)
             edit->setMaximumWidth(std::max(60, field->width * 11 + 16));
             if (field->name.startsWith(QLatin1String("duitr_")))
                 edit->setInputMask(QStringLiteral(".000"));
+            keepReadable(edit, field->width);
             w = edit;
         }
         break;
@@ -178,6 +205,7 @@ QWidget* CrashEntryScreen::control(const QString& name, QWidget* parent)
             if (field->name == QLatin1String("oh1time"))
                 edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), edit));
             edit->setMaximumWidth(std::max(44, std::min(field->width, 32) * 10 + 16));
+            keepReadable(edit, field->width);
             w = edit;
         }
         break;

@@ -20,6 +20,8 @@
 #include <QHash>
 #include <memory>
 
+class QGridLayout;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -77,6 +79,12 @@ private:
     QWidget* buildPage2();
     QWidget* buildPage3();
     QWidget* buildNotesPage();
+    // Page 2 with its persons and tests side by side, or on a window too narrow for that, the
+    // tests under the persons.
+    void arrangePage2(bool narrow);
+    // Page 3 with the four slots side by side, or on a window too narrow for that, slots A and
+    // B above C and D; Tab goes along each row of a block before the next row.
+    void arrangePage3(bool narrow);
     QWidget* reportNumberBanner(QWidget* page);
     // Creates, names and binds the control of a field, with its own checks and leaving rule.
     QWidget* control(const QString& field, QWidget* parent);
@@ -91,6 +99,21 @@ private:
     StoredFilterHook storedFilter_;
     QTabWidget* pages_ = nullptr;
     QPushButton* duplicate_ = nullptr;
+    // What stands where under page 2's units, for laying it out anew.
+    struct PersonsLayout {
+        QGridLayout* grid = nullptr;
+        QWidget* persons[2] = {};
+        QWidget* tests = nullptr;
+    } page2_;
+    // What stands where among page 3's slots, for laying them out anew.
+    struct SlotsLayout {
+        QGridLayout* slotGrid = nullptr;
+        QGridLayout* units = nullptr;
+        QLabel* headings[4] = {};
+        QLabel* captions[2][5] = {}; // the second set heads slots C and D when they stand below
+        QWidget* cells[5][4] = {};   // each slot's picker with its description, by row
+        QWidget* pickers[5][4] = {};
+    } page3_;
     MailButton* mail_ = nullptr;
     QList<QLineEdit*> reportBanners_;
     QHash<QWidget*, const CrashField*> fieldOf_;

@@ -1,12 +1,66 @@
 #include "forms/window_fit.h"
 
+#include <QEvent>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
 
 namespace forms {
+
+namespace {
+
+// Watches the scrolling area's viewport, whose width is what the content may take.
+class NarrowSwitch : public QObject {
+public:
+    NarrowSwitch(QWidget* content, std::function<void(bool)> arrange)
+        : QObject(content), content_(content), arrange_(std::move(arrange))
+    {
+        content->parentWidget()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize && watched == content_->parentWidget())
+            fit(content_->parentWidget()->width());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void fit(int width)
+    {
+        if (!narrow_) {
+            // Measured while wide, so that it is known once the narrow layout stands instead.
+            wideWidth_ = content_->minimumSizeHint().width();
+            if (wideWidth_ > width)
+                arrange(true);
+        } else if (wideWidth_ <= width) {
+            arrange(false);
+        }
+    }
+
+    void arrange(bool narrow)
+    {
+        narrow_ = narrow;
+        arrange_(narrow);
+        // A page that a tab widget hides does not pass its new size up by itself: every size
+        // the layouts keep is reckoned again, so that the area scrolls by what now stands.
+        for (QLayout* layout : content_->findChildren<QLayout*>())
+            layout->invalidate();
+        for (QWidget* w : content_->findChildren<QWidget*>())
+            w->updateGeometry();
+        content_->updateGeometry();
+    }
+
+    QWidget* content_;
+    std::function<void(bool)> arrange_;
+    bool narrow_ = false;
+    int wideWidth_ = 0;
+};
+
+} // namespace
 
 void fitIntoAvailableArea(QWidget* window)
 {
@@ -22,6 +76,11 @@ void fitIntoAvailableArea(QWidget* window)
     at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - window->width())));
     at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - window->height())));
     window->move(at);
+}
+
+void narrowWhereTooWide(QWidget* content, std::function<void(bool narrow)> arrange)
+{
+    new NarrowSwitch(content, std::move(arrange));
 }
 
 } // namespace forms

@@ -29,6 +29,7 @@
 #include <QStringList>
 #include <memory>
 
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -115,6 +116,9 @@ protected:
 
 private:
     void buildPages();
+    // The "Road Section" page's fields in three columns side by side, or on a window too
+    // narrow for that in two, the third under the second.
+    void arrangeSectionPage(bool narrow);
     void pageChanged(int index);
     void showGridMenu(const QPoint& globalPos);
     // Whether a right-click on `widget` (nullptr: the screen itself) offers the duplicate menu:
@@ -139,6 +143,21 @@ private:
     int64_t currentSectionNumber() const;
 
     QTabWidget* pages_ = nullptr;
+    // What stands where on the "Road Section" page, for laying it out anew.
+    struct SectionPageLayout {
+        struct Row {
+            QLabel* label;
+            QWidget* field;
+        };
+        QGridLayout* grid = nullptr;
+        QList<Row> columns[3]; // where the road is; the road itself; inspection, money, numbers
+        QWidget* number = nullptr;
+        QLabel* locationLabel = nullptr;
+        QWidget* from[2] = {}; // caption and field
+        QWidget* to[2] = {};
+        QLabel* notesLabel = nullptr;
+        QWidget* notes = nullptr;
+    } sectionPage_;
     RoadDetailGrid* grid_ = nullptr;
     std::unique_ptr<RoadHistory> history_;
     std::unique_ptr<RoadHistoryModel> model_;

@@ -7,6 +7,7 @@
 #include "roads/roaddet.h"
 
 #include "forms/screen_style.h"
+#include "forms/window_fit.h"
 #include "data/date_text.h"
 
 #include <QFontMetrics>
@@ -18,6 +19,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace roads {
 
@@ -122,124 +125,97 @@ void RoadSectionScreen::buildPages()
         number->setToolTip(QStringLiteral("Section number"));
         return number;
     };
-    // label | field rows in one column pair of a grid.
-    auto addRows = [&](QGridLayout* grid, QWidget* parent, int column, int firstRow, std::initializer_list<FieldSpec> fields) {
-        int row = firstRow;
+    // label | field rows of one column, laid out by arrangeSectionPage.
+    auto column = [&](QWidget* parent, std::initializer_list<FieldSpec> fields) {
+        QList<SectionPageLayout::Row> rows;
         for (const FieldSpec& f : fields) {
             QLineEdit* edit = entry(parent, f, 1, false);
             QLabel* label = fieldLabel(QString::fromLatin1(f.label), parent);
             label->setBuddy(edit);
-            grid->addWidget(label, row, column);
-            grid->addWidget(edit, row, column + 1, Qt::AlignLeft);
-            ++row;
+            rows.append({label, edit});
         }
-        return row;
+        return rows;
     };
 
     // ---- "Road Section" ----
     auto* section = new QWidget(pages_);
     section->setObjectName(QStringLiteral("Page1"));
-    auto* sectionGrid = new QGridLayout(section);
-    sectionGrid->setContentsMargins(14, 12, 14, 12);
-    sectionGrid->setHorizontalSpacing(8);
-    sectionGrid->setVerticalSpacing(5);
-
-    auto* numberRow = new QHBoxLayout;
-    numberRow->addStretch(1);
-    numberRow->addWidget(sectionNumber(section, 1));
-    sectionGrid->addLayout(numberRow, 0, 4, 1, 2);
+    SectionPageLayout& p = sectionPage_;
+    p.grid = new QGridLayout(section);
+    p.grid->setContentsMargins(14, 12, 14, 12);
+    p.grid->setHorizontalSpacing(8);
+    p.grid->setVerticalSpacing(5);
+    p.number = sectionNumber(section, 1);
 
     // Where the road is, on the left.
-    int left = addRows(sectionGrid, section, 0, 0,
-                       {{"route", "Route:", "XXXXXXX"},
-                        {"roadname", "Road Name:", "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX"},
-                        {"loccode", "Road Section:", "XXXXXXXXXXXXXXX"},
-                        {"roaddir", "Road Dir:", "XX"},
-                        {"sec", "Section:", "999"},
-                        {"distrct", "District:", "X"},
-                        {"twp", "Township:", "XXX"},
-                        {"subdiv", "Subdivision:", "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXX"},
-                        {"snroute", "Snow Route:", "XXXXXXX"},
-                        {"stroadno", "Start House #:", "XXXXX"},
-                        {"beglog", "Beginning Log Point:", "999.9999"},
-                        {"endlog", "Ending Log Point:", "999.9999"},
-                        {"length", "Length:", "9,999,999.99"}});
+    p.columns[0] = column(section, {{"route", "Route:", "XXXXXXX"},
+                                    {"roadname", "Road Name:", "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX"},
+                                    {"loccode", "Road Section:", "XXXXXXXXXXXXXXX"},
+                                    {"roaddir", "Road Dir:", "XX"},
+                                    {"sec", "Section:", "999"},
+                                    {"distrct", "District:", "X"},
+                                    {"twp", "Township:", "XXX"},
+                                    {"subdiv", "Subdivision:", "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXX"},
+                                    {"snroute", "Snow Route:", "XXXXXXX"},
+                                    {"stroadno", "Start House #:", "XXXXX"},
+                                    {"beglog", "Beginning Log Point:", "999.9999"},
+                                    {"endlog", "Ending Log Point:", "999.9999"},
+                                    {"length", "Length:", "9,999,999.99"}});
     // The road itself, in the middle.
-    addRows(sectionGrid, section, 2, 1,
-            {{"width", "Width-ROW:", "9,999,999.99"},
-             {"width2", "Width-Surface:", "9,999,999.99"},
-             {"width3", "Width-Road Bed:", "9,999,999.99"},
-             {"type", "Surface Type:", "XXXXXXXXXXXXXXX"},
-             {"class", "Class:", "XXXXXXXXXXXXXXXXXXXX"},
-             {"cond", "Condition:", "X"},
-             {"surfmat", "Surface Materials:", "X"},
-             {"factor", "Road Factor", "99.9"},
-             {"pavecond", "Priority", "999.9"},
-             {"adt", "Avg. Daily Traffic", "999999"},
-             {"truckpct", "Pct Truck Traffic", "999"}});
+    p.columns[1] = column(section, {{"width", "Width-ROW:", "9,999,999.99"},
+                                    {"width2", "Width-Surface:", "9,999,999.99"},
+                                    {"width3", "Width-Road Bed:", "9,999,999.99"},
+                                    {"type", "Surface Type:", "XXXXXXXXXXXXXXX"},
+                                    {"class", "Class:", "XXXXXXXXXXXXXXXXXXXX"},
+                                    {"cond", "Condition:", "X"},
+                                    {"surfmat", "Surface Materials:", "X"},
+                                    {"factor", "Road Factor", "99.9"},
+                                    {"pavecond", "Priority", "999.9"},
+                                    {"adt", "Avg. Daily Traffic", "999999"},
+                                    {"truckpct", "Pct Truck Traffic", "999"}});
     // Inspection, money and the state's numbers, on the right.
-    addRows(sectionGrid, section, 4, 1,
-            {{"indate", "Inspection Date:", ""},
-             {"inspdue", "Next Inspection Due:", ""},
-             {"resurf", "Improvement Date:", ""},
-             {"inspector", "Inspector:", "XXXXX"},
-             {"replacev", "Replace $:", "999999999.99"},
-             {"repairv", "Repair $:", "999999999.99"},
-             {"stateinv", "State Inv#:", "XXXXXXXXXX"},
-             {"fedaid", "Federal Aid #:", "XXXXXXXXXX"}});
+    p.columns[2] = column(section, {{"indate", "Inspection Date:", ""},
+                                    {"inspdue", "Next Inspection Due:", ""},
+                                    {"resurf", "Improvement Date:", ""},
+                                    {"inspector", "Inspector:", "XXXXX"},
+                                    {"replacev", "Replace $:", "999999999.99"},
+                                    {"repairv", "Repair $:", "999999999.99"},
+                                    {"stateinv", "State Inv#:", "XXXXXXXXXX"},
+                                    {"fedaid", "Federal Aid #:", "XXXXXXXXXX"}});
 
-    // From and to, side by side under their captions.
-    auto* fromCaption = new QLabel(QStringLiteral("From:"), section);
-    auto* toCaption = new QLabel(QStringLiteral("To:"), section);
-    for (QLabel* l : {fromCaption, toCaption})
+    // From and to, each under its caption.
+    p.from[0] = new QLabel(QStringLiteral("From:"), section);
+    p.to[0] = new QLabel(QStringLiteral("To:"), section);
+    for (QWidget* l : {p.from[0], p.to[0]})
         l->setStyleSheet(QStringLiteral("color: #24303c; font-weight: bold;"));
-    auto* location = new QHBoxLayout;
-    location->setSpacing(8);
-    auto* fromColumn = new QVBoxLayout;
-    auto* toColumn = new QVBoxLayout;
     QLineEdit* fromloc = entry(section, {"fromloc", "", "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXX"}, 1, false);
     QLineEdit* toloc = entry(section, {"toloc", "", "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXX"}, 1, false);
-    fromColumn->addWidget(fromCaption);
-    fromColumn->addWidget(fromloc);
-    toColumn->addWidget(toCaption);
-    toColumn->addWidget(toloc);
-    location->addLayout(fromColumn);
-    location->addLayout(toColumn);
-    location->addStretch(1);
-    auto* locationLabel = fieldLabel(QStringLiteral("Location:"), section);
-    locationLabel->setAlignment(Qt::AlignRight | Qt::AlignBottom);
-    locationLabel->setContentsMargins(0, 0, 0, 5);
-    locationLabel->setBuddy(fromloc);
-    sectionGrid->addWidget(locationLabel, left, 0);
-    sectionGrid->addLayout(location, left, 1, 1, 5);
-    ++left;
+    p.from[1] = fromloc;
+    p.to[1] = toloc;
+    p.locationLabel = fieldLabel(QStringLiteral("Location:"), section);
+    p.locationLabel->setBuddy(fromloc);
     // The location stands under the first column: Tab reaches From and To from its last field,
     // Length, before it goes on to the top of the next column.
     QWidget::setTabOrder(findChild<QLineEdit*>(controlName("length", 1)), fromloc);
     QWidget::setTabOrder(fromloc, toloc);
 
-    auto* notesLabel = fieldLabel(QStringLiteral("Notes:"), section);
-    notesLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    p.notesLabel = fieldLabel(QStringLiteral("Notes:"), section);
+    p.notesLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
     auto* notes = new QPlainTextEdit(section);
     notes->setObjectName(QStringLiteral("NOTES1"));
     notes->setTabChangesFocus(true);
     notes->setMinimumHeight(70);
-    notesLabel->setBuddy(notes);
+    p.notesLabel->setBuddy(notes);
     bind(notes, QStringLiteral("rdmast.notes"));
-    sectionGrid->addWidget(notesLabel, left, 0);
-    sectionGrid->addWidget(notes, left, 1, 1, 5);
-    sectionGrid->setRowStretch(left, 1);
-    sectionGrid->setColumnStretch(1, 3);
-    sectionGrid->setColumnStretch(3, 2);
-    sectionGrid->setColumnStretch(5, 2);
-    sectionGrid->setColumnMinimumWidth(2, 130);
-    sectionGrid->setColumnMinimumWidth(4, 150);
+    p.notes = notes;
+    arrangeSectionPage(false);
 
     for (const char* f : {"route", "roadname", "loccode", "subdiv", "inspector"})
         lookupField(findChild<QLineEdit*>(controlName(f, 1)), kSelect);
     lookupField(findChild<QLineEdit*>(controlName("twp", 1)), kTownships);
     lookupField(findChild<QLineEdit*>(controlName("snroute", 1)), kSnowRoutes);
     pages_->addTab(section, QStringLiteral("Road Section"));
+    forms::narrowWhereTooWide(body(), [this](bool narrow) { arrangeSectionPage(narrow); });
 
     // ---- "History" ----
     auto* history = new QWidget(pages_);
@@ -344,6 +320,81 @@ void RoadSectionScreen::buildPages()
     memo("ADDRESS21", "rdmast.address2", "Physical Address (TO):", 6);
     gpsGrid->setColumnStretch(3, 1);
     pages_->addTab(gps, QStringLiteral("GPS"));
+}
+
+void RoadSectionScreen::arrangeSectionPage(bool narrow)
+{
+    SectionPageLayout& p = sectionPage_;
+    QGridLayout* grid = p.grid;
+    // Anew from an empty grid: the widgets stay, the rows and boxes that held them go.
+    while (QLayoutItem* item = grid->takeAt(0))
+        delete item;
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        grid->setColumnStretch(c, 0);
+        grid->setColumnMinimumWidth(c, 0);
+    }
+    for (int r = 0; r < grid->rowCount(); ++r)
+        grid->setRowStretch(r, 0);
+
+    auto addRows = [grid](const QList<SectionPageLayout::Row>& rows, int firstRow, int column) {
+        int row = firstRow;
+        for (const SectionPageLayout::Row& r : rows) {
+            grid->addWidget(r.label, row, column);
+            grid->addWidget(r.field, row++, column + 1, Qt::AlignLeft);
+        }
+        return row;
+    };
+    auto captioned = [](QWidget* const (&pair)[2]) {
+        auto* box = new QVBoxLayout;
+        box->addWidget(pair[0]);
+        box->addWidget(pair[1]);
+        return box;
+    };
+    auto* numberRow = new QHBoxLayout;
+    numberRow->addStretch(1);
+    numberRow->addWidget(p.number);
+
+    int row = addRows(p.columns[0], 0, 0);
+    int last = 0;
+    if (!narrow) {
+        // Three columns; From and To side by side under the first.
+        grid->addLayout(numberRow, 0, 4, 1, 2);
+        addRows(p.columns[1], 1, 2);
+        addRows(p.columns[2], 1, 4);
+        p.locationLabel->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+        p.locationLabel->setContentsMargins(0, 0, 0, 5);
+        auto* location = new QHBoxLayout;
+        location->setSpacing(8);
+        location->addLayout(captioned(p.from));
+        location->addLayout(captioned(p.to));
+        location->addStretch(1);
+        grid->addWidget(p.locationLabel, row, 0);
+        grid->addLayout(location, row++, 1, 1, 5);
+        last = 5;
+        grid->setColumnStretch(1, 3);
+        grid->setColumnStretch(3, 2);
+        grid->setColumnStretch(5, 2);
+        grid->setColumnMinimumWidth(2, 130);
+        grid->setColumnMinimumWidth(4, 150);
+    } else {
+        // Two columns, the third under the second; To under From, so that the location keeps
+        // to the first column and Tab still goes down it and then up to the next.
+        grid->addLayout(numberRow, 0, 2, 1, 2);
+        // A row each for the captions as for the fields, so that the rows of the columns
+        // beside them keep one height.
+        p.locationLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        p.locationLabel->setContentsMargins(0, 0, 0, 0);
+        for (QWidget* w : {p.from[0], p.from[1], p.to[0], p.to[1]})
+            grid->addWidget(w, row++, 1, w == p.from[0] || w == p.to[0] ? Qt::AlignBottom : Qt::AlignLeft);
+        grid->addWidget(p.locationLabel, row - 3, 0);
+        row = std::max(row, addRows(p.columns[2], addRows(p.columns[1], 1, 2), 2));
+        last = 3;
+        grid->setColumnStretch(1, 1);
+        grid->setColumnStretch(3, 1);
+    }
+    grid->addWidget(p.notesLabel, row, 0);
+    grid->addWidget(p.notes, row, 1, 1, last);
+    grid->setRowStretch(row, 1);
 }
 
 } // namespace roads

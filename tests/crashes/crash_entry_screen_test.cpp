@@ -27,6 +27,8 @@
 #include <QTabWidget>
 #include <QLabel>
 #include <QTest>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace crashes::test {
 namespace {
@@ -619,7 +621,10 @@ TEST_F(CrashEntryScreenTest, TheMenuOpensTheEntryScreenInAWindowOfItsOwn)
 namespace crashes::test {
 namespace {
 
-// A whole form, as an officer fills it, shown page by page for a look (/tmp/shots/oh1-*.png).
+// A whole form, as an officer fills it, shown page by page for a look (oh1-*.png in the shots
+// folder) at 800x600, 1280x1024 and between: on each, labels whole, no overlaps, nothing that
+// scrolls sideways, every value whole in its box, and the command buttons in sight even with
+// the page scrolled to its foot.
 TEST_F(CrashEntryScreenTest, FourPagesOfAFilledFormForALook)
 {
     addCrash({{"reportno", txt("2024-00312")}, {"hpreccnt", num(1)}, {"severe", txt("2")}, {"hitskip", txt("1")},
@@ -646,13 +651,25 @@ TEST_F(CrashEntryScreenTest, FourPagesOfAFilledFormForALook)
               {"notes", txt("Unit 1 northbound on Elm Ridge Rd failed to stop for traffic slowing ahead and struck "
                             "Unit 2 in the rear. Light snow, road wet. Driver of unit 1 complained of neck pain.")}});
     auto s = openScreen();
-    s->resize(1100, 760);
-    QApplication::processEvents();
     const char* names[] = {"page1", "page2", "page3", "notes"};
-    for (int i = 0; i < s->hxframe1()->count(); ++i) {
-        s->hxframe1()->setCurrentIndex(i);
-        QApplication::processEvents();
-        testsupport::expectWholeScreen(*s, folder(), QStringLiteral("oh1-%1").arg(QLatin1String(names[i])));
+    for (const QSize size : {QSize(800, 600), QSize(1280, 1024), QSize(1100, 760)}) {
+        SCOPED_TRACE(size.width());
+        s->resize(size);
+        for (int i = 0; i < s->hxframe1()->count(); ++i) {
+            s->hxframe1()->setCurrentIndex(i);
+            QApplication::processEvents();
+            testsupport::expectWholeScreen(*s, folder(), QStringLiteral("oh1-%1-%2").arg(QLatin1String(names[i])).arg(size.width()));
+            testsupport::expectTextBoxesShowTheirValues(*s);
+            // Scrolled to the foot of the page, Duplicate Record and Mail are still in sight.
+            QScrollBar* down = s->findChild<QScrollArea*>(QStringLiteral("bodyScroll"))->verticalScrollBar();
+            if (down->maximum() > 0) {
+                down->setValue(down->maximum());
+                QApplication::processEvents();
+                testsupport::expectWholeScreen(*s, folder(), QStringLiteral("oh1-%1-%2-foot").arg(QLatin1String(names[i])).arg(size.width()));
+                EXPECT_TRUE(s->duplicateButton()->isVisible());
+                down->setValue(0);
+            }
+        }
     }
     edit(*s);
     s->hxframe1()->setCurrentIndex(0);

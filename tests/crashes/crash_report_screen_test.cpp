@@ -92,9 +92,7 @@ TEST_F(CrashReportScreenTest, ThePanelFitsTheSmallestScreenWithNothingCutOrOverl
         s.resize(size);
         QApplication::processEvents();
         EXPECT_LE(s.minimumSizeHint().width(), 800);
-        const QString shot = testsupport::expectWholeScreen(s, folder(), QStringLiteral("oh1sel-%1").arg(size.width()));
-        if (qEnvironmentVariableIsSet("CRASH_REPORT_SHOTS"))
-            QFile::copy(shot, qEnvironmentVariable("CRASH_REPORT_SHOTS") + QStringLiteral("/oh1sel-%1.png").arg(size.width()));
+        testsupport::expectWholeScreen(s, folder(), QStringLiteral("oh1sel-%1").arg(size.width()));
     }
 }
 

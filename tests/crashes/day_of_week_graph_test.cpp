@@ -11,6 +11,7 @@
 #include "frame/graph_wizard.h"
 #include "frame/screen_registry.h"
 #include "report/chart_drawing.h"
+#include "support/screen_pictures.h"
 
 #include <QAbstractBarSeries>
 #include <QChart>
@@ -92,10 +93,7 @@ TEST_F(DayOfWeekGraphTest, AnEmptySummaryTableStillRunsTheWizard)
     while (w.currentId() != frame::GraphWizard::ChartStep)
         w.next();
     EXPECT_TRUE(w.chartView()->chart()->series().isEmpty());
-    const QString shot = QDir(folder()).filePath(QStringLiteral("wizard-empty.png"));
-    w.grab().save(shot);
-    if (qEnvironmentVariableIsSet("CRASH_REPORT_SHOTS"))
-        QFile::copy(shot, qEnvironmentVariable("CRASH_REPORT_SHOTS") + QStringLiteral("/wizard-empty.png"));
+    testsupport::savePicture(w, folder(), QStringLiteral("wizard-empty"));
 }
 
 TEST_F(DayOfWeekGraphTest, TheEmptyChartWindowAndTheMenuEntry)

@@ -324,8 +324,8 @@ TEST_F(Shell, TheNewOpenDialogAndTheReportPickerListTheRegistryInsideTheMainWind
 
 // Every entry screen opened from its menu entry opens within the available area of the
 // screen; at 800x600 (the size it is held to, and the screen ctest runs this on) its fields
-// scroll rather than lie over each other and none of its labels is cut; at 1280x1024 the same
-// holds. The sign record dialog, opened from the sign lists, the same. Pictures of both go to
+// scroll downwards rather than lie over each other or run off to the right, none of its labels
+// is cut and its command buttons are in sight; at 1280x1024 the same holds. The sign record dialog, opened from the sign lists, the same. Pictures of both go to
 // the shots folder.
 TEST_F(Shell, EntryScreensFitAnEightHundredBySixHundredScreen)
 {
@@ -345,6 +345,8 @@ TEST_F(Shell, EntryScreensFitAnEightHundredBySixHundredScreen)
             EXPECT_EQ(screen.size(), size) << "nothing holds the window larger";
             testsupport::expectNoOverlappingControls(screen);
             testsupport::expectLabelsUnclipped(screen);
+            testsupport::expectNoSidewaysScrolling(screen);
+            testsupport::expectCommandsInSight(screen);
             testsupport::savePicture(screen, dir.path(), QStringLiteral("%1-%2x%3").arg(name).arg(size.width()).arg(size.height()));
         }
     };
@@ -385,7 +387,8 @@ TEST_F(Shell, EntryScreensFitAnEightHundredBySixHundredScreen)
     EXPECT_TRUE(checked);
 }
 
-// Tab walks every entry screen column by column, as the fields stand: down a column, then on
+// Tab walks every entry screen column by column, as the fields stand at 1280x1024 and at 800x600
+// (where some stand anew, fewer side by side): down a column, then on
 // to the top of the next one or to a row beneath, never back up a column it has left, and it
 // stops only on controls a user works with. On the road section screen the location's From and
 // To, which stand under the first column, follow its last field, Length.
@@ -403,67 +406,71 @@ TEST_F(Shell, TabFollowsTheVisualColumnsOfEveryEntryScreen)
             if (auto* e = qobject_cast<forms::EntryScreen*>(w); e && e->isVisible() && frame::screenIdOf(e) == QLatin1String(id))
                 screen = e;
         ASSERT_NE(screen, nullptr);
-        screen->resize(1280, 1024);
         QApplication::setActiveWindow(screen);
         screen->navbar()->addButton()->click(); // in edit mode every field takes the focus
-        QApplication::processEvents();
-        auto* pages = screen->findChild<QTabWidget*>();
-        const int pageCount = pages ? pages->count() : 1;
-        QStringList names;
-        for (int page = 0; page < pageCount; ++page) {
-            SCOPED_TRACE(page);
-            if (pages) {
-                pages->setCurrentIndex(page);
-                QApplication::processEvents();
-                // The page's first field in the focus chain.
-                QWidget* start = pages->currentWidget()->nextInFocusChain();
-                while (start && !(pages->currentWidget()->isAncestorOf(start) && start->isEnabled()
-                                  && start->isVisible() && (start->focusPolicy() & Qt::TabFocus)))
-                    start = start->nextInFocusChain();
-                ASSERT_NE(start, nullptr);
-                start->setFocus(Qt::TabFocusReason);
-            }
-            QWidget* first = QApplication::focusWidget();
-            ASSERT_NE(first, nullptr);
-            QList<QWidget*> walked;
-            for (QWidget* w = first; w && walked.size() < 120;) {
-                walked << w;
-                QTest::keyClick(w, Qt::Key_Tab);
-                w = QApplication::focusWidget();
-                if (w == first)
-                    break;
-            }
-            ASSERT_EQ(QApplication::focusWidget(), first) << "Tab comes round to the first field";
-            EXPECT_GT(walked.size(), 1) << first->objectName().toStdString() << " keeps the focus on Tab";
-            auto isField = [](QWidget* w) {
-                return qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QPlainTextEdit*>(w)
-                       || qobject_cast<QAbstractSpinBox*>(w);
-            };
-            QWidget* previous = nullptr;
-            for (QWidget* w : walked) {
-                if (page == 0)
-                    names << w->objectName();
-                EXPECT_TRUE(isField(w) || qobject_cast<QAbstractButton*>(w) || qobject_cast<QTabBar*>(w)
-                            || qobject_cast<QAbstractItemView*>(w))
-                    << "Tab stops on " << w->metaObject()->className() << " " << w->objectName().toStdString();
-                if (!isField(w))
-                    continue;
-                if (previous) {
-                    const QRect a(previous->mapTo(screen, QPoint(0, 0)), previous->size());
-                    const QRect b(w->mapTo(screen, QPoint(0, 0)), w->size());
-                    EXPECT_FALSE(b.top() < a.top() && b.left() <= a.left())
-                        << previous->objectName().toStdString() << " -> " << w->objectName().toStdString()
-                        << " goes back up a column";
+        // On a wide window and on a small one, where the columns of some screens stand anew.
+        for (const QSize size : {QSize(1280, 1024), QSize(800, 600)}) {
+            SCOPED_TRACE(size.width());
+            screen->resize(size);
+            QApplication::processEvents();
+            auto* pages = screen->findChild<QTabWidget*>();
+            const int pageCount = pages ? pages->count() : 1;
+            QStringList names;
+            for (int page = 0; page < pageCount; ++page) {
+                SCOPED_TRACE(page);
+                if (pages) {
+                    pages->setCurrentIndex(page);
+                    QApplication::processEvents();
+                    // The page's first field in the focus chain.
+                    QWidget* start = pages->currentWidget()->nextInFocusChain();
+                    while (start && !(pages->currentWidget()->isAncestorOf(start) && start->isEnabled()
+                                      && start->isVisible() && (start->focusPolicy() & Qt::TabFocus)))
+                        start = start->nextInFocusChain();
+                    ASSERT_NE(start, nullptr);
+                    start->setFocus(Qt::TabFocusReason);
                 }
-                previous = w;
+                QWidget* first = QApplication::focusWidget();
+                ASSERT_NE(first, nullptr);
+                QList<QWidget*> walked;
+                for (QWidget* w = first; w && walked.size() < 120;) {
+                    walked << w;
+                    QTest::keyClick(w, Qt::Key_Tab);
+                    w = QApplication::focusWidget();
+                    if (w == first)
+                        break;
+                }
+                ASSERT_EQ(QApplication::focusWidget(), first) << "Tab comes round to the first field";
+                EXPECT_GT(walked.size(), 1) << first->objectName().toStdString() << " keeps the focus on Tab";
+                auto isField = [](QWidget* w) {
+                    return qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QPlainTextEdit*>(w)
+                           || qobject_cast<QAbstractSpinBox*>(w);
+                };
+                QWidget* previous = nullptr;
+                for (QWidget* w : walked) {
+                    if (page == 0)
+                        names << w->objectName();
+                    EXPECT_TRUE(isField(w) || qobject_cast<QAbstractButton*>(w) || qobject_cast<QTabBar*>(w)
+                                || qobject_cast<QAbstractItemView*>(w))
+                        << "Tab stops on " << w->metaObject()->className() << " " << w->objectName().toStdString();
+                    if (!isField(w))
+                        continue;
+                    if (previous) {
+                        const QRect a(previous->mapTo(screen, QPoint(0, 0)), previous->size());
+                        const QRect b(w->mapTo(screen, QPoint(0, 0)), w->size());
+                        EXPECT_FALSE(b.top() < a.top() && b.left() <= a.left())
+                            << previous->objectName().toStdString() << " -> " << w->objectName().toStdString()
+                            << " goes back up a column";
+                    }
+                    previous = w;
+                }
             }
-        }
-        if (pages)
-            pages->setCurrentIndex(0);
-        if (QLatin1String(id) == QLatin1String("hxroad")) {
-            const qsizetype length = names.indexOf("LENGTH1");
-            ASSERT_GE(length, 0);
-            EXPECT_EQ(names.mid(length, 4), (QStringList{"LENGTH1", "FROMLOC1", "TOLOC1", "WIDTH1"})) << names.join(' ').toStdString();
+            if (pages)
+                pages->setCurrentIndex(0);
+            if (QLatin1String(id) == QLatin1String("hxroad")) {
+                const qsizetype length = names.indexOf("LENGTH1");
+                ASSERT_GE(length, 0);
+                EXPECT_EQ(names.mid(length, 4), (QStringList{"LENGTH1", "FROMLOC1", "TOLOC1", "WIDTH1"})) << names.join(' ').toStdString();
+            }
         }
         seams->answers = {forms::MessageAnswer::No};
         screen->close();

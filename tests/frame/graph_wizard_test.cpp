@@ -8,6 +8,7 @@
 #include "support/application.h"
 #include "support/data_folder_fixture.h"
 #include "support/pdf_text.h"
+#include "support/screen_pictures.h"
 
 #include <QAbstractBarSeries>
 #include <QBarSet>
@@ -146,10 +147,10 @@ TEST_F(GraphWizardTest, TheChartIsSavedAsPdfOrPngAndTheLastStepSaysWhere)
     EXPECT_EQ(notice->text(), QStringLiteral("The chart was saved as %1.").arg(png));
     const QImage picture(png);
     EXPECT_EQ(picture.size(), QSize(1600, 1000));
-    if (qEnvironmentVariableIsSet("CRASH_REPORT_SHOTS")) {
-        QFile::copy(png, qEnvironmentVariable("CRASH_REPORT_SHOTS") + QStringLiteral("/wizard-chart.png"));
-        w.grab().save(qEnvironmentVariable("CRASH_REPORT_SHOTS") + QStringLiteral("/wizard.png"));
-    }
+    // The chart and the wizard for a person to look at, beside the other screens' pictures.
+    if (qEnvironmentVariableIsSet("ROADOFFICE_SHOTS"))
+        QFile::copy(png, QDir(qEnvironmentVariable("ROADOFFICE_SHOTS")).filePath(QStringLiteral("wizard-chart.png")));
+    testsupport::savePicture(w, folder(), QStringLiteral("wizard"));
     // A cancelled file dialog writes nothing and says nothing new.
     EXPECT_FALSE(w.savePdf());
     EXPECT_EQ(notice->text(), QStringLiteral("The chart was saved as %1.").arg(png));

@@ -130,6 +130,24 @@ inline void expectColumnsReadable(QTableView& view)
     }
 }
 
+// Every visible text box shows the whole of what it holds, where the window leaves the box its
+// room: a box the layout squeezed past its value ("01/31/1" of a date) reads as another value.
+inline void expectTextBoxesShowTheirValues(QWidget& widget)
+{
+    for (QLineEdit* edit : widget.findChildren<QLineEdit*>()) {
+        if (!edit->isVisible() || edit->displayText().isEmpty() || edit->window() != widget.window()
+            || qobject_cast<QComboBox*>(edit->parentWidget()) || qobject_cast<QAbstractSpinBox*>(edit->parentWidget()))
+            continue;
+        const QMargins text = edit->textMargins();
+        const int frame = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit) : 0;
+        // The box keeps two pixels free on each side of its text, inside its frame.
+        const int room = edit->contentsRect().width() - text.left() - text.right() - 2 * frame - 4;
+        EXPECT_LE(edit->fontMetrics().horizontalAdvance(edit->displayText()), room)
+            << widget.objectName().toStdString() << ": " << edit->objectName().toStdString() << " shows \""
+            << edit->displayText().toStdString() << "\" cut at " << widget.width() << "x" << widget.height();
+    }
+}
+
 // No scrolling area of the screen needs to scroll sideways: a column pushed out to the right
 // is one the user does not know is there. (Lists, which scroll their columns, are no such area.)
 inline void expectNoSidewaysScrolling(QWidget& widget)
