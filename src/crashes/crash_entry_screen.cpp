@@ -412,7 +412,8 @@ void CrashEntryScreen::redraw()
     EntryScreen::redraw();
     showSpecialControls();
     refreshBrowseButton();
-    duplicate_->setEnabled(!navigation().editing());
+    // A form to copy is wanted: on an empty table the button would only start a blank one.
+    duplicate_->setEnabled(!navigation().editing() && navigation().hasRecord());
     if (workspace().isOpen(kCrashes))
         workspace().select(kCrashes);
 }
@@ -512,7 +513,7 @@ void CrashEntryScreen::f10key()
 
 void CrashEntryScreen::duplicateRecord()
 {
-    if (navigation().editing())
+    if (navigation().editing() || !navigation().hasRecord())
         return;
     data::Cursor* c = navigation().cursor();
     if (!c)

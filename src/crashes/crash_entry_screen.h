@@ -51,7 +51,7 @@ public:
     QWidget* fieldControl(const QString& field) const;
 
     // "Duplicate Record": the next form of the current report, left in add mode. Refused in
-    // edit and add mode.
+    // edit and add mode, and where there is no form to copy.
     void duplicateRecord();
 
     void positioncursor() override;

@@ -303,6 +303,18 @@ TEST_F(CrashEntryScreenTest, DuplicateRecordStartsTheNextFormOfTheReport)
     EXPECT_EQ(crashCount(), 2);
 }
 
+// With no form on screen (an empty crash table) there is nothing to copy: the button, in sight
+// below the pages, cannot be pressed and starts nothing.
+TEST_F(CrashEntryScreenTest, DuplicateRecordWantsAFormToCopy)
+{
+    auto s = openScreen();
+    ASSERT_FALSE(s->navigation().hasRecord());
+    EXPECT_FALSE(s->duplicateButton()->isEnabled());
+    s->duplicateRecord();
+    EXPECT_FALSE(s->navigation().editing());
+    EXPECT_EQ(crashCount(), 0);
+}
+
 TEST_F(CrashEntryScreenTest, ANewFormStartsAsFormOne)
 {
     auto s = openScreen();
