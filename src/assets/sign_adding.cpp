@@ -152,6 +152,7 @@ bool addNewSign(forms::PickListSession& list, QWidget* parent)
             throw data::DataError(data::DataError::Kind::InUse,
                                   "The sign table is in use by another user; the new sign was not added");
         added = sign.recno();
+        forms::Notices::instance().showEach(sign.takeWriteNotices()); // added all the same
     } catch (const dbf::EngineError& e) {
         if (sign.hasPendingChanges())
             sign.revertAll();

@@ -63,6 +63,20 @@ QString appendedSoFar(const ImportResult& r)
         .arg(counted(r.firstForms, "first form", "first forms"), counted(r.secondForms, "second form", "second forms"));
 }
 
+// A damaged tag leaves a notice for every record written: the first few are told, the error
+// log has them all.
+QString indexNoticesTold(const ImportResult& r)
+{
+    constexpr qsizetype kTold = 3;
+    if (r.indexNotices.isEmpty())
+        return {};
+    QString text = QLatin1Char(' ') + r.indexNotices.mid(0, kTold).join(QLatin1Char(' '));
+    if (r.indexNotices.size() > kTold)
+        text += QStringLiteral(" %1 in the error log.")
+                    .arg(counted(r.indexNotices.size() - kTold, "more index notice is", "more index notices are"));
+    return text;
+}
+
 // Appends to the shared crash table a record at a time, holding its append lock over a few
 // records at once: others wait for it a few milliseconds at most, and the import does not pay
 // for taking it again for every form.
@@ -210,7 +224,7 @@ QString ImportResult::notice() const
         return failure;
     case Outcome::Failed:
     case Outcome::Cancelled:
-        return failure + QLatin1Char(' ') + appendedSoFar(*this);
+        return failure + QLatin1Char(' ') + appendedSoFar(*this) + indexNoticesTold(*this);
     case Outcome::Done:
         break;
     }
@@ -236,7 +250,7 @@ QString ImportResult::notice() const
         text += QStringLiteral(" %1 in use by another user and kept %2 codes as they were.")
                     .arg(counted(lockedRecords, "crash record was", "crash records were"),
                          QLatin1String(lockedRecords == 1 ? "its" : "their"));
-    return text;
+    return text + indexNoticesTold(*this);
 }
 
 CrashImport::CrashImport(const data::Globals& globals) : globals_(globals) {}
@@ -469,6 +483,8 @@ ImportResult CrashImport::run(const QString& fileName, const ImportRanges& range
     if (result.outcome == ImportResult::Outcome::Done)
         padStoredCodes(*crash, padded, lockWaitMs_, run, result);
     crash->flush();
+    for (const std::string& n : crash->takeIndexNotices())
+        result.indexNotices << QString::fromStdString(n);
     if (result.outcome == ImportResult::Outcome::Done)
         keepSecondFormLines(work, workPath, layout->workFields(), secondFormLines, secondFormCount);
 
@@ -476,6 +492,8 @@ ImportResult CrashImport::run(const QString& fileName, const ImportRanges& range
     const QString fileShown = QDir::toNativeSeparators(typed);
     for (const MalformedLine& m : result.malformed)
         frame::logError(kLogKind, QStringLiteral("%1, line %2: %3").arg(fileShown).arg(m.line).arg(m.reason));
+    for (const QString& n : result.indexNotices)
+        frame::logError(kLogKind, n);
     if (!result.succeeded())
         frame::logError(kLogKind, result.notice());
     return result;

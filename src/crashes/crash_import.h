@@ -17,7 +17,9 @@
 // A line that cannot be read whole (shorter than the layout, an impossible date, text in a
 // number column, a value too wide for its crash field) is imported with what can be read and
 // reported by its line number. A failure (the crash file unreadable, a table that cannot be
-// opened or written) stops the import and says exactly what had been appended by then.
+// opened or written) stops the import and says exactly what had been appended by then. A
+// record the crash table's index could not take is imported all the same, and the summary says
+// which tag wants rebuilding.
 
 #include "data/globals.h"
 
@@ -64,6 +66,9 @@ struct ImportResult {
     int64_t codesRewritten = 0;       // crash records whose codes were padded
     int64_t lockedRecords = 0;        // crash records in use, their codes left as they were
     std::vector<MalformedLine> malformed;
+    // What the crash table's index file could not take of the records written (which tag, and
+    // that the index wants rebuilding); the records are in the table all the same.
+    QStringList indexNotices;
 
     bool succeeded() const { return outcome == Outcome::Done; }
     // What the user is told when the import ends, whatever the outcome.

@@ -223,6 +223,11 @@ bool CrashImportScreen::runReport()
     setEnabled(true);
     forms::Notices::instance().show(last_->notice());
     if (last_->succeeded()) {
+        // The screen closes on an import: an index that wants rebuilding must not be told only
+        // in the status bar behind it.
+        if (!last_->indexNotices.isEmpty())
+            forms::Seams::current().message(this, last_->notice(), windowTitle().trimmed(), forms::MessageIcon::Warning,
+                                            forms::MessageButtons::Ok);
         close();
         return true;
     }

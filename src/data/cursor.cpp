@@ -133,6 +133,9 @@ struct Cursor::Impl : KeySource {
     // buffering
     Buffering buffering = Buffering::None;
     ChangeBuffer changes;
+    // What the table's index could not take of the records written (the records themselves
+    // were written), until the writer's caller asks for it.
+    QStringList writeNotices;
 
     // position
     bool topPending = false; // goTop() asked for, the first record not yet found
@@ -896,6 +899,12 @@ struct Cursor::Impl : KeySource {
 
     // Writes record r at once: under its lock, over the bytes the file holds now, so that
     // fields others changed meanwhile survive.
+    void keepIndexNotices()
+    {
+        for (const std::string& n : file->takeIndexNotices())
+            writeNotices << QString::fromStdString(n);
+    }
+
     template <class Change>
     void writeNow(int64_t r, Change change, const dbf::TableFile::MemoWrites& memos = {})
     {
@@ -907,6 +916,7 @@ struct Cursor::Impl : KeySource {
         copyRecord(r, fresh.data());
         change(fresh);
         file->writeRecord(uint32_t(r), fresh.data(), memos);
+        keepIndexNotices();
         locks.release();
         scratchRecno = 0;
         if (cur == r)
@@ -1041,6 +1051,7 @@ struct Cursor::Impl : KeySource {
                 PendingRecord& p = changes.at(existing[i]);
                 written[i] = ChangeBuffer::merged(prepared.now[i], p, fields);
                 file->writeRecord(uint32_t(existing[i]), written[i].data(), memoWrites(p, written[i]));
+                keepIndexNotices();
             }
             for (uint32_t r : prepared.locked)
                 file->unlockRecord(r);
@@ -1057,6 +1068,7 @@ struct Cursor::Impl : KeySource {
                 PendingRecord& p = changes.at(r);
                 QByteArray out = p.current;
                 const uint32_t recno = file->appendRecord(out.data(), memoWrites(p, out));
+                keepIndexNotices();
                 if (recno > fileCount + 1)
                     absorb(recno - 1); // others appended meanwhile
                 fileCount = std::max(fileCount, recno);
@@ -1695,6 +1707,7 @@ void Cursor::appendBlank()
     d->leaveRecord();
     if (d->buffering == Buffering::None) {
         const uint32_t r = d->file->appendRecord(d->blank.constData());
+        d->keepIndexNotices();
         d->absorb(r);
         d->scratchRecno = 0;
         d->positionOn(r);
@@ -1709,6 +1722,14 @@ void Cursor::appendBlank()
     d->changes.add(r, std::move(p));
     d->recordAdded(r, d->blank.constData());
     d->positionOn(r);
+}
+
+QStringList Cursor::takeWriteNotices()
+{
+    d->keepIndexNotices(); // a write made through file() too
+    QStringList out;
+    out.swap(d->writeNotices);
+    return out;
 }
 
 void Cursor::deleteRecord() { d->settle(); d->markDeleted(true); }

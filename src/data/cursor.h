@@ -20,6 +20,7 @@
 #include "data/value.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -141,6 +142,10 @@ public:
     // Pending changes of the current record / of any record.
     bool isModified() const;
     bool hasPendingChanges() const;
+    // What the table's structural index could not take of the records this cursor wrote (a
+    // damaged tag, a full disk): the records were written, and each notice says so and that
+    // the index wants rebuilding. Each notice is handed out once.
+    QStringList takeWriteNotices();
     // Original (first read) value of a field of the current record.
     Value originalValue(int field) const;
     // Commits the current record (Row) or all pending records (Table). Returns false and

@@ -204,6 +204,16 @@ bool CursorGridModel::refuse(const QString& message)
     return false;
 }
 
+void CursorGridModel::tellIndexNotices()
+{
+    if (!writesEachEdit_)
+        return; // the screen's store tells what its writes left
+    for (const QString& n : cursor_.takeWriteNotices()) {
+        Notices::instance().show(n);
+        emit writeNoticed(n);
+    }
+}
+
 QString CursorGridModel::writeNow()
 {
     if (!writesEachEdit_ || cursor_.buffering() == data::Buffering::None)
@@ -251,6 +261,7 @@ bool CursorGridModel::setData(const QModelIndex& index, const QVariant& value, i
         error = QStringLiteral("%1: the change was not stored (%2)").arg(columns_[column].caption, QString::fromUtf8(e.what()));
     }
     reloadRow(at);
+    tellIndexNotices();
     if (!error.isEmpty())
         return refuse(error);
     return true;
@@ -276,6 +287,7 @@ bool CursorGridModel::toggleDeleted(int at)
                     .arg(QString::fromUtf8(e.what()));
     }
     reloadRow(at);
+    tellIndexNotices();
     if (!error.isEmpty())
         return refuse(error);
     return true;

@@ -7,7 +7,8 @@
 // An accepted one is a change of the cursor's record, held as the cursor's buffering holds it
 // until the screen stores or reverts, or, for a grid that writes each edit, written to the
 // table at once under the record's lock (a lock held by another user, a change by another
-// user meanwhile or a write error refuses it and the cell shows what is stored).
+// user meanwhile or a write error refuses it and the cell shows what is stored). A write the
+// table's index file could not wholly take is stored all the same and told (writeNoticed).
 //
 // Rows are read when they are first shown, a block at a time, so a grid over a large table
 // opens at once. Reading moves the cursor and puts it back; the grid keeps the cursor where
@@ -82,6 +83,9 @@ public:
 signals:
     // A typed cell or a deletion mark was refused; the message was shown as a notice too.
     void commitRefused(const QString& message);
+    // A cell or a deletion mark was written, but the table's index could not take it (which
+    // tag, and that the index wants rebuilding); shown as a notice too.
+    void writeNoticed(const QString& message);
 
 private:
     struct Row {
@@ -96,6 +100,7 @@ private:
     void load(int first, int count) const;
     void readInto(Row& row) const;
     bool refuse(const QString& message);
+    void tellIndexNotices();
     // Writes the cursor's pending change of the current record; the refusal's text otherwise.
     QString writeNow();
 

@@ -16,4 +16,10 @@ void Notices::show(const QString& text)
     emit shown(text);
 }
 
+void Notices::showEach(const QStringList& texts)
+{
+    for (const QString& t : texts)
+        show(t);
+}
+
 } // namespace forms

@@ -19,6 +19,8 @@ public:
     static constexpr qsizetype kHistoryLimit = 500;
 
     void show(const QString& text);
+    // Each text in turn, oldest first.
+    void showEach(const QStringList& texts);
     // The last notices shown since clear(), oldest first (tests read this).
     const QStringList& history() const { return history_; }
     QString last() const { return history_.isEmpty() ? QString() : history_.last(); }

@@ -141,15 +141,20 @@ bool RecordNavigation::deleteCurrent()
     data::Cursor* c = cursor();
     if (!c || c->eof())
         return false;
+    QStringList indexNotices;
     try {
         c->deleteRecord();
         if (c->buffering() != data::Buffering::None) {
             const StoreResult r = storeTable(table_);
+            indexNotices = r.indexNotices;
             if (!r.ok) {
                 c->revert();
                 Notices::instance().show(r.message);
+                Notices::instance().showEach(indexNotices);
                 return false;
             }
+        } else {
+            indexNotices = c->takeWriteNotices();
         }
     } catch (const dbf::EngineError& e) {
         c->revert();
@@ -162,6 +167,8 @@ bool RecordNavigation::deleteCurrent()
     atTop_ = c->eof() || c->bof();
     atEnd_ = c->eof();
     navigationRefresh();
+    // The mark is stored all the same; what the index lacks is told once the screen shows it.
+    Notices::instance().showEach(indexNotices);
     return true;
 }
 
@@ -204,9 +211,12 @@ void RecordNavigation::add()
         // A step that said no has told the user why already.
         if (!r.message.isEmpty())
             Notices::instance().show(r.message);
+        Notices::instance().showEach(r.indexNotices);
         return;
     }
     enterView();
+    // Stored all the same: the screen leaves edit mode, and then says what the index lacks.
+    Notices::instance().showEach(r.indexNotices);
 }
 
 void RecordNavigation::edit()

@@ -10,6 +10,8 @@
 // edit mode stores (beforeStore(), the tables of storedTogether() all or none, afterStore())
 // and returns to view mode, unless the store is refused (a step saying no, another user's lock
 // or change), when the bar stays in edit mode with the changes pending and a notice says why.
+// A store the table's index file could not wholly take is still a store: the bar returns to
+// view mode and then tells each index notice (which tag, and that the index wants rebuilding).
 // Edit in view mode enters edit mode; Edit in edit mode reverts the pending changes of
 // storedTogether(), runs afterRevert() and goes back to the revert position. Add remembers the
 // record shown before it, so reverting a new record returns there (the first record when that

@@ -22,29 +22,39 @@ std::vector<data::Cursor*> openTables(data::Workspace& workspace, const QStringL
     return cursors;
 }
 
-} // namespace
-
-StoreResult RecordStore::storeTables(data::Workspace& workspace, const QStringList& aliases, Commit commit)
+StoreResult commitTables(const std::vector<data::Cursor*>& tables, RecordStore::Commit commit)
 {
     using Refusal = StoreResult::Refusal;
     // All or nothing: every table is locked and checked before the first one is written.
     try {
-        if (!data::commitTogether(openTables(workspace, aliases), commit == Commit::Forced))
-            return {false, kInUse, Refusal::InUse};
+        if (!data::commitTogether(tables, commit == RecordStore::Commit::Forced))
+            return {false, RecordStore::kInUse, Refusal::InUse};
     } catch (const dbf::EngineError& e) {
         // A busy record and a record changed meanwhile are the user's to settle; anything else
         // the engine refused is told as it says it.
         if (const auto* d = dynamic_cast<const data::DataError*>(&e)) {
             if (d->kind() == data::DataError::Kind::Conflict)
-                return {false, kChanged, Refusal::Changed};
+                return {false, RecordStore::kChanged, Refusal::Changed};
             if (d->kind() == data::DataError::Kind::InUse)
-                return {false, kInUse, Refusal::InUse};
+                return {false, RecordStore::kInUse, Refusal::InUse};
         } else if (const auto* f = dynamic_cast<const dbf::DbfError*>(&e); f && f->kind() == dbf::DbfError::Kind::InUse) {
-            return {false, kInUse, Refusal::InUse};
+            return {false, RecordStore::kInUse, Refusal::InUse};
         }
         return {false, QString::fromStdString(e.what()), Refusal::Failed};
     }
     return {};
+}
+
+} // namespace
+
+StoreResult RecordStore::storeTables(data::Workspace& workspace, const QStringList& aliases, Commit commit)
+{
+    const std::vector<data::Cursor*> tables = openTables(workspace, aliases);
+    StoreResult r = commitTables(tables, commit);
+    // Also after a failure part way: the tables written before it may have left notices.
+    for (data::Cursor* c : tables)
+        r.indexNotices << c->takeWriteNotices();
+    return r;
 }
 
 std::vector<data::Cursor*> RecordStore::tables() const

@@ -17,6 +17,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <utility>
 #include <vector>
 
 namespace data {
@@ -35,9 +36,15 @@ struct StoreResult {
         Failed,  // the table engine refused (the disk, a value that does not fit): message says what
         Rule,    // a rule of the record refused it under the table's lock ("Item already exists")
     };
+    StoreResult() = default;
+    StoreResult(bool ok, QString message, Refusal refusal) : ok(ok), message(std::move(message)), refusal(refusal) {}
+
     bool ok = true;
     QString message; // why the store was refused, in the user's words; empty for Step
     Refusal refusal = Refusal::None;
+    // What the tables' index files could not take of the records written: the records are
+    // stored all the same (a stored result stays ok), and the user is told to rebuild the index.
+    QStringList indexNotices;
 
     static StoreResult refusedByStep() { return {false, QString(), Refusal::Step}; }
 };
@@ -83,7 +90,9 @@ public:
 
     // The named open tables stored all or none, without any step: a lock refused or a record
     // another user changed in any of them leaves every one unwritten with its changes pending.
-    // Only a disk failure while writing can leave the tables before it written.
+    // Only a disk failure while writing can leave the tables before it written. What their index
+    // files could not take of the records written comes back in indexNotices, for the caller to
+    // tell with the outcome.
     static StoreResult storeTables(data::Workspace& workspace, const QStringList& aliases,
                                    Commit commit = Commit::Checked);
 

@@ -141,11 +141,13 @@ BrowseGridWindow::BrowseGridWindow(data::Cursor& table, BrowseGridOptions option
     view_->setModel(model_);
     for (int c = 0; c < int(options_.columns.size()); ++c)
         header->resizeSection(c, options_.columns[size_t(c)].width);
-    connect(model_, &forms::CursorGridModel::commitRefused, this, [this](const QString& message) {
-        // Said where the user is typing, whichever window the notices service picked.
+    // Said where the user is typing, whichever window the notices service picked.
+    auto showHere = [this](const QString& message) {
         if (notices_->text() != message)
             notices_->showNotice(message);
-    });
+    };
+    connect(model_, &forms::CursorGridModel::commitRefused, this, showHere);
+    connect(model_, &forms::CursorGridModel::writeNoticed, this, showHere);
     connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { updateCount(); });
     connect(view_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& at) {
         if (at.isValid())

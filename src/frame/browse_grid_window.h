@@ -4,9 +4,10 @@
 // current record inside the main window. Read-only or editable as the dialog says: an
 // editable grid writes each cell to the record itself, through the one write path, after the
 // entry screen's check of that field and under the record's lock; a refused cell is told in
-// the window's notice strip and shows what is stored. Where the grid allows it, a click on a
-// row's mark or Ctrl+T marks the record deleted or takes the mark off. Typing on a read-only
-// grid, or into "Find", seeks the first record whose key in the active order begins with what
+// the window's notice strip and shows what is stored; so is a cell stored that the table's
+// index file could not take. Where the grid allows it, a click on a row's mark or Ctrl+T
+// marks the record deleted or takes the mark off. Typing on a read-only grid, or into
+// "Find", seeks the first record whose key in the active order begins with what
 // was typed. The columns (order, widths) and the window's size and place are remembered under
 // the grid's layout name.
 //

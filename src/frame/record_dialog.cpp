@@ -6,9 +6,13 @@
 #include "forms/notices.h"
 #include "forms/seams.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QTimer>
+
+#include <utility>
 
 namespace frame {
 
@@ -135,6 +139,12 @@ bool RecordDialog::save()
         }
         return false;
     }
+    // The record is stored even where its index could not take it: told once the dialog has
+    // gone, in the window the user is back in. A save of the dialog's own leaves them with
+    // the tables.
+    indexNotices_ = r.indexNotices;
+    for (data::Cursor* c : forms::RecordStore(workspace(), *this).tables())
+        indexNotices_ << c->takeWriteNotices();
     afterStore();
     setKeepEdit(true);
     outcome_ = Outcome::Saved;
@@ -157,7 +167,14 @@ bool RecordDialog::saveAndClose()
     if (!save())
         return false;
     close();
+    tellIndexNotices();
     return true;
+}
+
+void RecordDialog::tellIndexNotices()
+{
+    forms::Notices::instance().showEach(indexNotices_);
+    indexNotices_.clear();
 }
 
 void RecordDialog::revertAndClose()
@@ -190,6 +207,11 @@ void RecordDialog::closeEvent(QCloseEvent* event)
             }
             if (answer != forms::MessageAnswer::Yes)
                 revertRecord();
+            else if (!indexNotices_.isEmpty())
+                // Hidden only once this event is over.
+                QTimer::singleShot(0, qApp, [notices = std::exchange(indexNotices_, {})] {
+                    forms::Notices::instance().showEach(notices);
+                });
         } else {
             // Nothing to save or drop: the edit ends unsaved, `keepedit` left as it was.
             outcome_ = Outcome::Reverted;

@@ -19,6 +19,8 @@
 // buffer, and says why in the notices and in a message box ("The sign was not saved: another
 // user is saving it right now. Your changes are kept; press End Edit/SAVE again."). A step that
 // refuses says why itself.
+// A save whose record the table's index file could not wholly take is still a save: the dialog
+// closes, and the window the user is back in tells each index notice.
 // REVERT, revertAndClose(): every pending change of storedTogether() dropped, afterRevert(),
 // and the dialog closes.
 // The close box: with changes not saved yet (hasUnsavedChanges()) it asks closeQuestion()
@@ -115,6 +117,7 @@ private:
     void takeBuffering();
     void settleBuffering();
     void setKeepEdit(bool value);
+    void tellIndexNotices();
 
     QString table_;
     QString recordName_;
@@ -123,6 +126,7 @@ private:
     QHBoxLayout* buttonRow_ = nullptr;
     Outcome outcome_ = Outcome::Editing;
     bool buffered_ = false;
+    QStringList indexNotices_; // what the index files could not take of the record saved
 };
 
 } // namespace frame

@@ -376,6 +376,7 @@ bool RoadSectionScreen::storeScreenTables()
     const forms::StoreResult r = forms::RecordStore(workspace(), *this).store();
     if (!r.ok && !r.message.isEmpty())
         forms::Notices::instance().show(r.message);
+    forms::Notices::instance().showEach(r.indexNotices);
     return r.ok;
 }
 

@@ -8,6 +8,9 @@
 #include "crashes/crash_import.h"
 #include "frame/error_log.h"
 
+#include "data/index_tags.h"
+#include "support/damaged_index.h"
+
 #include <QMap>
 
 namespace crashes::test {
@@ -58,6 +61,16 @@ protected:
     }
 
     const CrashFileLayout& layout() const { return layout_; }
+    // The crash table made again with its structural index, one tag of which can take no change.
+    void indexCrashTableWithADamagedTag(const char* tag) const
+    {
+        const std::string table = tablePath(QStringLiteral("oh1")).toStdString();
+        dbf::TableFile::drop(table);
+        dbf::CreateOptions options;
+        options.indexTags = data::indexTagsOf(crashSchema());
+        dbf::TableFile::create(table, crashSchema().fields, options);
+        testsupport::damageIndexTag(QDir(folder()).filePath(QStringLiteral("oh1.cdx")), tag);
+    }
     // A crash file of these lines (raw lines are written as they are), joined by `ending`.
     QString writeFile(const QList<QByteArray>& lines, const QByteArray& ending = "\r\n",
                       const QString& name = QStringLiteral("crashes.txt")) const

@@ -111,12 +111,34 @@ TEST_F(CrashImportScreenTest, appendRecordsImportsTheRangesTellsTheCountsAndClos
     EXPECT_EQ(forms::Notices::instance().last(),
               QStringLiteral("OH-1 records have been appended: 3 lines read, 1 first form and 1 second form appended."));
     EXPECT_FALSE(s->isVisible());
+    EXPECT_TRUE(seams().messages.isEmpty()) << "an import the index took whole is told in the notices only";
     EXPECT_EQ(crashCount(), 2);
     // The criteria go with the screen; the file name stays for the next import.
     EXPECT_FALSE(globals().has(QStringLiteral("dateb6")));
     EXPECT_FALSE(globals().has(QStringLiteral("roadnamee6")));
     EXPECT_FALSE(globals().has(QStringLiteral("unitb6")));
     EXPECT_EQ(globals().text(QStringLiteral("getfile1")), file);
+}
+
+// The screen closes on an import, so an index that wants rebuilding is told in a message too,
+// not only in the status bar behind it.
+TEST_F(CrashImportScreenTest, anImportTheCrashIndexCouldNotWhollyTakeIsToldInAMessageAndTheScreenCloses)
+{
+    indexCrashTableWithADamagedTag("ROADNAME");
+    const QString file = writeFile({line(CrashLine().set("reportno", "A").set("impdate", "02012024").set("roadname", "MAIN ST"))});
+    auto s = open();
+    type(*s, "getfile1", file);
+    child<QPushButton>(*s, "cmdprint")->click();
+    EXPECT_FALSE(s->isVisible());
+    EXPECT_EQ(crashCount(), 1);
+    ASSERT_EQ(seams().messages.size(), 1);
+    const QString told = seams().messages.front();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Import Records To OH-1 Master File|OH-1 records have been appended: 1 line read, "
+                                               "1 first form and 0 second forms appended. Record 1 was saved, but tag ROADNAME "
+                                               "of oh1.cdx could not take the change (")))
+        << told.toStdString();
+    EXPECT_TRUE(told.endsWith(QStringLiteral("rebuild the index to mend it."))) << told.toStdString();
+    EXPECT_EQ(forms::Notices::instance().last(), told.section(QLatin1Char('|'), 1));
 }
 
 TEST_F(CrashImportScreenTest, anImpossibleDateIsRefusedBeforeAnythingIsRead)

@@ -6,6 +6,7 @@
 #include "crashes/code_padding.h"
 #include "crashes/crash_fields.h"
 #include "crashes/second_form.h"
+#include "data/index_tags.h"
 #include "data/leading_zeros.h"
 #include "dbf/table_file.h"
 
@@ -425,6 +426,49 @@ TEST_F(CrashImportTest, aSecondImportOfTheSameFileAddsItsCrashesAgain)
     EXPECT_EQ(again.firstForms, 2);
     EXPECT_EQ(again.secondForms, 1);
     EXPECT_EQ(crashCount(), 6);
+}
+
+// A crash table whose index has a tag that cannot take a change: every crash is imported, the
+// other tags hold them, and the summary names the tag and says the index wants rebuilding (a
+// few notices in it, every one in the error log).
+TEST_F(CrashImportTest, crashesTheIndexCouldNotTakeAreImportedAndTheSummarySaysWhichTagToRebuild)
+{
+    indexCrashTableWithADamagedTag("ROADNAME");
+
+    QList<QByteArray> lines;
+    for (int i = 1; i <= 4; ++i)
+        lines << line(CrashLine().set("reportno", QStringLiteral("R%1").arg(i)).set("impdate", "01012024")
+                          .set("roadname", "MAIN ST"));
+    lines << line(CrashLine().set("reportno", "R5").set("impdate", "01022024").set("roadname", "ELM ST").set("age_c", "3"));
+    const ImportResult r = import(writeFile(lines));
+    ASSERT_TRUE(r.succeeded()) << r.notice().toStdString();
+    EXPECT_EQ(r.firstForms, 5);
+    EXPECT_EQ(r.secondForms, 1);
+    EXPECT_EQ(crashCount(), 6);
+
+    ASSERT_EQ(r.indexNotices.size(), 6) << r.indexNotices.join(QLatin1Char('\n')).toStdString();
+    for (int i = 0; i < 6; ++i)
+        EXPECT_TRUE(r.indexNotices[i].startsWith(
+            QStringLiteral("Record %1 was saved, but tag ROADNAME of oh1.cdx could not take the change (").arg(i + 1)))
+            << r.indexNotices[i].toStdString();
+    const QString summary = r.notice();
+    EXPECT_TRUE(summary.startsWith(QStringLiteral("OH-1 records have been appended: 5 lines read, 5 first forms and 1 "
+                                                  "second form appended. Record 1 was saved, but tag ROADNAME")))
+        << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("rebuild the index to mend it.")));
+    EXPECT_TRUE(summary.contains(QStringLiteral("Record 3 was saved")));
+    EXPECT_FALSE(summary.contains(QStringLiteral("Record 4 was saved")));
+    EXPECT_TRUE(summary.endsWith(QStringLiteral(" 3 more index notices are in the error log."))) << summary.toStdString();
+    for (const QString& n : r.indexNotices)
+        EXPECT_TRUE(logged().contains(n)) << n.toStdString();
+
+    // The sound tags took every crash.
+    auto crash = data::openTableFile(tablePath(QStringLiteral("oh1")).toStdString());
+    const auto difference = crash->checkIndex();
+    ASSERT_TRUE(difference);
+    EXPECT_EQ(difference->tag, "ROADNAME");
+    dbf::CompoundIndex& index = *crash->structuralIndex();
+    EXPECT_TRUE(index.contains("REPORTNO", std::string("R5").append(size_t(index.tag("REPORTNO")->keyLength) - 2, ' '), 5));
 }
 
 TEST_F(CrashImportTest, anImportThatFailsMidwayTellsExactlyWhatItAppended)

@@ -9,6 +9,7 @@
 #include "data/globals.h"
 #include "dbf/dbf_error.h"
 
+#include "support/damaged_index.h"
 #include "support/index_check.h"
 #include "table_fixture.h"
 
@@ -190,6 +191,58 @@ TEST_F(IndexTagsTest, ATagTheEngineCannotReproduceKeepsTheTableReadOnlyAndNamesI
     // Its tags still give its orders for reading.
     c.setOrder(QStringLiteral("name"));
     EXPECT_EQ(c.count(), 0);
+}
+
+// A tag that cannot take a change does not make the write fail: the record is in the table,
+// the other tags have it, and the cursor hands the index's notice on once, whether the record
+// was written at once or committed from the buffer.
+TEST_F(IndexTagsTest, ARecordATagCannotTakeIsStoredAndItsNoticeHandedOnOnce)
+{
+    const QString path = makeTable(roadsSchema());
+    {
+        data::Cursor c(QStringLiteral("roads"), path, nullptr);
+        fillNames(c, {QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")});
+    }
+    testsupport::damageIndexTag(pathOf("roads.cdx"), "LEN");
+    data::Cursor& c = ws.openPath(QStringLiteral("roads"), path);
+    ASSERT_FALSE(c.readOnly()) << c.file().readOnlyReason();
+    EXPECT_TRUE(c.takeWriteNotices().isEmpty());
+
+    c.go(1);
+    c.setValue(QStringLiteral("len"), num(150, 2)); // unbuffered: written at once
+    QStringList notices = c.takeWriteNotices();
+    ASSERT_EQ(notices.size(), 1) << notices.join(QLatin1Char('\n'));
+    EXPECT_TRUE(notices[0].startsWith(QLatin1String("Record 1 was saved, but tag LEN of roads.cdx could not take the change (")))
+        << notices[0];
+    EXPECT_TRUE(notices[0].endsWith(QLatin1String("); rebuild the index to mend it."))) << notices[0];
+
+    c.setBuffering(data::Buffering::Table);
+    c.go(2);
+    c.setValue(QStringLiteral("len"), num(275, 2));
+    c.appendBlank();
+    c.setValue(QStringLiteral("name"), text("Delta"));
+    c.setValue(QStringLiteral("len"), num(300, 2));
+    EXPECT_TRUE(c.takeWriteNotices().isEmpty()); // nothing written yet
+    ASSERT_TRUE(c.commitAll());
+    notices = c.takeWriteNotices();
+    ASSERT_EQ(notices.size(), 2) << notices.join(QLatin1Char('\n'));
+    EXPECT_TRUE(notices[0].startsWith(QLatin1String("Record 2 was saved, but tag LEN"))) << notices[0];
+    EXPECT_TRUE(notices[1].startsWith(QLatin1String("Record 4 was saved, but tag LEN"))) << notices[1];
+    EXPECT_TRUE(c.takeWriteNotices().isEmpty()); // handed out once
+    EXPECT_FALSE(c.hasPendingChanges());
+    EXPECT_TRUE(c.commitAll());
+    EXPECT_TRUE(c.takeWriteNotices().isEmpty()); // nothing left to write again
+
+    // Stored whole, and the sound tags hold it.
+    data::Cursor other(QStringLiteral("other"), path, nullptr);
+    ASSERT_EQ(other.recordCount(), 4);
+    other.go(4);
+    EXPECT_EQ(other.value(QStringLiteral("name")).asText().trimmed(), QStringLiteral("Delta"));
+    EXPECT_EQ(other.value(QStringLiteral("len")), num(300, 2));
+    EXPECT_TRUE(c.file().structuralIndex()->contains("NAME", "DELTA               ", 4));
+    const auto difference = c.file().checkIndex();
+    ASSERT_TRUE(difference);
+    EXPECT_EQ(difference->tag, "LEN");
 }
 
 } // namespace
