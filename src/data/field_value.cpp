@@ -53,8 +53,9 @@ Value read(const char* record, const dbf::FieldDef& f, const dbf::CodePage& cp)
     case FieldType::Integer:
     case FieldType::Currency:
     case FieldType::Double: {
-        auto n = dbf::codec::readNumber(record, f);
-        if (!n && dbf::codec::holdsOverflowMarker(record, f))
+        bool overflowMarker;
+        auto n = dbf::codec::readNumber(record, f, overflowMarker);
+        if (overflowMarker)
             return Value();
         return Value::number(n ? *n : Decimal::fromUnits(0, f.type == FieldType::Currency ? 4 : f.decimals));
     }
@@ -69,14 +70,19 @@ Value read(const char* record, const dbf::FieldDef& f, const dbf::CodePage& cp)
 
 void readInto(Value& out, const char* record, const dbf::FieldDef& f, const dbf::CodePage& cp)
 {
-    // What read() gives, set into `out` where it holds that type already.
+    // What read() gives, set into `out` where it holds that type already. Text first and on
+    // its own: most fields are text, and a jump through a table of the types is foreseen badly
+    // when the types alternate field by field.
+    if (f.type == FieldType::Character) {
+        cp.decodeInto(record + f.offset, f.length, out.textToFill());
+        return;
+    }
     switch (f.type) {
-    case FieldType::Character: cp.decodeInto(record + f.offset, f.length, out.textToFill()); return;
     case FieldType::Numeric:
     case FieldType::Float:
-        if (auto n = dbf::codec::readNumber(record, f))
+        if (bool overflowMarker; auto n = dbf::codec::readNumber(record, f, overflowMarker))
             out.setNumber(*n);
-        else if (dbf::codec::holdsOverflowMarker(record, f))
+        else if (overflowMarker)
             out.setNull();
         else
             out.setNumber(Decimal::fromUnits(0, f.decimals));

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -59,14 +60,21 @@ namespace {
 
 // Widens bytes to UTF-16, the upper half through the code page's table. Stored text is mostly
 // plain ASCII, which every code page here maps to itself, and scans of wide text fields spend
-// most of their time here: sixteen bytes are widened at a step (SSE2 is part of every x86-64
-// processor, so no dispatch is needed) and only a step that holds an upper-half byte looks any
-// up. The source and the destination never overlap, which lets the plain loop of the tail and
+// most of their time here: sixteen bytes or more are widened at a step (SSE2 is part of every
+// x86-64 processor, so no dispatch is needed) and only a step that holds an upper-half byte looks
+// any up. The source and the destination never overlap, which lets the plain loop of the tail and
 // of other processors keep each byte in a register.
 void widen(const unsigned char* __restrict src, int size, char16_t* __restrict dst, const char16_t* upperHalf) {
     int i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
+    // The bytes of the step at `at` whose bits are set in `upper` (a movemask) are looked up.
+    const auto lookUp = [&](unsigned upper, int at) {
+        for (; upper != 0; upper &= upper - 1) {
+            const int k = at + __builtin_ctz(upper);
+            dst[k] = upperHalf[src[k] - 0x80];
+        }
+    };
     // Two steps at a time while the text is that long: one test of both for the upper half.
     for (; i + 32 <= size; i += 32) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
@@ -78,29 +86,32 @@ void widen(const unsigned char* __restrict src, int size, char16_t* __restrict d
         if (_mm_movemask_epi8(_mm_or_si128(a, b)) == 0)
             continue;
         const unsigned both = unsigned(_mm_movemask_epi8(a)) | unsigned(_mm_movemask_epi8(b)) << 16;
-        for (unsigned upper = both; upper != 0; upper &= upper - 1) {
-            const int k = i + __builtin_ctz(upper);
-            dst[k] = upperHalf[src[k] - 0x80];
-        }
+        lookUp(both, i);
     }
     for (; i + 16 <= size; i += 16) {
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_unpacklo_epi8(b, zero));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 8), _mm_unpackhi_epi8(b, zero));
-        for (unsigned upper = unsigned(_mm_movemask_epi8(b)); upper != 0; upper &= upper - 1) {
-            const int k = i + __builtin_ctz(upper);
-            dst[k] = upperHalf[src[k] - 0x80];
-        }
+        lookUp(unsigned(_mm_movemask_epi8(b)), i);
     }
-    if (i + 8 <= size) {
-        const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_unpacklo_epi8(b, zero));
-        for (unsigned upper = unsigned(_mm_movemask_epi8(b)) & 0xFFu; upper != 0; upper &= upper - 1) {
-            const int k = i + __builtin_ctz(upper);
-            dst[k] = upperHalf[src[k] - 0x80];
-        }
-        i += 8;
-    }
+    // Under sixteen bytes left: a step each for eight, four and two, and one by one for the last,
+    // rather than a loop, whose end the processor cannot foresee when narrow fields of different
+    // widths alternate (the one- and two-character codes most tables are full of).
+    const auto narrowStep = [&]<int N>(std::integral_constant<int, N>) {
+        if (i + N > size)
+            return;
+        uint64_t bytes = 0;
+        std::memcpy(&bytes, src + i, N);
+        const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&bytes));
+        char16_t wide[8];
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(wide), _mm_unpacklo_epi8(b, zero));
+        std::memcpy(dst + i, wide, 2 * N);
+        lookUp(unsigned(_mm_movemask_epi8(b)), i);
+        i += N;
+    };
+    narrowStep(std::integral_constant<int, 8>());
+    narrowStep(std::integral_constant<int, 4>());
+    narrowStep(std::integral_constant<int, 2>());
 #endif
     for (; i < size; ++i) {
         const unsigned char c = src[i];
@@ -121,7 +132,9 @@ void CodePage::decodeInto(const char* bytes, int size, QString& out) const {
         out = QString(size, Qt::Uninitialized);
     if (size == 0)
         return;
-    widen(reinterpret_cast<const unsigned char*>(bytes), size, reinterpret_cast<char16_t*>(out.data()), upperHalf_);
+    // The text is not shared (checked or made above): its buffer is written without another
+    // look at its reference count.
+    widen(reinterpret_cast<const unsigned char*>(bytes), size, out.data_ptr().data(), upperHalf_);
 }
 
 QByteArray CodePage::encode(const QString& text, bool* lossless) const {

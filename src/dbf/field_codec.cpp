@@ -56,11 +56,14 @@ bool blankByte(char c) { return c == ' ' || c == '\0'; }
 // to Decimal::parse and its checks.
 // Gives the value through `out` rather than as an optional: copying an optional out of a
 // helper costs a stalled load of its flag on every field read.
-bool parsePlainNumber(const char* q, const char* e, int decimals, Decimal& out) {
+enum class Plain { Number, Blank, Other };
+Plain parsePlainNumber(const char* q, const char* e, int decimals, Decimal& out) {
     if (decimals < 0 || decimals > 18)
-        return false;
+        return Plain::Other;
     while (q < e && *q == ' ')
         ++q;
+    if (q == e)
+        return Plain::Blank;
     const bool negative = q < e && *q == '-';
     if (negative)
         ++q;
@@ -81,7 +84,7 @@ bool parsePlainNumber(const char* q, const char* e, int decimals, Decimal& out) 
     while (q < e && *q == ' ')
         ++q;
     if (q != e || digits == 0 || scale > decimals || digits + (decimals - scale) > 18)
-        return false;
+        return Plain::Other;
     static constexpr uint64_t pow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000,
                                          10000000000ULL, 100000000000ULL, 1000000000000ULL, 10000000000000ULL,
                                          100000000000000ULL, 1000000000000000ULL, 10000000000000000ULL,
@@ -89,7 +92,7 @@ bool parsePlainNumber(const char* q, const char* e, int decimals, Decimal& out) 
     units *= pow10[decimals - scale];
     const auto signedUnits = static_cast<int64_t>(units);
     out = Decimal::fromUnits(negative ? -signedUnits : signedUnits, decimals);
-    return true;
+    return Plain::Number;
 }
 
 // The overflow marker other programs store when a value did not fit: asterisks, perhaps with
@@ -273,28 +276,52 @@ void writeText(char* record, const FieldDef& f, const CodePage& cp, const QStrin
 }
 
 std::optional<Decimal> readNumber(const char* record, const FieldDef& f) {
-    const char* p = record + f.offset;
-    switch (f.type) {
-    case FieldType::Numeric:
-    case FieldType::Float: {
-        if (Decimal plain; parsePlainNumber(p, p + f.length, f.decimals, plain))
-            return plain;
-        int b = 0, e = f.length;
-        while (b < e && blankByte(p[b]))
-            ++b;
-        while (e > b && blankByte(p[e - 1]))
-            --e;
-        if (b == e || isOverflowMarker(p + b, e - b))
-            return std::nullopt;
-        std::optional<Decimal> value = peerNumber(std::string_view(p + b, static_cast<size_t>(e - b)));
-        if (!value)
-            damaged(f, "holds " + shown(p, f.length) + ", which is not a number this program can hold");
-        if (value->scale() < f.decimals) {
-            if (auto r = value->rescaled(f.decimals))
-                value = r;
-        }
-        return value;
+    bool overflowMarker;
+    return readNumber(record, f, overflowMarker);
+}
+
+namespace {
+
+// A stored N or F number that is not in the plain form: blank with NUL bytes, the overflow
+// marker, a plus sign, a decimal comma, exponent notation, more digits than 64 bits hold at the
+// field's scale, or damage. Kept apart from the plain form's path, which every scan takes.
+[[gnu::noinline]] std::optional<Decimal> otherStoredNumber(const char* p, const FieldDef& f, bool& overflowMarker) {
+    int b = 0, e = f.length;
+    while (b < e && blankByte(p[b]))
+        ++b;
+    while (e > b && blankByte(p[e - 1]))
+        --e;
+    if (b == e)
+        return std::nullopt;
+    if (isOverflowMarker(p + b, e - b)) {
+        overflowMarker = true;
+        return std::nullopt;
     }
+    std::optional<Decimal> value = peerNumber(std::string_view(p + b, static_cast<size_t>(e - b)));
+    if (!value)
+        damaged(f, "holds " + shown(p, f.length) + ", which is not a number this program can hold");
+    if (value->scale() < f.decimals) {
+        if (auto r = value->rescaled(f.decimals))
+            value = r;
+    }
+    return value;
+}
+
+} // namespace
+
+std::optional<Decimal> readNumber(const char* record, const FieldDef& f, bool& overflowMarker) {
+    overflowMarker = false;
+    const char* p = record + f.offset;
+    if (f.type == FieldType::Numeric || f.type == FieldType::Float) {
+        Decimal plain;
+        switch (parsePlainNumber(p, p + f.length, f.decimals, plain)) {
+        case Plain::Number: return plain;
+        case Plain::Blank: return std::nullopt;
+        case Plain::Other: break;
+        }
+        return otherStoredNumber(p, f, overflowMarker);
+    }
+    switch (f.type) {
     case FieldType::Integer:
         needLength(f, 4);
         return Decimal::fromInt(static_cast<int32_t>(getLE32(p)));
@@ -379,9 +406,11 @@ int64_t julianDay(int year, int month, int day) {
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (year < 1 || month < 1 || month > 12 || day < 1)
         return 0;
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    if (day > kDays[month - 1] + (month == 2 && leap ? 1 : 0))
-        return 0;
+    if (day > kDays[month - 1]) {
+        const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+        if (!(month == 2 && day == 29 && leap))
+            return 0;
+    }
     const int a = (14 - month) / 12;
     const int64_t y = int64_t(year) + 4800 - a;
     const int m = month + 12 * a - 3;

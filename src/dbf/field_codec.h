@@ -28,6 +28,9 @@ void writeText(char* record, const FieldDef& f, const CodePage& cp, const QStrin
 // engine's numbers hold are rounded off. I, Y, B (double in 0x30 tables) are read into a
 // Decimal too.
 std::optional<Decimal> readNumber(const char* record, const FieldDef& f);
+// The same, saying at once whether a field without a value holds the overflow marker: a scan
+// reads both for every field.
+std::optional<Decimal> readNumber(const char* record, const FieldDef& f, bool& overflowMarker);
 // N, F: whether the field holds that overflow marker (readNumber() gives nullopt for it).
 bool holdsOverflowMarker(const char* record, const FieldDef& f);
 void writeNumber(char* record, const FieldDef& f, const std::optional<Decimal>& value);

@@ -98,9 +98,9 @@ TEST(CodePage, CharactersOutsideTheCodePageBecomeQuestionMarks) {
 
 namespace {
 
-// Widening goes thirty-two or sixteen bytes at a step, then eight, then one: every length around those steps,
-// at every alignment of the source, with upper-half bytes at each place (one alone, and runs of
-// them up to the end), must give what the same bytes give one at a time.
+// Widening goes thirty-two or sixteen bytes at a step, then eight, four, two, one: every length
+// around those steps, at every alignment of the source, with upper-half bytes at each place (one
+// alone, and runs of them up to the end), must give what the same bytes give one at a time.
 TEST(CodePage, WideningInStepsGivesWhatEachByteGivesAlone) {
     for (uint8_t id : {0x03, 0x01}) {
         const CodePage& cp = CodePage::forHeaderByte(id);
