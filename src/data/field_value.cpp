@@ -68,15 +68,9 @@ Value read(const char* record, const dbf::FieldDef& f, const dbf::CodePage& cp)
     return Value::text(QString());
 }
 
-void readInto(Value& out, const char* record, const dbf::FieldDef& f, const dbf::CodePage& cp)
+void readOtherInto(Value& out, const char* record, const dbf::FieldDef& f, const dbf::CodePage& cp)
 {
-    // What read() gives, set into `out` where it holds that type already. Text first and on
-    // its own: most fields are text, and a jump through a table of the types is foreseen badly
-    // when the types alternate field by field.
-    if (f.type == FieldType::Character) {
-        cp.decodeInto(record + f.offset, f.length, out.textToFill());
-        return;
-    }
+    // What read() gives, set into `out` where it holds that type already.
     switch (f.type) {
     case FieldType::Numeric:
     case FieldType::Float:

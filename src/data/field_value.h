@@ -25,7 +25,16 @@ inline bool isMemo(const dbf::FieldDef& f)
 Value read(const char* record, const dbf::FieldDef& f, const dbf::CodePage& cp);
 // The same value into `out`, reusing the text `out` holds: a caller decoding record after
 // record into the same Values allocates nothing for text fields.
-void readInto(Value& out, const char* record, const dbf::FieldDef& f, const dbf::CodePage& cp);
+// Text fields, most fields of most tables, go straight to the code page; readOtherInto() is
+// the rest of it.
+void readOtherInto(Value& out, const char* record, const dbf::FieldDef& f, const dbf::CodePage& cp);
+inline void readInto(Value& out, const char* record, const dbf::FieldDef& f, const dbf::CodePage& cp)
+{
+    if (f.type == dbf::FieldType::Character)
+        cp.decodeInto(record + f.offset, f.length, out.textToFill());
+    else
+        readOtherInto(out, record, f, cp);
+}
 
 // The blank value of a field's type: blanks of its width, zero, empty date, false, empty
 // text for memos.
