@@ -50,6 +50,44 @@ std::string shown(const char* p, int n) {
 
 bool blankByte(char c) { return c == ' ' || c == '\0'; }
 
+// Eight stored digits are checked and turned into their value a word at a time: scans read
+// dates, and latitudes and longitudes of eight decimals, in every record.
+uint64_t loadWord(const char* p) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    return le64toh(word); // the first byte lowest
+}
+
+bool eightDigits(uint64_t word) {
+    constexpr uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ULL, kThrees = 0x3030303030303030ULL, kSixes = 0x0606060606060606ULL;
+    // '0'..'9' are 0x30..0x39: the high nibble is 3, and stays 3 with six added.
+    return (word & kHigh) == kThrees && ((word + kSixes) & kHigh) == kThrees;
+}
+
+// Adjacent digits of eight paired into 16-bit lanes, the first pair lowest: 10 * d0 + d1, ...
+uint64_t digitPairs(uint64_t word) {
+    return (((word & 0x0F0F0F0F0F0F0F0FULL) * 2561) >> 8) & 0x00FF00FF00FF00FFULL;
+}
+
+uint64_t eightDigitValue(uint64_t word) {
+    const uint64_t quads = ((digitPairs(word) * 6553601) >> 16) & 0x0000FFFF0000FFFFULL; // 100 * pair + pair
+    return ((quads * 42949672960001ULL) >> 32) & 0xFFFFFFFFULL;                        // 10000 * quad + quad
+}
+
+// Folds the digits from `q` on into `units` and says where they end.
+[[gnu::always_inline]] inline const char* foldDigits(const char* q, const char* e, uint64_t& units) {
+    while (e - q >= 8) {
+        const uint64_t word = loadWord(q);
+        if (!eightDigits(word))
+            break;
+        units = units * 100000000 + eightDigitValue(word);
+        q += 8;
+    }
+    for (unsigned d; q < e && (d = unsigned(static_cast<unsigned char>(*q)) - unsigned('0')) < 10; ++q)
+        units = units * 10 + d;
+    return q;
+}
+
 // The common case of a stored number, read in one pass over the field: blanks, an optional
 // minus, at most 18 digits with at most one point among them and no more decimals than the
 // field has, blanks. Anything else (a blank field, a plus sign, more digits, damage) is left
@@ -71,13 +109,11 @@ Plain parsePlainNumber(const char* q, const char* e, int decimals, Decimal& out)
     // refused below: 19- and 20-digit numbers take the exact path.
     uint64_t units = 0;
     const char* const wholeStart = q;
-    for (unsigned d; q < e && (d = unsigned(static_cast<unsigned char>(*q)) - unsigned('0')) < 10; ++q)
-        units = units * 10 + d;
+    q = foldDigits(q, e, units);
     int digits = int(q - wholeStart), scale = 0;
     if (q < e && *q == '.') {
         const char* const fracStart = ++q;
-        for (unsigned d; q < e && (d = unsigned(static_cast<unsigned char>(*q)) - unsigned('0')) < 10; ++q)
-            units = units * 10 + d;
+        q = foldDigits(q, e, units);
         scale = int(q - fracStart);
         digits += scale;
     }
@@ -424,15 +460,10 @@ QDate readDate(const char* record, const FieldDef& f) {
         invalid(f, "is not a date field");
     needLength(f, 8);
     const char* p = record + f.offset;
-    // Scans read a date per record: eight digits are checked and turned into year, month and
-    // day a word at a time. Anything else (blanks, zeros, damage) takes the checks below.
-    uint64_t word;
-    std::memcpy(&word, p, 8);
-    word = le64toh(word);
-    constexpr uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ULL, kSix = 0x0606060606060606ULL;
-    if ((word & kHigh) == 0x3030303030303030ULL && ((word + kSix) & kHigh) == 0x3030303030303030ULL) {
-        // Every byte is '0'..'9': adjacent digits paired into 16-bit lanes, first digit first.
-        const uint64_t pairs = ((word & 0x0F0F0F0F0F0F0F0FULL) * 2561) >> 8;
+    // Eight digits are read a word at a time; anything else (blanks, zeros, damage) takes the
+    // checks below.
+    if (const uint64_t word = loadWord(p); eightDigits(word)) {
+        const uint64_t pairs = digitPairs(word);
         const int year = int(pairs & 0xFF) * 100 + int((pairs >> 16) & 0xFF);
         const int month = int((pairs >> 32) & 0xFF), day = int((pairs >> 48) & 0xFF);
         if (const int64_t jd = julianDay(year, month, day))
