@@ -246,9 +246,14 @@ void putLE64(char* p, uint64_t v) {
     std::memcpy(p, &v, 8);
 }
 
-void needLength(const FieldDef& f, int length) {
+[[noreturn, gnu::noinline]] void wrongLength(const FieldDef& f, int length) {
+    damaged(f, "a field of this type is " + std::to_string(length) + " bytes long, not " + std::to_string(f.length));
+}
+
+// Checked on every date read: the message is made apart, so that the check itself is inlined.
+inline void needLength(const FieldDef& f, int length) {
     if (f.length != length)
-        damaged(f, "a field of this type is " + std::to_string(length) + " bytes long, not " + std::to_string(f.length));
+        wrongLength(f, length);
 }
 
 bool isTextStored(FieldType t) {
@@ -455,20 +460,11 @@ int64_t julianDay(int year, int month, int day) {
 
 } // namespace
 
-QDate readDate(const char* record, const FieldDef& f) {
-    if (f.type != FieldType::Date)
-        invalid(f, "is not a date field");
-    needLength(f, 8);
-    const char* p = record + f.offset;
-    // Eight digits are read a word at a time; anything else (blanks, zeros, damage) takes the
-    // checks below.
-    if (const uint64_t word = loadWord(p); eightDigits(word)) {
-        const uint64_t pairs = digitPairs(word);
-        const int year = int(pairs & 0xFF) * 100 + int((pairs >> 16) & 0xFF);
-        const int month = int((pairs >> 32) & 0xFF), day = int((pairs >> 48) & 0xFF);
-        if (const int64_t jd = julianDay(year, month, day))
-            return QDate::fromJulianDay(jd);
-    }
+namespace {
+
+// A stored date that is not eight digits of a calendar day: blanks, zeros, or damage. Kept apart
+// from the path of eight digits, which every scan takes.
+[[gnu::noinline]] QDate otherStoredDate(const char* p, const FieldDef& f) {
     bool blank = true;
     bool digits = true;
     for (int i = 0; i < 8; ++i) {
@@ -489,12 +485,29 @@ QDate readDate(const char* record, const FieldDef& f) {
         return v;
     };
     const int year = num(0, 4), month = num(4, 2), day = num(6, 2);
-    if (const int64_t jd = julianDay(year, month, day))
-        return QDate::fromJulianDay(jd);
     QDate d(year, month, day);
     if (!d.isValid())
         damaged(f, "holds " + shown(p, 8) + ", which is not a date in the calendar");
     return d;
+}
+
+} // namespace
+
+QDate readDate(const char* record, const FieldDef& f) {
+    if (f.type != FieldType::Date)
+        invalid(f, "is not a date field");
+    needLength(f, 8);
+    const char* p = record + f.offset;
+    // Eight digits are read a word at a time; anything else (blanks, zeros, damage) takes the
+    // checks apart.
+    if (const uint64_t word = loadWord(p); eightDigits(word)) {
+        const uint64_t pairs = digitPairs(word);
+        const int year = int(pairs & 0xFF) * 100 + int((pairs >> 16) & 0xFF);
+        const int month = int((pairs >> 32) & 0xFF), day = int((pairs >> 48) & 0xFF);
+        if (const int64_t jd = julianDay(year, month, day))
+            return QDate::fromJulianDay(jd);
+    }
+    return otherStoredDate(p, f);
 }
 
 void writeDate(char* record, const FieldDef& f, const QDate& date) {
