@@ -90,9 +90,9 @@ uint64_t eightDigitValue(uint64_t word) {
 
 // The common case of a stored number, read in one pass over the field: blanks, an optional
 // minus, at most 18 digits with at most one point among them and no more decimals than the
-// field has, blanks. Anything else (a blank field, a plus sign, more digits, damage) is left
-// to Decimal::parse and its checks.
-// Gives the value through `out` rather than as an optional: copying an optional out of a
+// field has, blanks; or a field of blanks alone. Anything else (NUL padding, a plus sign, more
+// digits, the overflow marker, damage) is Other, left to the general reading and its checks.
+// The value comes through `out` rather than as an optional: copying an optional out of a
 // helper costs a stalled load of its flag on every field read.
 enum class Plain { Number, Blank, Other };
 Plain parsePlainNumber(const char* q, const char* e, int decimals, Decimal& out) {
