@@ -1,1212 +1,620 @@
 #include "data/cursor.h"
 
-#include "data/change_buffer.h"
-#include "data/data_error.h"
-#include "data/expression.h"
+#include "data/cursor_impl.h"
 #include "data/field_value.h"
 #include "data/index_tags.h"
-#include "data/order_index.h"
-#include "data/order_key.h"
 #include "data/workspace.h"
 #include "dbf/dbf_error.h"
 #include "dbf/field_codec.h"
-#include "dbf/table_file.h"
 
 #include <QFileInfo>
 #include <algorithm>
-#include <limits>
-#include <set>
 #include <cstring>
-#include <map>
-#include <unordered_map>
+#include <limits>
 
 namespace data {
 
-namespace {
+using namespace cursor_internal;
 
-using Kind = DataError::Kind;
-constexpr int8_t kUnknown = -1;
-
-[[noreturn]] void fail(Kind kind, const QString& message)
+QByteArray Cursor::Impl::freshBytes(int64_t r)
 {
-    throw DataError(kind, message.toStdString());
+    if (const PendingRecord* p = changes.find(r))
+        return p->current;
+    QByteArray out(recordLength, Qt::Uninitialized);
+    copyRecord(r, out.data());
+    return out;
 }
 
-// A yes/no/unknown flag per record number; new buffered records have negative numbers.
-class RecordFlags {
-public:
-    int8_t get(int64_t r) const
-    {
-        const std::vector<int8_t>& v = r > 0 ? pos_ : neg_;
-        const size_t i = size_t(r > 0 ? r : -r);
-        return i < v.size() ? v[i] : kUnknown;
-    }
-    void set(int64_t r, int8_t value)
-    {
-        std::vector<int8_t>& v = r > 0 ? pos_ : neg_;
-        const size_t i = size_t(r > 0 ? r : -r);
-        if (i >= v.size())
-            v.resize(std::max(i + 1, v.size() * 2), kUnknown);
-        v[i] = value;
-    }
-    void reserve(int64_t count)
-    {
-        if (size_t(count + 1) > pos_.size())
-            pos_.resize(size_t(count + 1), kUnknown);
-    }
-    void clear()
-    {
-        pos_.clear();
-        neg_.clear();
-    }
-
-private:
-    std::vector<int8_t> pos_, neg_;
-};
-
-// Records appended while buffered come after every record of the file, in the order appended.
-int64_t sequenceOf(int64_t r)
+void Cursor::Impl::noteValueProblem(int64_t r, const DataError& e)
 {
-    return r > 0 ? r : (int64_t(1) << 62) - r;
+    if (valueProblemRecords.empty())
+        valueProblem = QString::fromUtf8(e.what());
+    valueProblemRecords.insert(r);
 }
 
-// One order as this cursor walks it: the table's shared index over the committed records,
-// with this cursor's pending records laid over it (their keys in `overlay`, the merged record
-// sequence in `laid`) while it has any.
-struct Order {
-    OrderDef def;
-    std::optional<OrderKey> key;       // parsed when the order is first chosen
-    std::shared_ptr<OrderIndex> index; // taken when the order is first walked or sought
-
-    uint64_t indexSeen = 0, changesSeen = 0;
-    bool overlaid = false;             // whether `laid` is the sequence, not the index
-    KeyList overlay;
-    std::unordered_map<int64_t, size_t> overlayAt; // recno -> entry of overlay
-    std::vector<int64_t> laid;
-    std::vector<int32_t> laidPositive;
-    std::unordered_map<int64_t, int32_t> laidNegative;
-
-    explicit Order(OrderDef d) : def(std::move(d)), overlay(def.descending) {}
-};
-
-// Unlocks what it locked on every path out.
-class RecordLocks {
-public:
-    explicit RecordLocks(dbf::TableFile& f) : file_(f) {}
-    ~RecordLocks() { release(); }
-    bool lock(uint32_t r)
-    {
-        if (!file_.lockRecord(r))
-            return false;
-        held_.push_back(r);
-        return true;
+bool Cursor::Impl::evalFilter(int64_t r, const char* bytes)
+{
+    Probe probe(this, r, bytes);
+    try {
+        return filter(*self);
+    } catch (const DataError& e) {
+        if (e.kind() != Kind::NoValue)
+            throw;
+        noteValueProblem(r, e);
+        return false;
     }
-    void release()
-    {
-        for (uint32_t r : held_)
-            file_.unlockRecord(r);
-        held_.clear();
-    }
+}
 
-private:
-    dbf::TableFile& file_;
-    std::vector<uint32_t> held_;
-};
+// ---------------------------------------------------------------- keys (KeySource)
 
-} // namespace
+const char* Cursor::Impl::committedRecord(uint32_t r)
+{
+    const char* b = fileBytes(r);
+    if (!changes.has(r) && deletedFlags.get(r) == kUnknown)
+        deletedFlags.set(r, b[0] == '*');
+    return b;
+}
 
-struct Cursor::Impl : KeySource {
-    Cursor* self = nullptr;
-    QString alias;
-    QString pathText;
-    QString table;
-    std::unique_ptr<dbf::TableFile> file;
-    dbf::FieldList fields;
-    QHash<QString, int> byName;
-    const dbf::CodePage* cp = nullptr;
-    int recordLength = 0;
-    Workspace* workspace = nullptr;
-    Globals* globals = nullptr;
-
-    uint32_t fileCount = 0;
-
-    // buffering
-    Buffering buffering = Buffering::None;
-    ChangeBuffer changes;
-    // What the table's index could not take of the records written (the records themselves
-    // were written), until the writer's caller asks for it.
-    QStringList writeNotices;
-
-    // position
-    bool topPending = false; // goTop() asked for, the first record not yet found
-    int64_t cur = 0; // 0 when there is no current record
-    bool bof = true, eof = true;
-    QByteArray curBytes;
-    QByteArray blank;
-
-    // evaluation over a record other than the current one
-    bool probing = false;
-    const char* probeBytes = nullptr;
-    int64_t probeRecno = 0;
-    const char* scratchView = nullptr;
-    int64_t scratchRecno = 0;
-
-    // orders
-    std::vector<Order> orders;
-    int active = -1;
-
-    // filter and deletion
-    std::function<bool(Cursor&)> filter;
-    QString filterText;
-    bool hideDeleted = true;
-    RecordFlags deletedFlags;
-    RecordFlags filterFlags;
-    bool flagsComplete = false;
-
-    // the view: record numbers in order that pass the filter and the deletion test
-    bool viewValid = false;
-    bool viewStarted = false;
-    int64_t viewScanned = 0;
-    std::vector<int64_t> view;
-    std::vector<int32_t> viewPositive;
-    std::unordered_map<int64_t, int32_t> viewNegative;
-
-    // ---------------------------------------------------------------- records
-
-    // The bytes of record r: the buffer's for pending records, the file's otherwise (kept in
-    // the read-ahead until the next read).
-    const char* bytesOf(int64_t r)
-    {
-        if (const PendingRecord* p = changes.find(r))
-            return p->current.constData();
-        return fileBytes(r);
-    }
-
-    // The file's bytes of record r where the table's read-ahead holds them: no copy, valid
-    // until the next read of the file (scratchRecno says which record they are).
-    const char* fileBytes(int64_t r)
-    {
-        if (scratchRecno != r) {
-            scratchRecno = 0;
-            scratchView = file->recordView(uint32_t(r));
-            scratchRecno = r;
-        }
-        return scratchView;
-    }
-
-    // A copy of the file's bytes of record r. The read may move what the read-ahead holds,
-    // so the record fileBytes() last gave is read again when next asked for.
-    void copyRecord(int64_t r, char* out)
-    {
-        scratchRecno = 0;
-        file->readRecord(uint32_t(r), out);
-    }
-
-    QByteArray freshBytes(int64_t r)
-    {
-        if (const PendingRecord* p = changes.find(r))
-            return p->current;
-        QByteArray out(recordLength, Qt::Uninitialized);
-        copyRecord(r, out.data());
-        return out;
-    }
-
-    struct Probe {
-        Impl* d;
-        bool wasProbing;
-        const char* oldBytes;
-        int64_t oldRecno;
-        Probe(Impl* impl, int64_t r, const char* bytes)
-            : d(impl), wasProbing(impl->probing), oldBytes(impl->probeBytes), oldRecno(impl->probeRecno)
-        {
-            d->probing = true;
-            d->probeBytes = bytes;
-            d->probeRecno = r;
-        }
-        ~Probe()
-        {
-            d->probing = wasProbing;
-            d->probeBytes = oldBytes;
-            d->probeRecno = oldRecno;
-        }
-    };
-
-    EvalContext context() const
-    {
-        EvalContext c;
-        c.cursor = self;
-        c.workspace = workspace;
-        c.globals = globals;
-        c.exact = false;
-        return c;
-    }
-
-    // Records whose filter or key needed a number another program stored as an overflow
-    // marker: a scan leaves them out and goes on, and the first message is kept for the screen.
-    QString valueProblem;
-    std::set<int64_t> valueProblemRecords;
-
-    void noteValueProblem(int64_t r, const DataError& e)
-    {
-        if (valueProblemRecords.empty())
-            valueProblem = QString::fromUtf8(e.what());
-        valueProblemRecords.insert(r);
-    }
-
-    bool evalFilter(int64_t r, const char* bytes)
-    {
-        Probe probe(this, r, bytes);
-        try {
-            return filter(*self);
-        } catch (const DataError& e) {
-            if (e.kind() != Kind::NoValue)
-                throw;
-            noteValueProblem(r, e);
-            return false;
-        }
-    }
-
-    // ---------------------------------------------------------------- keys (KeySource)
-
-    const char* committedRecord(uint32_t r) override
-    {
-        const char* b = fileBytes(r);
-        if (!changes.has(r) && deletedFlags.get(r) == kUnknown)
-            deletedFlags.set(r, b[0] == '*');
-        return b;
-    }
-
-    bool appendKey(const OrderKey& key, int64_t r, const char* bytes, std::string& out) override
-    {
-        try {
-            if (key.condition()) {
-                Probe probe(this, r, bytes);
-                const Value in = key.condition()->evaluate(context());
-                if (in.type() != Value::Type::Logical)
-                    fail(Kind::TypeMismatch, QStringLiteral("The condition \"%1\" of order %2 is not a logical expression")
-                                                 .arg(key.def().forCondition, key.def().tag));
-                if (!in.asLogical())
-                    return false;
-            }
-            appendKeyIgnoringCondition(key, r, bytes, out);
-            return true;
-        } catch (const DataError& e) {
-            if (e.kind() != Kind::NoValue)
-                throw;
-            noteValueProblem(r, e);
-            return false;
-        }
-    }
-
-    // Throws DataError(NoValue) for a key that needs a number the record does not hold.
-    void appendKeyIgnoringCondition(const OrderKey& key, int64_t r, const char* bytes, std::string& out)
-    {
-        if (key.appendDirect(out, bytes))
-            return;
-        Probe probe(this, r, bytes);
-        const Value v = key.expression()->evaluate(context());
-        key.checkType(v);
-        key.appendValue(out, v);
-    }
-
-    // ---------------------------------------------------------------- visibility
-
-    void computeFlags(int64_t r, const char* bytes)
-    {
-        deletedFlags.set(r, bytes[0] == '*' ? 1 : 0);
-        if (filter)
-            filterFlags.set(r, evalFilter(r, bytes) ? 1 : 0);
-    }
-
-    bool visible(int64_t r)
-    {
-        if (hideDeleted) {
-            int8_t dflag = deletedFlags.get(r);
-            if (dflag == kUnknown) {
-                const char* b = bytesOf(r);
-                dflag = b[0] == '*';
-                deletedFlags.set(r, dflag);
-            }
-            if (dflag)
+bool Cursor::Impl::appendKey(const OrderKey& key, int64_t r, const char* bytes, std::string& out)
+{
+    try {
+        if (key.condition()) {
+            Probe probe(this, r, bytes);
+            const Value in = key.condition()->evaluate(context());
+            if (in.type() != Value::Type::Logical)
+                fail(Kind::TypeMismatch, QStringLiteral("The condition \"%1\" of order %2 is not a logical expression")
+                                             .arg(key.def().forCondition, key.def().tag));
+            if (!in.asLogical())
                 return false;
         }
-        if (filter) {
-            int8_t f = filterFlags.get(r);
-            if (f == kUnknown) {
-                f = evalFilter(r, bytesOf(r)) ? 1 : 0;
-                filterFlags.set(r, f);
-            }
-            return f != 0;
-        }
+        appendKeyIgnoringCondition(key, r, bytes, out);
         return true;
+    } catch (const DataError& e) {
+        if (e.kind() != Kind::NoValue)
+            throw;
+        noteValueProblem(r, e);
+        return false;
     }
+}
 
-    // Reads every record whose flags are not known yet, in file order.
-    void fillFlags()
-    {
-        if (flagsComplete)
-            return;
-        deletedFlags.reserve(fileCount);
-        filterFlags.reserve(fileCount);
-        const bool needFilter = bool(filter);
-        for (uint32_t r = 1; r <= fileCount; ++r) {
-            if (changes.has(r))
-                continue;
-            if (deletedFlags.get(r) != kUnknown && (!needFilter || filterFlags.get(r) != kUnknown))
-                continue;
-            computeFlags(r, bytesOf(r));
+// ---------------------------------------------------------------- visibility
+
+bool Cursor::Impl::visible(int64_t r)
+{
+    if (hideDeleted) {
+        int8_t dflag = deletedFlags.get(r);
+        if (dflag == kUnknown) {
+            const char* b = bytesOf(r);
+            dflag = b[0] == '*';
+            deletedFlags.set(r, dflag);
         }
-        for (auto& [r, p] : changes.records())
-            computeFlags(r, p.current.constData());
-        flagsComplete = true;
-    }
-
-    void invalidateFlags()
-    {
-        deletedFlags.clear();
-        filterFlags.clear();
-        flagsComplete = false;
-        invalidateView();
-    }
-
-    // ---------------------------------------------------------------- orders
-
-    Order& order(int i) { return orders[size_t(i)]; }
-
-    // Parses the order's key when it is first chosen: a key that does not parse is refused then.
-    void prepareKey(Order& o)
-    {
-        if (!o.key)
-            o.key.emplace(o.def, fields, *cp);
-    }
-
-    // The order's index, built over the committed records when first walked, with what the
-    // file gained since taken in.
-    OrderIndex& indexOf(Order& o)
-    {
-        prepareKey(o);
-        if (!o.index)
-            o.index = OrderIndex::shared(pathText, *o.key);
-        OrderIndex& ix = *o.index;
-        if (ix.built() && ix.coverage() > fileCount) {
-            syncCount(); // another cursor of the program has seen records appended
-            if (ix.coverage() > fileCount)
-                ix.reset();
-        }
-        if (!ix.built())
-            ix.build(*this, fileCount);
-        else if (ix.coverage() < fileCount)
-            ix.absorb(*this, fileCount);
-        ix.merge();
-        return ix;
-    }
-
-    // Lays this cursor's pending records over the index: their keys as edited, the index's
-    // entries of the same records left out.
-    void layOver(Order& o)
-    {
-        OrderIndex& ix = *o.index;
-        if (o.indexSeen == ix.version() && o.changesSeen == changes.version())
-            return;
-        invalidateView();
-        o.indexSeen = ix.version();
-        o.changesSeen = changes.version();
-        o.overlaid = false;
-        o.overlay.clear();
-        o.overlayAt.clear();
-        o.laid.clear();
-        o.laidPositive.clear();
-        o.laidNegative.clear();
-        if (changes.empty())
-            return;
-        std::string& arena = o.overlay.arena();
-        for (auto& [r, p] : changes.records()) {
-            const size_t at = arena.size();
-            if (appendKey(ix.key(), r, p.current.constData(), arena))
-                o.overlay.addFromArena(r, at);
-            else
-                arena.resize(at);
-        }
-        const bool hidesIndexed = std::any_of(changes.records().begin(), changes.records().end(),
-                                              [&ix](const auto& rp) { return ix.indexOf(rp.first) >= 0; });
-        if (o.overlay.size() == 0 && !hidesIndexed)
-            return;
-        o.overlay.sort();
-        const KeyList& sorted = ix.sorted();
-        const auto& over = o.overlay.entries();
-        o.laid.reserve(sorted.size() + over.size());
-        size_t i = 0, j = 0;
-        while (i < sorted.size() || j < over.size()) {
-            if (i < sorted.size() && changes.has(sorted.at(i).recno)) {
-                ++i;
-                continue;
-            }
-            const bool takeIndexed
-                = j >= over.size() || (i < sorted.size() && o.overlay.compare(over[j], sorted, sorted.at(i)) >= 0);
-            if (takeIndexed)
-                o.laid.push_back(sorted.at(i++).recno);
-            else
-                o.laid.push_back(over[j++].recno);
-        }
-        for (size_t k = 0; k < over.size(); ++k)
-            o.overlayAt[over[k].recno] = k;
-        o.laidPositive.assign(size_t(fileCount) + 1, -1);
-        for (size_t k = 0; k < o.laid.size(); ++k) {
-            const int64_t r = o.laid[k];
-            if (r > 0 && size_t(r) < o.laidPositive.size())
-                o.laidPositive[size_t(r)] = int32_t(k);
-            else
-                o.laidNegative[r] = int32_t(k);
-        }
-        o.overlaid = true;
-    }
-
-    void ensureSequence()
-    {
-        if (active < 0)
-            return;
-        Order& o = order(active);
-        indexOf(o);
-        layOver(o);
-    }
-
-    int64_t sequenceSize()
-    {
-        if (active < 0)
-            return int64_t(fileCount) + int64_t(changes.newRecords().size());
-        const Order& o = order(active);
-        return o.overlaid ? int64_t(o.laid.size()) : int64_t(o.index->size());
-    }
-
-    int64_t sequenceAt(int64_t i)
-    {
-        if (active < 0)
-            return i < int64_t(fileCount) ? i + 1 : changes.newRecords()[size_t(i - fileCount)];
-        const Order& o = order(active);
-        return o.overlaid ? o.laid[size_t(i)] : o.index->recnoAt(size_t(i));
-    }
-
-    int64_t sequenceIndexOf(int64_t r)
-    {
-        if (active < 0) {
-            if (r > 0)
-                return r <= int64_t(fileCount) ? r - 1 : -1;
-            const auto& added = changes.newRecords();
-            auto it = std::find(added.begin(), added.end(), r);
-            return it == added.end() ? -1 : int64_t(fileCount) + (it - added.begin());
-        }
-        const Order& o = order(active);
-        if (!o.overlaid)
-            return o.index->indexOf(r);
-        if (r > 0 && size_t(r) < o.laidPositive.size())
-            return o.laidPositive[size_t(r)];
-        auto it = o.laidNegative.find(r);
-        return it == o.laidNegative.end() ? -1 : it->second;
-    }
-
-    // The key bytes of the record at sequence position i of the active order.
-    std::string_view sequenceKey(int64_t i)
-    {
-        const Order& o = order(active);
-        if (!o.overlaid)
-            return o.index->keyAt(size_t(i));
-        const int64_t r = o.laid[size_t(i)];
-        if (auto it = o.overlayAt.find(r); it != o.overlayAt.end())
-            return o.overlay.key(o.overlay.at(it->second));
-        return *o.index->keyOf(r);
-    }
-
-    // Where a walk forwards from record r starts: after r, or, for a record the order leaves
-    // out, at the first entry whose key follows r's key.
-    int64_t insertionPoint(int64_t r)
-    {
-        if (active < 0)
-            return sequenceSize();
-        Order& o = order(active);
-        std::string key;
-        try {
-            appendKeyIgnoringCondition(o.index->key(), r, bytesOf(r), key);
-        } catch (const DataError&) {
-            return sequenceSize();
-        }
-        const int64_t at = sequenceOf(r);
-        int64_t lo = 0, hi = sequenceSize();
-        while (lo < hi) {
-            const int64_t mid = lo + (hi - lo) / 2;
-            int c = KeyList::compareBytes(sequenceKey(mid), key);
-            if (o.def.descending)
-                c = -c;
-            if (c == 0) {
-                const int64_t x = sequenceOf(sequenceAt(mid));
-                c = (x > at) - (x < at);
-            }
-            if (c < 0)
-                lo = mid + 1;
-            else
-                hi = mid;
-        }
-        return lo;
-    }
-
-    // Our own change to record r (bytes as they now stand): flags and orders follow it. A
-    // committed record goes into the shared orders; a pending one stays this cursor's own.
-    void recordChanged(int64_t r, const char* bytes)
-    {
-        bool viewChanged = false;
-        const int8_t del = bytes[0] == '*';
-        if (deletedFlags.get(r) != del) {
-            viewChanged = true;
-            deletedFlags.set(r, del);
-        }
-        if (filter) {
-            const int8_t f = evalFilter(r, bytes) ? 1 : 0;
-            if (filterFlags.get(r) != f) {
-                viewChanged = true;
-                filterFlags.set(r, f);
-            }
-        }
-        if (changes.has(r)) {
-            changes.touch();
-        } else {
-            for (Order& o : orders)
-                if (o.index)
-                    o.index->update(*this, r, bytes);
-        }
-        if (viewChanged)
-            invalidateView();
-    }
-
-    void recordAdded(int64_t r, const char* bytes)
-    {
-        deletedFlags.set(r, bytes[0] == '*');
-        if (filter)
-            filterFlags.set(r, evalFilter(r, bytes) ? 1 : 0);
-        invalidateView();
-    }
-
-    void recordDropped(int64_t r)
-    {
-        deletedFlags.set(r, kUnknown);
-        filterFlags.set(r, kUnknown);
-        changes.forgetNew(r);
-        invalidateView();
-    }
-
-    // Takes in records [fileCount+1, upTo] that the file gained. The orders take them in when
-    // next walked.
-    void absorb(uint32_t upTo)
-    {
-        if (upTo <= fileCount)
-            return;
-        const uint32_t from = fileCount + 1;
-        fileCount = upTo;
-        scratchRecno = 0;
-        if (flagsComplete) {
-            for (uint32_t r = from; r <= upTo; ++r)
-                recordAdded(r, bytesOf(r));
-        }
-        invalidateView();
-    }
-
-    // Sees records that others appended. True when the count changed.
-    bool syncCount()
-    {
-        const uint32_t c = file->refreshCount();
-        scratchRecno = 0;
-        if (c == fileCount)
+        if (dflag)
             return false;
-        if (c > fileCount) {
-            absorb(c);
-            return true;
+    }
+    if (filter) {
+        int8_t f = filterFlags.get(r);
+        if (f == kUnknown) {
+            f = evalFilter(r, bytesOf(r)) ? 1 : 0;
+            filterFlags.set(r, f);
         }
-        // The file lost records (packed or replaced by another program): start afresh.
-        fileCount = c;
+        return f != 0;
+    }
+    return true;
+}
+
+void Cursor::Impl::fillFlags()
+{
+    if (flagsComplete)
+        return;
+    deletedFlags.reserve(fileCount);
+    filterFlags.reserve(fileCount);
+    const bool needFilter = bool(filter);
+    for (uint32_t r = 1; r <= fileCount; ++r) {
+        if (changes.has(r))
+            continue;
+        if (deletedFlags.get(r) != kUnknown && (!needFilter || filterFlags.get(r) != kUnknown))
+            continue;
+        computeFlags(r, bytesOf(r));
+    }
+    for (auto& [r, p] : changes.records())
+        computeFlags(r, p.current.constData());
+    flagsComplete = true;
+}
+
+void Cursor::Impl::invalidateFlags()
+{
+    deletedFlags.clear();
+    filterFlags.clear();
+    flagsComplete = false;
+    invalidateView();
+}
+
+// ---------------------------------------------------------------- orders
+
+// The order's index, built over the committed records when first walked, with what the
+// file gained since taken in.
+OrderIndex& Cursor::Impl::indexOf(Order& o)
+{
+    prepareKey(o);
+    if (!o.index)
+        o.index = OrderIndex::shared(pathText, *o.key);
+    OrderIndex& ix = *o.index;
+    if (ix.built() && ix.coverage() > fileCount) {
+        syncCount(); // another cursor of the program has seen records appended
+        if (ix.coverage() > fileCount)
+            ix.reset();
+    }
+    if (!ix.built())
+        ix.build(*this, fileCount);
+    else if (ix.coverage() < fileCount)
+        ix.absorb(*this, fileCount);
+    ix.merge();
+    return ix;
+}
+
+// Lays this cursor's pending records over the index when either changed since last laid: their
+// keys as edited, the index's entries of the same records left out. What the view held of the
+// old sequence goes first, also when a key cannot be worked out.
+void Cursor::Impl::layOver(Order& o)
+{
+    if (o.overlay.current(*o.index, changes.version()))
+        return;
+    invalidateView();
+    o.overlay.lay(*o.index, changes, *this, fileCount);
+}
+
+int64_t Cursor::Impl::sequenceSize()
+{
+    if (active < 0)
+        return int64_t(fileCount) + int64_t(changes.newRecords().size());
+    return int64_t(order(active).overlay.size());
+}
+
+int64_t Cursor::Impl::sequenceAt(int64_t i)
+{
+    if (active < 0)
+        return i < int64_t(fileCount) ? i + 1 : changes.newRecords()[size_t(i - fileCount)];
+    return order(active).overlay.recnoAt(size_t(i));
+}
+
+int64_t Cursor::Impl::sequenceIndexOf(int64_t r)
+{
+    if (active < 0) {
+        if (r > 0)
+            return r <= int64_t(fileCount) ? r - 1 : -1;
+        const auto& added = changes.newRecords();
+        auto it = std::find(added.begin(), added.end(), r);
+        return it == added.end() ? -1 : int64_t(fileCount) + (it - added.begin());
+    }
+    return order(active).overlay.indexOf(r);
+}
+
+// Where a walk forwards from record r starts: after r, or, for a record the order leaves
+// out, at the first entry whose key follows r's key.
+int64_t Cursor::Impl::insertionPoint(int64_t r)
+{
+    if (active < 0)
+        return sequenceSize();
+    Order& o = order(active);
+    std::string key;
+    try {
+        appendKeyIgnoringCondition(o.index->key(), r, bytesOf(r), key);
+    } catch (const DataError&) {
+        return sequenceSize();
+    }
+    return int64_t(o.overlay.insertionPoint(key, r));
+}
+
+// Our own change to record r (bytes as they now stand): flags and orders follow it. A
+// committed record goes into the shared orders; a pending one stays this cursor's own.
+void Cursor::Impl::recordChanged(int64_t r, const char* bytes)
+{
+    bool viewChanged = false;
+    const int8_t del = bytes[0] == '*';
+    if (deletedFlags.get(r) != del) {
+        viewChanged = true;
+        deletedFlags.set(r, del);
+    }
+    if (filter) {
+        const int8_t f = evalFilter(r, bytes) ? 1 : 0;
+        if (filterFlags.get(r) != f) {
+            viewChanged = true;
+            filterFlags.set(r, f);
+        }
+    }
+    if (changes.has(r)) {
+        changes.touch();
+    } else {
         for (Order& o : orders)
-            if (o.index && o.index->coverage() > c)
-                o.index->reset();
-        invalidateFlags();
-        if (cur > int64_t(c))
-            setEof(false);
+            if (o.index)
+                o.index->update(*this, r, bytes);
+    }
+    if (viewChanged)
+        invalidateView();
+}
+
+void Cursor::Impl::recordAdded(int64_t r, const char* bytes)
+{
+    deletedFlags.set(r, bytes[0] == '*');
+    if (filter)
+        filterFlags.set(r, evalFilter(r, bytes) ? 1 : 0);
+    invalidateView();
+}
+
+void Cursor::Impl::recordDropped(int64_t r)
+{
+    deletedFlags.set(r, kUnknown);
+    filterFlags.set(r, kUnknown);
+    changes.forgetNew(r);
+    invalidateView();
+}
+
+// Takes in records [fileCount+1, upTo] that the file gained. The orders take them in when
+// next walked.
+void Cursor::Impl::absorb(uint32_t upTo)
+{
+    if (upTo <= fileCount)
+        return;
+    const uint32_t from = fileCount + 1;
+    fileCount = upTo;
+    scratchRecno = 0;
+    if (flagsComplete) {
+        for (uint32_t r = from; r <= upTo; ++r)
+            recordAdded(r, bytesOf(r));
+    }
+    invalidateView();
+}
+
+// Sees records that others appended. True when the count changed.
+bool Cursor::Impl::syncCount()
+{
+    const uint32_t c = file->refreshCount();
+    scratchRecno = 0;
+    if (c == fileCount)
+        return false;
+    if (c > fileCount) {
+        absorb(c);
         return true;
     }
+    // The file lost records (packed or replaced by another program): start afresh.
+    fileCount = c;
+    for (Order& o : orders)
+        if (o.index && o.index->coverage() > c)
+            o.index->reset();
+    invalidateFlags();
+    if (cur > int64_t(c))
+        setEof(false);
+    return true;
+}
 
-    // ---------------------------------------------------------------- view
+// ---------------------------------------------------------------- view
 
-    // The view is read only as far as asked (a list shows its first rows before the rest are
-    // looked at): `view` holds its first records and `viewScanned` the order's positions looked
-    // at; once read to the end it is valid.
-    void invalidateView()
-    {
-        viewValid = false;
-        viewStarted = false;
+void Cursor::Impl::extendView(int64_t want)
+{
+    // A position the view already holds needs no look at the file: a report or a grid
+    // walking the view reads the file's count once per stretch, not once per record.
+    if (viewStarted && want <= int64_t(view.size()))
+        return;
+    syncCount();
+    ensureSequence();
+    if (viewValid)
+        return;
+    if (!viewStarted) {
+        view.clear();
+        viewPositive.assign(fileCount + 1, -1);
+        viewNegative.clear();
+        viewScanned = 0;
+        viewStarted = true;
     }
-
-    void extendView(int64_t want)
-    {
-        // A position the view already holds needs no look at the file: a report or a grid
-        // walking the view reads the file's count once per stretch, not once per record.
-        if (viewStarted && want <= int64_t(view.size()))
-            return;
-        syncCount();
-        ensureSequence();
-        if (viewValid)
-            return;
-        if (!viewStarted) {
-            view.clear();
-            viewPositive.assign(fileCount + 1, -1);
-            viewNegative.clear();
-            viewScanned = 0;
-            viewStarted = true;
-        }
-        const int64_t n = sequenceSize();
-        while (viewScanned < n && int64_t(view.size()) < want) {
-            const int64_t r = sequenceAt(viewScanned++);
-            if (!visible(r))
-                continue;
-            if (r > 0)
-                viewPositive[size_t(r)] = int32_t(view.size());
-            else
-                viewNegative[r] = int32_t(view.size());
-            view.push_back(r);
-        }
-        if (viewScanned >= n)
-            viewValid = true;
-    }
-
-    void ensureView()
-    {
-        syncCount();
-        ensureSequence();
-        if (viewValid)
-            return;
-        // Reading every record's flags in file order first is quicker than in the order's.
-        if (hideDeleted || filter)
-            fillFlags();
-        if (!viewStarted)
-            view.reserve(size_t(sequenceSize()));
-        extendView(std::numeric_limits<int64_t>::max());
-    }
-
-    int64_t viewIndexOf(int64_t r) const
-    {
+    const int64_t n = sequenceSize();
+    while (viewScanned < n && int64_t(view.size()) < want) {
+        const int64_t r = sequenceAt(viewScanned++);
+        if (!visible(r))
+            continue;
         if (r > 0)
-            return size_t(r) < viewPositive.size() ? viewPositive[size_t(r)] : -1;
-        auto it = viewNegative.find(r);
-        return it == viewNegative.end() ? -1 : it->second;
+            viewPositive[size_t(r)] = int32_t(view.size());
+        else
+            viewNegative[r] = int32_t(view.size());
+        view.push_back(r);
     }
+    if (viewScanned >= n)
+        viewValid = true;
+}
 
-    // ---------------------------------------------------------------- position
+void Cursor::Impl::ensureView()
+{
+    syncCount();
+    ensureSequence();
+    if (viewValid)
+        return;
+    // Reading every record's flags in file order first is quicker than in the order's.
+    if (hideDeleted || filter)
+        fillFlags();
+    if (!viewStarted)
+        view.reserve(size_t(sequenceSize()));
+    extendView(std::numeric_limits<int64_t>::max());
+}
 
-    void positionOn(int64_t r)
-    {
-        if (const PendingRecord* p = changes.find(r)) {
-            curBytes = p->current;
-        } else {
-            if (scratchRecno == r)
-                std::memcpy(curBytes.data(), scratchView, size_t(recordLength));
+// ---------------------------------------------------------------- position
+
+void Cursor::Impl::positionOn(int64_t r)
+{
+    if (const PendingRecord* p = changes.find(r)) {
+        curBytes = p->current;
+    } else {
+        if (scratchRecno == r)
+            std::memcpy(curBytes.data(), scratchView, size_t(recordLength));
+        else
+            copyRecord(r, curBytes.data());
+        const int8_t del = curBytes[0] == '*';
+        const int8_t known = deletedFlags.get(r);
+        if (known != kUnknown && known != del)
+            invalidateView(); // another user deleted or recalled it
+        deletedFlags.set(r, del);
+    }
+    cur = r;
+    bof = eof = false;
+}
+
+void Cursor::Impl::leaveRecord()
+{
+    if (buffering != Buffering::Row || eof || cur == 0 || !changes.has(cur))
+        return;
+    if (!commitRecords({cur}, false))
+        fail(Kind::InUse, QStringLiteral("%1: record %2 is in use by another user; the change was not saved")
+                              .arg(alias)
+                              .arg(cur));
+}
+
+void Cursor::Impl::first(bool fromTop)
+{
+    syncCount();
+    ensureSequence();
+    if (viewValid) {
+        if (view.empty())
+            setEof(true);
+        else
+            positionOn(fromTop ? view.front() : view.back());
+        return;
+    }
+    const int64_t n = sequenceSize();
+    if (fromTop) {
+        for (int64_t i = 0; i < n; ++i)
+            if (visible(sequenceAt(i))) {
+                positionOn(sequenceAt(i));
+                return;
+            }
+    } else {
+        for (int64_t i = n - 1; i >= 0; --i)
+            if (visible(sequenceAt(i))) {
+                positionOn(sequenceAt(i));
+                return;
+            }
+    }
+    setEof(true);
+}
+
+void Cursor::Impl::skipForward(int64_t n)
+{
+    if (eof)
+        return;
+    ensureSequence();
+    if (viewValid) {
+        const int64_t at = viewIndexOf(cur);
+        if (at >= 0) {
+            if (at + n < int64_t(view.size())) {
+                positionOn(view[size_t(at + n)]);
+                return;
+            }
+            // past the end of what we know: others may have appended
+            if (!syncCount()) {
+                setEof(false);
+                return;
+            }
+            ensureView();
+            const int64_t again = viewIndexOf(cur);
+            if (again >= 0 && again + n < int64_t(view.size()))
+                positionOn(view[size_t(again + n)]);
             else
-                copyRecord(r, curBytes.data());
-            const int8_t del = curBytes[0] == '*';
-            const int8_t known = deletedFlags.get(r);
-            if (known != kUnknown && known != del)
-                invalidateView(); // another user deleted or recalled it
-            deletedFlags.set(r, del);
-        }
-        cur = r;
-        bof = eof = false;
-    }
-
-    void settle()
-    {
-        if (topPending) {
-            topPending = false;
-            first(true);
-        }
-    }
-
-    void setEof(bool alsoBof)
-    {
-        cur = 0;
-        eof = true;
-        bof = alsoBof;
-        curBytes = blank;
-    }
-
-    void leaveRecord()
-    {
-        if (buffering != Buffering::Row || eof || cur == 0 || !changes.has(cur))
+                setEof(false);
             return;
-        if (!commitRecords({cur}, false))
-            fail(Kind::InUse, QStringLiteral("%1: record %2 is in use by another user; the change was not saved")
-                                  .arg(alias)
-                                  .arg(cur));
+        }
     }
+    int64_t last = cur;
+    int64_t remaining = n;
+    bool synced = false;
+    for (;;) {
+        const int64_t at = sequenceIndexOf(last);
+        int64_t i = at >= 0 ? at + 1 : insertionPoint(last);
+        const int64_t size = sequenceSize();
+        for (; i < size; ++i) {
+            const int64_t r = sequenceAt(i);
+            if (visible(r)) {
+                last = r;
+                if (--remaining == 0) {
+                    positionOn(r);
+                    return;
+                }
+            }
+        }
+        if (synced || !syncCount()) {
+            setEof(false);
+            return;
+        }
+        synced = true;
+        ensureSequence();
+    }
+}
 
-    void first(bool fromTop)
-    {
+void Cursor::Impl::skipBackward(int64_t n)
+{
+    ensureSequence();
+    int64_t i;
+    if (eof) {
         syncCount();
         ensureSequence();
-        if (viewValid) {
-            if (view.empty())
-                setEof(true);
-            else
-                positionOn(fromTop ? view.front() : view.back());
-            return;
-        }
-        const int64_t n = sequenceSize();
-        if (fromTop) {
-            for (int64_t i = 0; i < n; ++i)
-                if (visible(sequenceAt(i))) {
-                    positionOn(sequenceAt(i));
-                    return;
-                }
-        } else {
-            for (int64_t i = n - 1; i >= 0; --i)
-                if (visible(sequenceAt(i))) {
-                    positionOn(sequenceAt(i));
-                    return;
-                }
-        }
-        setEof(true);
-    }
-
-    void skipForward(int64_t n)
-    {
-        if (eof)
-            return;
-        ensureSequence();
+        i = sequenceSize() - 1;
+    } else {
         if (viewValid) {
             const int64_t at = viewIndexOf(cur);
             if (at >= 0) {
-                if (at + n < int64_t(view.size())) {
-                    positionOn(view[size_t(at + n)]);
-                    return;
+                if (at - n >= 0)
+                    positionOn(view[size_t(at - n)]);
+                else if (!view.empty()) {
+                    positionOn(view.front());
+                    bof = true;
                 }
-                // past the end of what we know: others may have appended
-                if (!syncCount()) {
-                    setEof(false);
-                    return;
-                }
-                ensureView();
-                const int64_t again = viewIndexOf(cur);
-                if (again >= 0 && again + n < int64_t(view.size()))
-                    positionOn(view[size_t(again + n)]);
-                else
-                    setEof(false);
                 return;
             }
         }
-        int64_t last = cur;
-        int64_t remaining = n;
-        bool synced = false;
-        for (;;) {
-            const int64_t at = sequenceIndexOf(last);
-            int64_t i = at >= 0 ? at + 1 : insertionPoint(last);
-            const int64_t size = sequenceSize();
-            for (; i < size; ++i) {
-                const int64_t r = sequenceAt(i);
-                if (visible(r)) {
-                    last = r;
-                    if (--remaining == 0) {
-                        positionOn(r);
-                        return;
-                    }
-                }
-            }
-            if (synced || !syncCount()) {
-                setEof(false);
-                return;
-            }
-            synced = true;
-            ensureSequence();
+        const int64_t at = sequenceIndexOf(cur);
+        i = (at >= 0 ? at : insertionPoint(cur)) - 1;
+    }
+    int64_t remaining = n;
+    for (; i >= 0; --i) {
+        const int64_t r = sequenceAt(i);
+        if (visible(r) && --remaining == 0) {
+            positionOn(r);
+            return;
         }
     }
+    // Before the first record: bof, on the first record of the view.
+    first(true);
+    bof = true;
+}
 
-    void skipBackward(int64_t n)
-    {
-        ensureSequence();
-        int64_t i;
-        if (eof) {
-            syncCount();
-            ensureSequence();
-            i = sequenceSize() - 1;
+// ---------------------------------------------------------------- changes
+
+void Cursor::Impl::requireRecord(const char* what) const
+{
+    if (eof || cur == 0)
+        fail(Kind::NoRecord, QStringLiteral("%1: there is no current record to %2").arg(alias, QLatin1String(what)));
+}
+
+void Cursor::Impl::requireWritable() const
+{
+    if (file->readOnly()) {
+        std::string why = file->readOnlyReason();
+        throw dbf::DbfError(dbf::DbfError::Kind::ReadOnly, file->displayName(),
+                            why.empty() ? std::string("the table is open read-only") : why);
+    }
+}
+
+PendingRecord& Cursor::Impl::pendingFor(int64_t r)
+{
+    if (PendingRecord* found = changes.find(r))
+        return *found;
+    PendingRecord p;
+    p.original = curBytes;
+    p.current = curBytes;
+    // Every memo as it stands, so that the commit sees another user's change to any of
+    // them, also one written over its old blocks by another program.
+    if (r > 0)
+        for (size_t i = 0; i < fields.size(); ++i)
+            if (fieldvalue::isMemo(fields[i])) {
+                try {
+                    p.memoOriginals[int(i)] = memoBytes(p.original.constData(), int(i));
+                } catch (const dbf::DbfError&) {
+                    // unreadable: its block number alone is compared
+                }
+            }
+    return changes.add(r, std::move(p));
+}
+
+void Cursor::Impl::revertRecords(std::vector<int64_t> records)
+{
+    // Newest first, so that a chain of new records falls back to the record before all.
+    std::sort(records.begin(), records.end(), [](int64_t a, int64_t b) { return OrderOverlay::sequenceOf(a) > OrderOverlay::sequenceOf(b); });
+    int64_t target = cur;
+    bool moved = false;
+    for (int64_t r : records) {
+        PendingRecord* found = changes.find(r);
+        if (!found)
+            continue;
+        PendingRecord p = std::move(*found);
+        changes.erase(r);
+        if (p.isNew) {
+            recordDropped(r);
+            if (target == r) {
+                target = p.previous;
+                moved = true;
+            }
+            for (auto& [other, q] : changes.records())
+                if (q.previous == r)
+                    q.previous = p.previous;
         } else {
-            if (viewValid) {
-                const int64_t at = viewIndexOf(cur);
-                if (at >= 0) {
-                    if (at - n >= 0)
-                        positionOn(view[size_t(at - n)]);
-                    else if (!view.empty()) {
-                        positionOn(view.front());
-                        bof = true;
-                    }
-                    return;
-                }
-            }
-            const int64_t at = sequenceIndexOf(cur);
-            i = (at >= 0 ? at : insertionPoint(cur)) - 1;
-        }
-        int64_t remaining = n;
-        for (; i >= 0; --i) {
-            const int64_t r = sequenceAt(i);
-            if (visible(r) && --remaining == 0) {
-                positionOn(r);
-                return;
-            }
-        }
-        // Before the first record: bof, on the first record of the view.
-        first(true);
-        bof = true;
-    }
-
-    // ---------------------------------------------------------------- changes
-
-    void requireRecord(const char* what) const
-    {
-        if (eof || cur == 0)
-            fail(Kind::NoRecord, QStringLiteral("%1: there is no current record to %2").arg(alias, QLatin1String(what)));
-    }
-
-    void requireWritable() const
-    {
-        if (file->readOnly()) {
-            std::string why = file->readOnlyReason();
-            throw dbf::DbfError(dbf::DbfError::Kind::ReadOnly, file->displayName(),
-                                why.empty() ? std::string("the table is open read-only") : why);
+            scratchRecno = 0;
+            const QByteArray now = freshBytes(r);
+            recordChanged(r, now.constData());
         }
     }
-
-    PendingRecord& pendingFor(int64_t r)
-    {
-        if (PendingRecord* found = changes.find(r))
-            return *found;
-        PendingRecord p;
-        p.original = curBytes;
-        p.current = curBytes;
-        // Every memo as it stands, so that the commit sees another user's change to any of
-        // them, also one written over its old blocks by another program.
-        if (r > 0)
-            for (size_t i = 0; i < fields.size(); ++i)
-                if (fieldvalue::isMemo(fields[i])) {
-                    try {
-                        p.memoOriginals[int(i)] = memoBytes(p.original.constData(), int(i));
-                    } catch (const dbf::DbfError&) {
-                        // unreadable: its block number alone is compared
-                    }
-                }
-        return changes.add(r, std::move(p));
-    }
-
-    // Writes record r at once: under its lock, over the bytes the file holds now, so that
-    // fields others changed meanwhile survive.
-    void keepIndexNotices()
-    {
-        for (const std::string& n : file->takeIndexNotices())
-            writeNotices << QString::fromStdString(n);
-    }
-
-    template <class Change>
-    void writeNow(int64_t r, Change change, const dbf::TableFile::MemoWrites& memos = {})
-    {
-        RecordLocks locks(*file);
-        if (!locks.lock(uint32_t(r)))
-            fail(Kind::InUse,
-                 QStringLiteral("%1: record %2 is in use by another user; the change was not saved").arg(alias).arg(r));
-        QByteArray fresh(recordLength, Qt::Uninitialized);
-        copyRecord(r, fresh.data());
-        change(fresh);
-        file->writeRecord(uint32_t(r), fresh.data(), memos);
-        keepIndexNotices();
-        locks.release();
+    if (moved) {
+        if (target != 0 && (target > 0 ? target <= int64_t(fileCount) : changes.has(target)))
+            positionOn(target);
+        else
+            setEof(false);
+    } else if (!eof && cur != 0) {
         scratchRecno = 0;
-        if (cur == r)
-            curBytes = fresh;
-        recordChanged(r, fresh.constData());
+        positionOn(cur);
     }
+}
 
-    // The memo texts of a pending record to write with it; an emptied memo just loses its block.
-    dbf::TableFile::MemoWrites memoWrites(const PendingRecord& p, QByteArray& record) const
-    {
-        dbf::TableFile::MemoWrites out;
-        for (const auto& [field, text] : p.memos) {
-            if (text.isEmpty())
-                dbf::codec::writeMemoBlock(record.data(), fields[size_t(field)], 0);
-            else
-                out.emplace_back(field, text);
-        }
-        return out;
+void Cursor::Impl::markDeleted(bool on)
+{
+    requireRecord(on ? "delete" : "recall");
+    requireWritable();
+    const int64_t r = cur;
+    if (buffering == Buffering::None) {
+        writeNow(r, [on](QByteArray& rec) { dbf::codec::setDeleted(rec.data(), on); });
+        return;
     }
+    PendingRecord& p = pendingFor(r);
+    dbf::codec::setDeleted(p.current.data(), on);
+    curBytes = p.current;
+    recordChanged(r, p.current.constData());
+}
 
-    QByteArray memoBytes(const char* record, int field)
-    {
-        const dbf::FieldDef& f = fields[size_t(field)];
-        const uint32_t block = dbf::codec::readMemoBlock(record, f);
-        return block == 0 ? QByteArray() : file->readMemo(block);
+// ---------------------------------------------------------------- values
+
+QByteArray Cursor::Impl::memoBytes(const char* record, int field)
+{
+    const dbf::FieldDef& f = fields[size_t(field)];
+    const uint32_t block = dbf::codec::readMemoBlock(record, f);
+    return block == 0 ? QByteArray() : file->readMemo(block);
+}
+
+
+Value Cursor::Impl::memoValue(const char* record, int64_t r, int field)
+{
+    if (const PendingRecord* p = changes.find(r)) {
+        auto m = p->memos.find(field);
+        if (m != p->memos.end())
+            return decodeMemo(field, m->second);
     }
+    return decodeMemo(field, memoBytes(record, field));
+}
 
-    // A commit goes in two steps: prepareRecords() locks the records and checks them against
-    // the file, writing nothing; writePrepared() writes under those locks. Between the two the
-    // records stay locked, so that a store over several tables checks them all before any of
-    // them is written.
-    struct Prepared {
-        bool active = false;
-        std::vector<int64_t> existing, added;
-        std::vector<QByteArray> now; // the file's bytes of `existing`, read under the locks
-        std::vector<uint32_t> locked;
-        bool header = false;         // the append lock, held for the new records
-    };
-    Prepared prepared;
+Value Cursor::Impl::decodeMemo(int field, const QByteArray& bytes) const
+{
+    if (fields[size_t(field)].type == dbf::FieldType::General)
+        return Value::text(QString::fromLatin1(bytes));
+    return Value::text(cp->decode(bytes.constData(), int(bytes.size())));
+}
 
-    void releasePrepared()
-    {
-        for (uint32_t r : prepared.locked)
-            file->unlockRecord(r);
-        if (prepared.header)
-            file->unlockHeader();
-        prepared = Prepared();
-    }
+void Cursor::Impl::checkField(int field) const
+{
+    if (field < 0 || size_t(field) >= fields.size())
+        fail(Kind::UnknownName, QStringLiteral("%1 has no field number %2").arg(alias).arg(field));
+}
 
-    // False, holding nothing, when a lock could not be had; throws DataError(Conflict), holding
-    // nothing, when another user changed a record since it was read and `force` is false.
-    // `holdAppendLock`: new records also wait for the append lock here rather than when written.
-    bool prepareRecords(std::vector<int64_t> records, bool force, bool holdAppendLock)
-    {
-        releasePrepared();
-        std::vector<int64_t> existing, added;
-        for (int64_t r : records) {
-            const PendingRecord* p = changes.find(r);
-            if (!p)
-                continue;
-            if (!ChangeBuffer::changedSomething(*p)) {
-                changes.erase(r);
-                continue;
-            }
-            (r > 0 ? existing : added).push_back(r);
-        }
-        if (!existing.empty() || !added.empty())
-            requireWritable();
-        std::sort(existing.begin(), existing.end());
-        std::sort(added.begin(), added.end(), std::greater<int64_t>()); // -1, -2, ...: order appended
-        prepared.active = true;
-        prepared.existing = existing;
-        prepared.added = added;
-        try {
-            for (int64_t r : existing) {
-                if (!file->lockRecord(uint32_t(r))) {
-                    releasePrepared();
-                    return false;
-                }
-                prepared.locked.push_back(uint32_t(r));
-            }
-            if (holdAppendLock && !added.empty()) {
-                if (!file->lockHeader()) {
-                    releasePrepared();
-                    return false;
-                }
-                prepared.header = true;
-            }
-            prepared.now.resize(existing.size());
-            for (size_t i = 0; i < existing.size(); ++i) {
-                prepared.now[i] = QByteArray(recordLength, Qt::Uninitialized);
-                copyRecord(existing[i], prepared.now[i].data());
-            }
-            if (!force)
-                checkUnchangedByOthers();
-        } catch (...) {
-            releasePrepared();
-            throw;
-        }
-        return true;
-    }
-
-    void checkUnchangedByOthers()
-    {
-        for (size_t i = 0; i < prepared.existing.size(); ++i) {
-            const int64_t r = prepared.existing[i];
-            const QByteArray& now = prepared.now[i];
-            PendingRecord& p = changes.at(r);
-            QString changed;
-            if (now != p.original)
-                changed = ChangeBuffer::describeChanges(p.original, now, fields);
-            for (auto& [field, before] : p.memoOriginals)
-                if (changed.isEmpty() && memoBytes(now.constData(), field) != before)
-                    changed = QString::fromStdString(fields[size_t(field)].name).toLower();
-            if (!changed.isEmpty())
-                fail(Kind::Conflict, QStringLiteral("%1: record %2 was changed by another user since it was read "
-                                                    "(%3); your changes were not saved")
-                                         .arg(alias)
-                                         .arg(r)
-                                         .arg(changed));
-        }
-    }
-
-    void writePrepared()
-    {
-        if (!prepared.active)
-            return;
-        try {
-            const std::vector<int64_t>& existing = prepared.existing;
-            std::vector<QByteArray> written(existing.size());
-            for (size_t i = 0; i < existing.size(); ++i) {
-                PendingRecord& p = changes.at(existing[i]);
-                written[i] = ChangeBuffer::merged(prepared.now[i], p, fields);
-                file->writeRecord(uint32_t(existing[i]), written[i].data(), memoWrites(p, written[i]));
-                keepIndexNotices();
-            }
-            for (uint32_t r : prepared.locked)
-                file->unlockRecord(r);
-            prepared.locked.clear();
-            scratchRecno = 0;
-            for (size_t i = 0; i < existing.size(); ++i) {
-                const int64_t r = existing[i];
-                changes.erase(r);
-                if (cur == r)
-                    curBytes = written[i];
-                recordChanged(r, written[i].constData());
-            }
-            for (int64_t r : prepared.added) {
-                PendingRecord& p = changes.at(r);
-                QByteArray out = p.current;
-                const uint32_t recno = file->appendRecord(out.data(), memoWrites(p, out));
-                keepIndexNotices();
-                if (recno > fileCount + 1)
-                    absorb(recno - 1); // others appended meanwhile
-                fileCount = std::max(fileCount, recno);
-                changes.erase(r);
-                renumber(r, recno);
-                if (cur == recno)
-                    curBytes = out;
-                recordChanged(recno, out.constData());
-            }
-        } catch (...) {
-            releasePrepared();
-            throw;
-        }
-        releasePrepared();
-    }
-
-    bool commitRecords(std::vector<int64_t> records, bool force)
-    {
-        if (!prepareRecords(std::move(records), force, false))
-            return false;
-        writePrepared();
-        return true;
-    }
-
-    void renumber(int64_t from, int64_t to)
-    {
-        changes.forgetNew(from);
-        deletedFlags.set(to, deletedFlags.get(from));
-        filterFlags.set(to, filterFlags.get(from));
-        deletedFlags.set(from, kUnknown);
-        filterFlags.set(from, kUnknown);
-        for (auto& [r, p] : changes.records())
-            if (p.previous == from)
-                p.previous = to;
-        if (cur == from)
-            cur = to;
-        invalidateView();
-    }
-
-    void revertRecords(std::vector<int64_t> records)
-    {
-        // Newest first, so that a chain of new records falls back to the record before all.
-        std::sort(records.begin(), records.end(), [](int64_t a, int64_t b) { return sequenceOf(a) > sequenceOf(b); });
-        int64_t target = cur;
-        bool moved = false;
-        for (int64_t r : records) {
-            PendingRecord* found = changes.find(r);
-            if (!found)
-                continue;
-            PendingRecord p = std::move(*found);
-            changes.erase(r);
-            if (p.isNew) {
-                recordDropped(r);
-                if (target == r) {
-                    target = p.previous;
-                    moved = true;
-                }
-                for (auto& [other, q] : changes.records())
-                    if (q.previous == r)
-                        q.previous = p.previous;
-            } else {
-                scratchRecno = 0;
-                const QByteArray now = freshBytes(r);
-                recordChanged(r, now.constData());
-            }
-        }
-        if (moved) {
-            if (target != 0 && (target > 0 ? target <= int64_t(fileCount) : changes.has(target)))
-                positionOn(target);
-            else
-                setEof(false);
-        } else if (!eof && cur != 0) {
-            scratchRecno = 0;
-            positionOn(cur);
-        }
-    }
-
-    void markDeleted(bool on)
-    {
-        requireRecord(on ? "delete" : "recall");
-        requireWritable();
-        const int64_t r = cur;
-        if (buffering == Buffering::None) {
-            writeNow(r, [on](QByteArray& rec) { dbf::codec::setDeleted(rec.data(), on); });
-            return;
-        }
-        PendingRecord& p = pendingFor(r);
-        dbf::codec::setDeleted(p.current.data(), on);
-        curBytes = p.current;
-        recordChanged(r, p.current.constData());
-    }
-
-    std::vector<int64_t> pendingRecords() const { return changes.numbers(); }
-
-    // ---------------------------------------------------------------- values
-
-    const char* currentRecord() const
-    {
-        if (probing)
-            return probeBytes;
-        return curBytes.constData();
-    }
-
-    int64_t currentRecno() const { return probing ? probeRecno : cur; }
-    bool atEof() const { return !probing && eof; }
-
-    Value memoValue(const char* record, int64_t r, int field)
-    {
-        if (const PendingRecord* p = changes.find(r)) {
-            auto m = p->memos.find(field);
-            if (m != p->memos.end())
-                return decodeMemo(field, m->second);
-        }
-        return decodeMemo(field, memoBytes(record, field));
-    }
-
-    Value decodeMemo(int field, const QByteArray& bytes) const
-    {
-        if (fields[size_t(field)].type == dbf::FieldType::General)
-            return Value::text(QString::fromLatin1(bytes));
-        return Value::text(cp->decode(bytes.constData(), int(bytes.size())));
-    }
-
-    void checkField(int field) const
-    {
-        if (field < 0 || size_t(field) >= fields.size())
-            fail(Kind::UnknownName, QStringLiteral("%1 has no field number %2").arg(alias).arg(field));
-    }
-
-    int fieldByName(const QString& name) const
-    {
-        QString key = name.trimmed();
-        const qsizetype dot = key.indexOf(QLatin1Char('.'));
-        if (dot >= 0 && key.left(dot).compare(alias, Qt::CaseInsensitive) == 0)
-            key = key.mid(dot + 1);
-        return byName.value(key.toLower(), -1);
-    }
-};
+int Cursor::Impl::fieldByName(const QString& name) const
+{
+    QString key = name.trimmed();
+    const qsizetype dot = key.indexOf(QLatin1Char('.'));
+    if (dot >= 0 && key.left(dot).compare(alias, Qt::CaseInsensitive) == 0)
+        key = key.mid(dot + 1);
+    return byName.value(key.toLower(), -1);
+}
 
 // ==========================================================================================
 
@@ -1787,39 +1195,6 @@ bool Cursor::commitAll(bool force) { d->settle(); return d->commitRecords(d->pen
 bool Cursor::prepareCommit(bool force) { d->settle(); return d->prepareRecords(d->pendingRecords(), force, true); }
 void Cursor::commitPrepared() { d->writePrepared(); }
 void Cursor::releasePrepared() { d->releasePrepared(); }
-
-bool commitTogether(const std::vector<Cursor*>& cursors, bool force)
-{
-    std::vector<Cursor*> held;
-    auto releaseHeld = [&held] {
-        for (Cursor* c : held)
-            c->releasePrepared();
-    };
-    try {
-        for (Cursor* c : cursors) {
-            if (!c || std::find(held.begin(), held.end(), c) != held.end())
-                continue;
-            if (!c->prepareCommit(force)) {
-                releaseHeld();
-                return false;
-            }
-            held.push_back(c);
-        }
-    } catch (...) {
-        releaseHeld();
-        throw;
-    }
-    size_t written = 0;
-    try {
-        for (; written < held.size(); ++written)
-            held[written]->commitPrepared();
-    } catch (...) {
-        for (size_t i = written + 1; i < held.size(); ++i)
-            held[i]->releasePrepared();
-        throw;
-    }
-    return true;
-}
 
 void Cursor::revert()
 {
