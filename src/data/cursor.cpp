@@ -524,7 +524,7 @@ PendingRecord& Cursor::Impl::pendingFor(int64_t r)
 void Cursor::Impl::revertRecords(std::vector<int64_t> records)
 {
     // Newest first, so that a chain of new records falls back to the record before all.
-    std::sort(records.begin(), records.end(), [](int64_t a, int64_t b) { return OrderOverlay::sequenceOf(a) > OrderOverlay::sequenceOf(b); });
+    std::sort(records.begin(), records.end(), [](int64_t a, int64_t b) { return KeyList::sequenceOf(a) > KeyList::sequenceOf(b); });
     int64_t target = cur;
     bool moved = false;
     for (int64_t r : records) {

@@ -24,12 +24,6 @@ uint64_t headOf(const char* p, size_t n)
     return v;
 }
 
-// Records appended while buffered (negative numbers) come after every record of the file.
-int64_t sequenceOf(int64_t r)
-{
-    return r > 0 ? r : (int64_t(1) << 62) - r;
-}
-
 } // namespace
 
 // ------------------------------------------------------------------------------- KeyList

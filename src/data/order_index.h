@@ -51,6 +51,9 @@ public:
     int compare(const Entry& a, const KeyList& bList, const Entry& b) const;
     // memcmp order of two keys, a key before every longer key it begins.
     static int compareBytes(std::string_view a, std::string_view b);
+    // Where record r stands among records of equal key: records appended while buffered
+    // (negative numbers -1, -2, ...) after every record of the file, in the order appended.
+    static int64_t sequenceOf(int64_t r) { return r > 0 ? r : (int64_t(1) << 62) - r; }
     void sort();
     std::vector<Entry>& entries() { return entries_; }
     const std::vector<Entry>& entries() const { return entries_; }

@@ -73,7 +73,7 @@ std::string_view OrderOverlay::keyAt(size_t i) const
 
 size_t OrderOverlay::insertionPoint(std::string_view key, int64_t r) const
 {
-    const int64_t at = sequenceOf(r);
+    const int64_t at = KeyList::sequenceOf(r);
     size_t lo = 0, hi = size();
     while (lo < hi) {
         const size_t mid = lo + (hi - lo) / 2;
@@ -81,7 +81,7 @@ size_t OrderOverlay::insertionPoint(std::string_view key, int64_t r) const
         if (descending_)
             c = -c;
         if (c == 0) {
-            const int64_t x = sequenceOf(recnoAt(mid));
+            const int64_t x = KeyList::sequenceOf(recnoAt(mid));
             c = (x > at) - (x < at);
         }
         if (c < 0)

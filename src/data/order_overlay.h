@@ -25,10 +25,6 @@ class OrderOverlay {
 public:
     explicit OrderOverlay(bool descending) : overlay_(descending), descending_(descending) {}
 
-    // Where record r stands among records of equal key: records appended while buffered
-    // (negative numbers -1, -2, ...) after every record of the file, in the order appended.
-    static int64_t sequenceOf(int64_t r) { return r > 0 ? r : (int64_t(1) << 62) - r; }
-
     // Whether the sequence was laid over this version of the index and of the pending records.
     bool current(const OrderIndex& index, uint64_t changesVersion) const
     {
