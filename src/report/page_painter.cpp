@@ -59,24 +59,24 @@ private:
     // A sheet's texts come in a few fonts: each is made once, with its metrics and the
     // advances of the code page's characters, measured as they are first met.
     struct MeasuredFont {
-        FontSpec spec;
+        FontSpec style;
         QFont font;
         QFontMetricsF metrics;
         std::array<qreal, 256> advance;
     };
 
-    static bool sameSpec(const FontSpec& a, const FontSpec& b)
+    static bool sameStyle(const FontSpec& a, const FontSpec& b)
     {
         return a.size == b.size && a.bold == b.bold && a.italic == b.italic && a.family == b.family;
     }
 
-    MeasuredFont& measured(const FontSpec& spec)
+    MeasuredFont& measured(const FontSpec& style)
     {
         for (MeasuredFont& m : fonts_)
-            if (sameSpec(m.spec, spec))
+            if (sameStyle(m.style, style))
                 return m;
-        const QFont f = toQFont(spec);
-        MeasuredFont m{spec, f, QFontMetricsF(f, p_.device()), {}};
+        const QFont f = toQFont(style);
+        MeasuredFont m{style, f, QFontMetricsF(f, p_.device()), {}};
         m.advance.fill(-1);
         fonts_.push_back(std::move(m));
         return fonts_.back();
@@ -104,7 +104,7 @@ private:
     {
         MeasuredFont& m = measured(item.font);
         const QFont& font = m.font;
-        if (!current_ || !sameSpec(current_->spec, item.font)) {
+        if (!current_ || !sameStyle(current_->style, item.font)) {
             p_.setFont(font);
             current_ = &m;
         }
