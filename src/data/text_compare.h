@@ -111,15 +111,6 @@ inline QChar lowerInCodePage(QChar c)
     return byteWeight(l.unicode()) < 0x100 ? l : c;
 }
 
-inline QString upperInCodePage(QStringView s)
-{
-    QString out(s.size(), Qt::Uninitialized);
-    QChar* to = out.data();
-    for (qsizetype i = 0; i < s.size(); ++i)
-        to[i] = upperInCodePage(s[i]);
-    return out;
-}
-
 // The same over a text of its own (a function's argument): no second string is made when
 // nobody else holds this one.
 inline void upperInCodePageInPlace(QString& s)
@@ -136,12 +127,18 @@ inline void lowerInCodePageInPlace(QString& s)
         p[i] = lowerInCodePage(p[i]);
 }
 
+// A copy of `s` in upper or lower case.
+inline QString upperInCodePage(QStringView s)
+{
+    QString out = s.toString();
+    upperInCodePageInPlace(out);
+    return out;
+}
+
 inline QString lowerInCodePage(QStringView s)
 {
-    QString out(s.size(), Qt::Uninitialized);
-    QChar* to = out.data();
-    for (qsizetype i = 0; i < s.size(); ++i)
-        to[i] = lowerInCodePage(s[i]);
+    QString out = s.toString();
+    lowerInCodePageInPlace(out);
     return out;
 }
 
